@@ -1,0 +1,15 @@
+#pragma once
+// The read phase of a level's restore.
+
+#include <string>
+
+#include "qrestore/question_slots.h"
+
+namespace qrestore {
+
+// Reads every record of the named file into slots 1, 2, 3, ... and closes it. A file with
+// more records than the slots hold is refused (io_code::kTooManyRecords) once the slots are
+// full and the end test still fails: no record past the last slot is ever read.
+void readLevelFile(const std::string& name, QuestionSlots& slots);
+
+}  // namespace qrestore
