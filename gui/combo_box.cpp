@@ -1,0 +1,110 @@
+#include "gui/combo_box.h"
+
+#include <stdexcept>
+
+#include "gui/utf16.h"
+
+namespace gui {
+
+namespace {
+
+// Holds a flag up for one scope: the text set from code must not count as the user's edit.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = previous_; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool previous_;
+};
+
+int asInt(std::string_view name, const PropertyValue& value) {
+    if (const auto* number = std::get_if<std::int64_t>(&value)) return static_cast<int>(*number);
+    throw std::invalid_argument(std::string(name) + " takes a number");
+}
+
+}  // namespace
+
+TControl::WindowClass TComboBox::windowClass() const {
+    return {L"COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL};
+}
+
+void TComboBox::setProperty(std::string_view name, const PropertyValue& value) {
+    if (name == "Items") {
+        const auto* items = std::get_if<std::span<const std::string_view>>(&value);
+        if (items == nullptr) throw std::invalid_argument("Items takes a list of texts");
+        items_.assign(items->begin(), items->end());
+    } else if (name == "DropDownCount") {
+        dropDownCount_ = asInt(name, value);
+    } else if (name == "ItemHeight") {
+        itemHeight_ = asInt(name, value);
+    } else {
+        TControl::setProperty(name, value);
+    }
+}
+
+void TComboBox::setEvent(std::string_view name, TNotifyEvent handler) {
+    if (name == "OnChange") {
+        OnChange = std::move(handler);
+    } else {
+        TControl::setEvent(name, std::move(handler));
+    }
+}
+
+void TComboBox::createHandle(HWND parent, int id, const Scaling& scaling) {
+    // The height a drop-down combo box is created with is that of the open list too:
+    // DropDownCount rows below the text field.
+    bounds_.height += itemHeight_ * dropDownCount_ + 2;
+    TControl::createHandle(parent, id, scaling);
+    RECT rect{};
+    GetWindowRect(handle_, &rect);
+    bounds_.height = rect.bottom - rect.top;
+}
+
+void TComboBox::handleCreated() {
+    SendMessageW(handle_, CB_SETITEMHEIGHT, 0, scaling_.apply(itemHeight_));
+    for (const std::string& item : items_) {
+        SendMessageW(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(item).c_str()));
+    }
+    // The window title of a combo box does not reach its text field.
+    writeWindowText(toWide(storedText()));
+}
+
+void TComboBox::writeWindowText(const std::wstring& text) {
+    FlagScope setting(settingText_);
+    SetWindowTextW(handle_, text.c_str());
+}
+
+void TComboBox::change() {
+    if (OnChange) OnChange(this);
+}
+
+bool TComboBox::reflect(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+    if (message != WM_COMMAND) return false;
+    result = 0;
+    switch (HIWORD(wParam)) {
+        case CBN_EDITCHANGE:
+            if (!settingText_) change();
+            return true;
+        case CBN_SELCHANGE: {
+            // The list tells of a selection before the text field shows the entry: put the
+            // entry's text there first, so that the handler reads the new text.
+            const LRESULT index = SendMessageW(handle_, CB_GETCURSEL, 0, 0);
+            if (index == CB_ERR) return true;
+            const LRESULT length = SendMessageW(handle_, CB_GETLBTEXTLEN, index, 0);
+            std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+            SendMessageW(handle_, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+            text.resize(static_cast<std::size_t>(length));
+            writeWindowText(text);
+            change();
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace gui

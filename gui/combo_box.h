@@ -1,0 +1,42 @@
+#pragma once
+// TComboBox: an editable text field with a drop-down list (csDropDown). OnChange fires once
+// for every edit of the text and once for every selection of an entry, in both cases when
+// the text already is the new one; setting the text from code fires nothing.
+
+#include <string>
+#include <vector>
+
+#include "gui/control.h"
+
+namespace gui {
+
+class TComboBox : public TControl {
+public:
+    using TControl::TControl;
+
+    TNotifyEvent OnChange;
+
+    const std::vector<std::string>& Items() const { return items_; }
+    int DropDownCount() const { return dropDownCount_; }
+    int ItemHeight() const { return itemHeight_; }
+
+    void setProperty(std::string_view name, const PropertyValue& value) override;
+    void setEvent(std::string_view name, TNotifyEvent handler) override;
+    void createHandle(HWND parent, int id, const Scaling& scaling) override;
+    bool reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+protected:
+    WindowClass windowClass() const override;
+    void handleCreated() override;
+    void writeWindowText(const std::wstring& text) override;
+
+private:
+    void change();
+
+    std::vector<std::string> items_;
+    int dropDownCount_ = 8;
+    int itemHeight_ = 13;
+    bool settingText_ = false;
+};
+
+}  // namespace gui

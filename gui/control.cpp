@@ -1,0 +1,102 @@
+#include "gui/control.h"
+
+#include <stdexcept>
+
+#include "gui/form.h"
+#include "gui/utf16.h"
+
+namespace gui {
+
+TControl::TControl(TComponent* owner) : TComponent(owner), parent_(dynamic_cast<TForm*>(owner)) {}
+
+TControl::~TControl() {
+    if (handle_ != nullptr) DestroyWindow(handle_);
+}
+
+void TControl::applySettings(const ControlSettings& settings) {
+    bounds_ = settings.bounds;
+    text_ = settings.text;
+    if (settings.font != nullptr) font_ = *settings.font;
+    color_ = settings.color;
+    tabOrder_ = settings.tabOrder;
+    visible_ = settings.visible;
+}
+
+void TControl::setBounds(const Bounds& bounds) {
+    bounds_ = bounds;
+    if (handle_ != nullptr) {
+        MoveWindow(handle_, bounds.left, bounds.top, bounds.width, bounds.height, TRUE);
+    }
+}
+
+void TControl::setSize(int width, int height) {
+    setBounds({bounds_.left, bounds_.top, width, height});
+}
+
+void TControl::setVisible(bool visible) {
+    visible_ = visible;
+    if (handle_ != nullptr) ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+std::string TControl::Text() const {
+    if (handle_ == nullptr) return text_;
+    const int length = GetWindowTextLengthW(handle_);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(handle_, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(copied));
+    return toUtf8(text);
+}
+
+void TControl::setText(std::string_view text) {
+    text_ = text;
+    if (handle_ != nullptr) writeWindowText(toWide(text));
+    textChanged();
+}
+
+TColor TControl::Color() const {
+    if (color_) return *color_;
+    return parent_ != nullptr ? parent_->Color() : clBtnFace;
+}
+
+TColor TControl::FontColor() const {
+    if (font_) return font_->color;
+    return parent_ != nullptr ? parent_->Font().color : clWindowText;
+}
+
+HFONT TControl::fontHandle() const {
+    if (ownFont_) return ownFont_.get();
+    return parent_ != nullptr ? parent_->fontHandle() : nullptr;
+}
+
+HBRUSH TControl::backgroundBrush() {
+    if (!color_ && parent_ != nullptr) return parent_->backgroundBrush();
+    if (!brush_) brush_.reset(CreateSolidBrush(colorToRgb(Color())));
+    return brush_.get();
+}
+
+void TControl::createHandle(HWND parent, int id, const Scaling& scaling) {
+    scaling_ = scaling;
+    bounds_ = {scaling.apply(bounds_.left), scaling.apply(bounds_.top),
+               scaling.apply(bounds_.width), scaling.apply(bounds_.height)};
+    if (font_) ownFont_ = createFont(*font_, scaling.numerator, scaling.denominator);
+
+    const WindowClass windowClass = this->windowClass();
+    DWORD style = windowClass.style | WS_CHILD;
+    if (tabOrder_ >= 0) style |= WS_TABSTOP;
+    if (visible_) style |= WS_VISIBLE;
+    handle_ = CreateWindowExW(windowClass.exStyle, windowClass.name, toWide(text_).c_str(), style,
+                              bounds_.left, bounds_.top, bounds_.width, bounds_.height, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                              GetModuleHandleW(nullptr), nullptr);
+    if (handle_ == nullptr) throw std::runtime_error(Name() + ": the window cannot be created");
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle()), FALSE);
+    handleCreated();
+}
+
+void TControl::writeWindowText(const std::wstring& text) {
+    SetWindowTextW(handle_, text.c_str());
+}
+
+bool TControl::reflect(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+}  // namespace gui

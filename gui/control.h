@@ -1,0 +1,106 @@
+#pragma once
+// TControl: a component with a place on a form. The standard controls (label, button,
+// combo box) are child windows of the form; the form creates them when its own window is
+// created and reflects to each the messages that concern it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "gui/color.h"
+#include "gui/component.h"
+#include "gui/font.h"
+#include "gui/window_placement.h"
+#include "gui/windows_api.h"
+
+namespace gui {
+
+class TForm;
+
+struct Bounds {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// What a form definition row says of any control.
+struct ControlSettings {
+    Bounds bounds;
+    std::string_view text;
+    const FontDefinition* font = nullptr;  // null: the form's font
+    std::optional<TColor> color;           // none: the form's colour
+    int tabOrder = -1;                     // -1: not a tab stop
+    bool visible = true;
+};
+
+class TControl : public TComponent {
+public:
+    // The owner, when it is a form, is also the control's parent.
+    explicit TControl(TComponent* owner);
+    ~TControl() override;
+
+    void applySettings(const ControlSettings& settings);
+
+    TForm* Parent() const { return parent_; }
+    HWND Handle() const { return handle_; }  // null until the parent's window exists
+
+    const Bounds& BoundsRect() const { return bounds_; }
+    int Left() const { return bounds_.left; }
+    int Top() const { return bounds_.top; }
+    int Width() const { return bounds_.width; }
+    int Height() const { return bounds_.height; }
+    void setBounds(const Bounds& bounds);
+
+    bool Visible() const { return visible_; }
+    void setVisible(bool visible);
+
+    // UTF-8; Caption and Text are the same text under the names the controls use.
+    std::string Text() const;
+    void setText(std::string_view text);
+    std::string Caption() const { return Text(); }
+    void setCaption(std::string_view caption) { setText(caption); }
+
+    TColor Color() const;
+    TColor FontColor() const;
+    int TabOrder() const { return tabOrder_; }
+    HFONT fontHandle() const;
+
+    // Called by the parent form when its window is created.
+    virtual void createHandle(HWND parent, int id, const Scaling& scaling);
+    // A message that the parent received on behalf of this control (WM_COMMAND,
+    // WM_CTLCOLOR..., WM_DRAWITEM...). Returns true with result set when handled.
+    virtual bool reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+protected:
+    struct WindowClass {
+        const wchar_t* name;
+        DWORD style;
+        DWORD exStyle = 0;
+    };
+    virtual WindowClass windowClass() const = 0;
+    // The window exists and has its font; bounds_ are in screen pixels from now on.
+    virtual void handleCreated() {}
+    virtual void textChanged() {}
+    virtual void writeWindowText(const std::wstring& text);
+
+    void setSize(int width, int height);
+    const std::string& storedText() const { return text_; }
+    HBRUSH backgroundBrush();
+
+    HWND handle_ = nullptr;
+    Bounds bounds_;
+    Scaling scaling_;
+
+private:
+    TForm* parent_ = nullptr;
+    bool visible_ = true;
+    std::string text_;
+    std::optional<FontDefinition> font_;
+    std::optional<TColor> color_;
+    int tabOrder_ = -1;
+    FontHandle ownFont_;
+    BrushHandle brush_;
+};
+
+}  // namespace gui

@@ -1,0 +1,35 @@
+#include "gui/font.h"
+
+#include <algorithm>
+
+#include "gui/utf16.h"
+#include "gui/window_placement.h"
+
+namespace gui {
+
+FontHandle createFont(const FontDefinition& font, int numerator, int denominator) {
+    LOGFONTW logFont{};
+    logFont.lfHeight = scaleLength(font.height, numerator, denominator);
+    logFont.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    logFont.lfCharSet = DEFAULT_CHARSET;
+    logFont.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    logFont.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    logFont.lfQuality = DEFAULT_QUALITY;
+    logFont.lfPitchAndFamily = DEFAULT_PITCH;
+    const std::wstring face = toWide(font.name);
+    const std::size_t length = std::min<std::size_t>(face.size(), LF_FACESIZE - 1);
+    std::copy_n(face.begin(), length, logFont.lfFaceName);
+    return FontHandle(CreateFontIndirectW(&logFont));
+}
+
+int textHeight(HFONT font) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, L"0", 1, &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size.cy;
+}
+
+}  // namespace gui

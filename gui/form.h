@@ -1,0 +1,91 @@
+#pragma once
+// TForm: a top-level window built from a form definition. Its window is created on demand
+// (Handle()), with its controls, scaled from 96 pixels per inch when the screen differs.
+// It gives dialog keyboard handling with the application's message loop: Tab moves through
+// the tab order, Enter clicks the focused button (and nothing else), and focus returns to
+// the control that had it when the window is activated again.
+
+#include <string>
+#include <string_view>
+
+#include "gui/color.h"
+#include "gui/component.h"
+#include "gui/font.h"
+#include "gui/gdi_object.h"
+#include "gui/window_placement.h"
+#include "gui/window_target.h"
+
+namespace gui {
+
+class TControl;
+
+enum TFormBorderStyle { bsDialog, bsToolWindow };
+enum TPosition { poDesigned, poDesktopCenter, poScreenCenter };
+
+// What a form definition says of the window itself.
+struct FormSettings {
+    std::string_view caption;
+    TFormBorderStyle borderStyle = bsDialog;
+    TPosition position = poDesigned;
+    int left = 0;
+    int top = 0;
+    int clientWidth = 0;
+    int clientHeight = 0;
+    TColor color = clBtnFace;
+    FontDefinition font;
+    int pixelsPerInch = 96;
+    int textHeight = 13;
+};
+
+class TForm : public TComponent, private WindowTarget {
+public:
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+
+    void applySettings(const FormSettings& settings);
+
+    HWND Handle();
+    bool HandleAllocated() const { return windowHandle() != nullptr; }
+
+    std::string Caption() const;
+    void setCaption(std::string_view caption);
+    TColor Color() const { return settings_.color; }
+    const FontDefinition& Font() const { return settings_.font; }
+    bool Visible() const;
+    const Scaling& scaling() const { return scaling_; }
+
+    // Shows the window: placed by its position rule the first time, with the focus on the
+    // first control in tab order.
+    void show();
+    // The main form's close terminates the application; another form is hidden.
+    void close();
+
+    // The control that has the keyboard focus, or null.
+    TControl* ActiveControl() const;
+
+    HFONT fontHandle() const { return font_.get(); }
+    HBRUSH backgroundBrush();
+
+protected:
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void createWindowAndControls();
+    void arrangeTabOrder();
+    void placeByPosition();
+    void focusFirstControl();
+    TControl* controlOf(HWND hwnd, bool includeInnerWindows) const;
+    bool reflectToControl(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+                          LRESULT& result);
+    void enterPressed();
+
+    FormSettings settings_;
+    std::string caption_;
+    Scaling scaling_;
+    FontHandle font_;
+    BrushHandle brush_;
+    HWND lastFocus_ = nullptr;
+    bool shown_ = false;
+};
+
+}  // namespace gui

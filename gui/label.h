@@ -1,0 +1,25 @@
+#pragma once
+// TLabel: static text on the form's background in its own font and colour. It sizes itself
+// to its text, keeping its left and top edges; a carriage return starts a new line, there
+// is no word wrap and "&" is an ordinary character.
+
+#include "gui/control.h"
+
+namespace gui {
+
+class TLabel : public TControl {
+public:
+    using TControl::TControl;
+
+    bool reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+protected:
+    WindowClass windowClass() const override;
+    void handleCreated() override { adjustSize(); }
+    void textChanged() override { adjustSize(); }
+
+private:
+    void adjustSize();
+};
+
+}  // namespace gui
