@@ -1,0 +1,111 @@
+#pragma once
+// TsfAppExec: a non-visual component of a form that starts a program with its parameters
+// and show mode, optionally waits for it to end, records the outcome in ResultCode and
+// ExitCode, raises BeforeExecute and AfterExecute around each launch, and posts
+// WM_APPEXECDONE to its form after every successful start.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "gui/component.h"
+
+namespace gui {
+class TForm;
+}
+
+namespace thanks {
+
+// The show mode requested for a started program; the ordinal indexes kShowCommands.
+enum TsfShowType : std::uint8_t {
+    sstHide,
+    sstMinimize,
+    sstRestore,
+    sstShow,
+    sstShowMaximized,
+    sstShowMinimized,
+    sstShowMinNoActive,
+    sstShowNA,
+    sstShowNoActivate,
+    sstShowNormal,
+};
+
+// Posted to the owner form after every successful start: wParam 0, lParam the 32 bits of
+// ExitCode at that moment.
+inline constexpr unsigned WM_APPEXECDONE = 32239;
+
+class TsfAppExec : public gui::TComponent {
+  public:
+    // The launcher belongs on a form (or a class derived from one). For any other owner, or
+    // none, it shows "TsfExec can only be placed in a form" and returns null; nothing stays
+    // registered with the owner.
+    static TsfAppExec* Create(gui::TComponent* owner);
+
+    // UTF-8. The command line is ApplicationName, one blank, Parameters, nothing quoted.
+    const std::string& ApplicationName() const { return applicationName_; }
+    void setApplicationName(std::string_view name) { applicationName_ = name; }
+    const std::string& Parameters() const { return parameters_; }
+    void setParameters(std::string_view parameters) { parameters_ = parameters; }
+    TsfShowType ShowType() const { return showType_; }
+    void setShowType(TsfShowType showType) { showType_ = showType; }
+    bool Wait() const { return wait_; }
+    void setWait(bool wait) { wait_ = wait; }
+
+    // -1 after a successful start; after a failed one the system's error code; 0 before the
+    // first launch reaches the start.
+    std::int32_t ResultCode() const { return resultCode_; }
+    // Exit code of the last program that Execute waited for (0 when the wait failed).
+    std::uint32_t ExitCode() const { return exitCode_; }
+
+    // Called first and last in Execute, with the launcher as sender. AfterExecute also runs
+    // after a failed start, but not when an exception has left Execute.
+    gui::TNotifyEvent BeforeExecute;
+    gui::TNotifyEvent AfterExecute;
+
+    // Starts the program as configured; the outcome is read afterwards from ResultCode and
+    // ExitCode. A failed start is reported there, never thrown.
+    void Execute();
+
+    // Form definition names: "ApplicationName" and "Parameters" (text), "ShowType" (the
+    // ordinal, 0 to 9), "Wait" (bool); events "BeforeExecute" and "AfterExecute".
+    void setProperty(std::string_view name, const gui::PropertyValue& value) override;
+    void setEvent(std::string_view name, gui::TNotifyEvent handler) override;
+
+  private:
+    explicit TsfAppExec(gui::TForm& ownerForm);
+
+    gui::TForm* ownerForm_;
+    std::string applicationName_;
+    std::string parameters_;
+    TsfShowType showType_ = sstShowNormal;
+    bool wait_ = true;
+    std::int32_t resultCode_ = 0;
+    std::uint32_t exitCode_ = 0;
+};
+
+// The message box through which a misplaced launcher complains: text, caption and flags as
+// for the application's messageBox. Tests replace it; by default it is the application's.
+using LauncherMessageBox =
+    std::function<int(std::string_view text, std::string_view caption, unsigned flags)>;
+LauncherMessageBox& launcherMessageBox();
+
+namespace detail {
+template <class Member>
+struct LauncherField;
+template <class Form>
+struct LauncherField<TsfAppExec * Form::*> {
+    using FormType = Form;
+};
+}  // namespace detail
+
+// The factory of a form definition row for a form's launcher field:
+// thanks::createLauncher<&TForm1::sfAppExec1> creates the launcher into sfAppExec1.
+template <auto Member>
+gui::TComponent* createLauncher(typename detail::LauncherField<decltype(Member)>::FormType& form) {
+    TsfAppExec* launcher = TsfAppExec::Create(&form);
+    form.*Member = launcher;
+    return launcher;
+}
+
+}  // namespace thanks
