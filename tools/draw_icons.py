@@ -54,20 +54,6 @@ def ellipse(cx, cy, rx, ry):
     return lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0
 
 
-def polygon(points):
-    def inside(x, y):
-        hit = False
-        j = len(points) - 1
-        for i, (xi, yi) in enumerate(points):
-            xj, yj = points[j]
-            if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-                hit = not hit
-            j = i
-        return hit
-
-    return inside
-
-
 def rotated(shape, cx, cy, degrees):
     """The shape turned about (cx, cy); shapes are written in unturned coordinates."""
     c = math.cos(math.radians(degrees))
@@ -78,15 +64,6 @@ def rotated(shape, cx, cy, degrees):
         return shape(cx + dx * c + dy * s, cy - dx * s + dy * c)
 
     return inside
-
-
-def star(cx, cy, outer, inner, points=4, turn=0.0):
-    corners = []
-    for k in range(points * 2):
-        r = outer if k % 2 == 0 else inner
-        a = math.radians(turn + k * 180.0 / points - 90.0)
-        corners.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    return polygon(corners)
 
 
 # --- Rendering ----------------------------------------------------------------------------
@@ -108,7 +85,7 @@ def render(layers):
                         if shape(x, y):
                             colour = index
                     votes[colour] = votes.get(colour, 0) + 1
-            # Most coverage wins; ties go to the opaque colour with the lower layer order.
+            # Most coverage wins; a tie with the background goes to the shape.
             best = max(votes.items(), key=lambda kv: (kv[1], kv[0] is not TRANSPARENT))
             row.append(best[0])
         pixels.append(row)
