@@ -68,14 +68,17 @@ def draw_feet_and_robe(p):
     p.part(robe, BLUE, OUTLINE)
     # Light from the upper left: a lit left flank, a shaded right one.
     p.fill(p.polygon([(CX - 40, 120), (CX - 14, 120), (CX - 24, 226), (CX - 40, 226)]), BLUE_LIGHT, robe)
-    shade = bezier((CX + 10, 110), (CX + 12, 150), (CX + 14, 190), (CX + 16, 230)) + [(CX + 40, 230), (CX + 40, 110)]
+    shade = bezier((CX + 10, 110), (CX + 12, 150), (CX + 14, 190), (CX + 16, 230))
+    shade += [(CX + 40, 230), (CX + 40, 110)]
     p.fill(p.polygon(shade), BLUE_SHADE, robe)
     # Folds falling to the hem.
     for x_top, x_bottom in ((-6, -14), (7, 12)):
         fold = bezier((CX + x_top, 180), (CX + x_top, 200), (CX + x_bottom, 212), (CX + x_bottom, 226))
         p.fill(p.line(fold, 1.0), BLUE_SHADE if x_top < 0 else BLUE_INSIDE, robe)
-    decorate(p, robe, [(CX - 14, 150, 4.0), (CX + 18, 168, 3.5), (CX - 6, 206, 4.0), (CX + 17, 210, 3.0), (CX - 24, 196, 3.0)],
-             [(CX + 14, 132, 4.5, 200), (CX - 17, 176, 4.0, 20), (CX + 6, 192, 3.5, 200)])
+    stars = [(CX - 14, 150, 4.0), (CX + 18, 168, 3.5), (CX - 6, 206, 4.0), (CX + 17, 210, 3.0)]
+    stars.append((CX - 24, 196, 3.0))
+    moons = [(CX + 14, 132, 4.5, 200), (CX - 17, 176, 4.0, 20), (CX + 6, 192, 3.5, 200)]
+    decorate(p, robe, stars, moons)
 
 
 def decorate(p, clip, stars, moons):
@@ -110,13 +113,15 @@ def draw_arms(p):
             thumb = p.ellipse(hand_x + 4.4, hand_y + 2, 1.9, 2.8)
             p.part(p.either(palm, thumb), SKIN, OUTLINE)
             for dx in (-1.6, 1.2):
-                p.fill(p.line([(hand_x + dx, hand_y - 4.5), (hand_x + dx, hand_y - 1)], 0.7), SKIN_SHADE, palm)
+                finger = p.line([(hand_x + dx, hand_y - 4.5), (hand_x + dx, hand_y - 1)], 0.7)
+                p.fill(finger, SKIN_SHADE, palm)
         else:
             draw_wand(p)
             hand = p.ellipse(hand_x, hand_y, 5.0, 5.0)
             p.part(hand, SKIN, OUTLINE)
             for dy in (-2, 1):
-                p.fill(p.line([(hand_x - 4, hand_y + dy), (hand_x + 1, hand_y + dy - 0.5)], 0.7), SKIN_SHADE, hand)
+                finger = p.line([(hand_x - 4, hand_y + dy), (hand_x + 1, hand_y + dy - 0.5)], 0.7)
+                p.fill(finger, SKIN_SHADE, hand)
         mask = p.polygon(sleeve)
         p.part(mask, BLUE, OUTLINE)
         lit = BLUE_LIGHT if side < 0 else BLUE_SHADE
@@ -167,8 +172,8 @@ def draw_head(p):
     top = bezier((CX + 13, 101), (CX + 6, 108), (CX - 6, 108), (CX - 13, 101))
     beard = p.polygon(left + right + top)
     p.part(beard, BEARD, OUTLINE)
-    p.fill(p.polygon(bezier((CX + 5, 108), (CX + 10, 140), (CX + 7, 165), (CX + 1, 188)) + [(CX + 20, 190), (CX + 20, 100)]),
-           BEARD_SHADE, beard)
+    shade = bezier((CX + 5, 108), (CX + 10, 140), (CX + 7, 165), (CX + 1, 188))
+    p.fill(p.polygon(shade + [(CX + 20, 190), (CX + 20, 100)]), BEARD_SHADE, beard)
     for x_top, bend, x_end, y_end in ((-6, -10, -4, 150), (2, 4, 0, 172), (-1, -4, -3, 136)):
         strand = bezier((CX + x_top, 116), (CX + bend, 128), (CX + bend, 140), (CX + x_end, y_end))
         p.fill(p.line(strand, 0.9), BEARD_SHADE, beard)
@@ -195,13 +200,15 @@ def draw_hat(p):
     right = bezier((CX + 20, 24), (CX + 8, 34), (CX + 10, 58), (CX + 17, 82))
     cone = p.polygon(left + tip + right)
     p.part(cone, BLUE, OUTLINE)
-    p.fill(p.polygon(bezier((CX + 4, 82), (CX + 2, 60), (CX + 4, 40), (CX + 18, 22)) + [(CX + 30, 20), (CX + 30, 90)]),
-           BLUE_SHADE, cone)
+    shade = bezier((CX + 4, 82), (CX + 2, 60), (CX + 4, 40), (CX + 18, 22))
+    p.fill(p.polygon(shade + [(CX + 30, 20), (CX + 30, 90)]), BLUE_SHADE, cone)
     p.fill(p.polygon([(CX - 20, 88), (CX - 12, 88), (CX - 2, 44), (CX - 6, 44)]), BLUE_LIGHT, cone)
     band = p.polygon([(CX - 20, 71), (CX + 20, 71), (CX + 20, 78), (CX - 20, 78)])
     p.fill(band, GOLD, cone)
-    p.fill(p.polygon([(CX + 5, 71), (CX + 20, 71), (CX + 20, 78), (CX + 5, 78)]), GOLD_SHADE, p.both(cone, band))
-    decorate(p, cone, [(CX - 3, 60, 4.0), (CX + 5, 44, 3.0)], [(CX - 6, 50, 3.0, 160), (CX + 8, 62, 3.0, 200)])
+    band_shade = p.polygon([(CX + 5, 71), (CX + 20, 71), (CX + 20, 78), (CX + 5, 78)])
+    p.fill(band_shade, GOLD_SHADE, p.both(cone, band))
+    stars = [(CX - 3, 60, 4.0), (CX + 5, 44, 3.0)]
+    decorate(p, cone, stars, [(CX - 6, 50, 3.0, 160), (CX + 8, 62, 3.0, 200)])
     brim = p.ellipse(CX, 82, 25, 5.5)
     p.part(brim, BLUE, OUTLINE)
     p.fill(p.ellipse(CX + 2, 84, 24, 3.5), BLUE_SHADE, brim)
