@@ -5,7 +5,6 @@
 // WM_APPEXECDONE to its form after every successful start.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -83,12 +82,6 @@ class TsfAppExec : public gui::TComponent {
     std::int32_t resultCode_ = 0;
     std::uint32_t exitCode_ = 0;
 };
-
-// The message box through which a misplaced launcher complains: text, caption and flags as
-// for the application's messageBox. Tests replace it; by default it is the application's.
-using LauncherMessageBox =
-    std::function<int(std::string_view text, std::string_view caption, unsigned flags)>;
-LauncherMessageBox& launcherMessageBox();
 
 namespace detail {
 template <class Member>

@@ -1,0 +1,160 @@
+#include "thanks/sfexec.h"
+
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "gui/form.h"
+#include "gui/utf16.h"
+#include "gui/windows_api.h"
+#include "thanks/launcher_system.h"
+#include "thanks/program_search.h"
+#include "thanks/unique_handle.h"
+
+namespace thanks {
+
+namespace {
+
+// The system's show command for each TsfShowType, indexed by its ordinal.
+constexpr std::array<WORD, 10> kShowCommands = {
+    SW_HIDE,          SW_MINIMIZE,        SW_RESTORE, SW_SHOW,           SW_SHOWMAXIMIZED,
+    SW_SHOWMINIMIZED, SW_SHOWMINNOACTIVE, SW_SHOWNA,  SW_SHOWNOACTIVATE, SW_SHOWNORMAL,
+};
+
+// The program file to start: the full path of a name without a folder part, which is never
+// searched for in the current directory; none when such a name is not found. A name with a
+// folder part is left to the system (a null application name).
+struct ProgramFile {
+    bool found = true;
+    std::wstring path;
+};
+
+ProgramFile programFile(const std::wstring& name) {
+    if (hasFolderPart(name)) return {};
+    std::optional<std::wstring> path = locateProgram(name);
+    if (!path) return {.found = false, .path = {}};
+    return {.found = true, .path = std::move(*path)};
+}
+
+// After a successful start, however the launch goes on: the process handle is closed, then
+// the form is told with the exit code as it stands (lParam: its 32 bits, zero-extended).
+class EndOfLaunch {
+  public:
+    EndOfLaunch(UniqueHandle process, HWND form, const std::uint32_t& exitCode)
+        : process_(std::move(process)), form_(form), exitCode_(exitCode) {}
+    EndOfLaunch(const EndOfLaunch&) = delete;
+    EndOfLaunch& operator=(const EndOfLaunch&) = delete;
+    ~EndOfLaunch() {
+        process_.reset();
+        PostMessageW(form_, WM_APPEXECDONE, 0, static_cast<LPARAM>(exitCode_));
+    }
+
+    HANDLE process() const { return process_.get(); }
+
+  private:
+    UniqueHandle process_;
+    HWND form_;
+    const std::uint32_t& exitCode_;
+};
+
+template <class Value>
+const Value& valueOf(const gui::TComponent& component, std::string_view property,
+                     const gui::PropertyValue& value) {
+    const Value* typed = std::get_if<Value>(&value);
+    if (typed == nullptr) {
+        throw std::invalid_argument(component.Name() + ": wrong kind of value for " +
+                                    std::string(property));
+    }
+    return *typed;
+}
+
+}  // namespace
+
+TsfAppExec* TsfAppExec::Create(gui::TComponent* owner) {
+    auto* form = dynamic_cast<gui::TForm*>(owner);
+    if (form == nullptr) {
+        launcherSystem().messageBox("TsfExec can only be placed in a form", "Error", MB_OK);
+        return nullptr;
+    }
+    return new TsfAppExec(*form);
+}
+
+TsfAppExec::TsfAppExec(gui::TForm& ownerForm) : TComponent(&ownerForm), ownerForm_(&ownerForm) {}
+
+void TsfAppExec::Execute() {
+    // The handler may still change this very launch: the properties are read after it.
+    if (BeforeExecute) BeforeExecute(this);
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.wShowWindow = kShowCommands.at(showType_);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+
+    const std::wstring programName = gui::toWide(applicationName_);
+    // Written to by the system, hence a buffer of our own; released on every way out.
+    std::wstring commandLine = programName + L' ' + gui::toWide(parameters_);
+    const ProgramFile program = programFile(programName);
+
+    PROCESS_INFORMATION started{};
+    DWORD startError = ERROR_FILE_NOT_FOUND;
+    bool isStarted = false;
+    if (program.found) {
+        isStarted = launcherSystem().createProcess(
+                        program.path.empty() ? nullptr : program.path.c_str(), commandLine.data(),
+                        nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started) != FALSE;
+        if (!isStarted) startError = GetLastError();
+    }
+
+    if (!isStarted) {
+        resultCode_ = static_cast<std::int32_t>(startError);
+    } else {
+        resultCode_ = -1;
+        UniqueHandle process(started.hProcess);
+        CloseHandle(started.hThread);  // not needed
+        EndOfLaunch end(std::move(process), ownerForm_->Handle(), exitCode_);
+        if (wait_) {
+            if (launcherSystem().waitForSingleObject(end.process(), INFINITE) == WAIT_FAILED) {
+                exitCode_ = 0;
+            } else {
+                DWORD exitCode = exitCode_;  // left as it was if the query fails
+                GetExitCodeProcess(end.process(), &exitCode);
+                exitCode_ = exitCode;
+            }
+        }
+    }
+
+    if (AfterExecute) AfterExecute(this);
+}
+
+void TsfAppExec::setProperty(std::string_view name, const gui::PropertyValue& value) {
+    if (name == "ApplicationName") {
+        setApplicationName(valueOf<std::string_view>(*this, name, value));
+    } else if (name == "Parameters") {
+        setParameters(valueOf<std::string_view>(*this, name, value));
+    } else if (name == "ShowType") {
+        const std::int64_t ordinal = valueOf<std::int64_t>(*this, name, value);
+        if (ordinal < 0 || ordinal >= static_cast<std::int64_t>(kShowCommands.size())) {
+            throw std::invalid_argument(Name() + ": no ShowType " + std::to_string(ordinal));
+        }
+        setShowType(static_cast<TsfShowType>(ordinal));
+    } else if (name == "Wait") {
+        setWait(valueOf<bool>(*this, name, value));
+    } else {
+        TComponent::setProperty(name, value);
+    }
+}
+
+void TsfAppExec::setEvent(std::string_view name, gui::TNotifyEvent handler) {
+    if (name == "BeforeExecute") {
+        BeforeExecute = std::move(handler);
+    } else if (name == "AfterExecute") {
+        AfterExecute = std::move(handler);
+    } else {
+        TComponent::setEvent(name, std::move(handler));
+    }
+}
+
+}  // namespace thanks
