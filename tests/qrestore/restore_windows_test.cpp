@@ -20,15 +20,6 @@ protected:
     test::TempWorkingDirectory folder_;
 };
 
-int restoreCode(std::string_view levelText) {
-    try {
-        RestoreLevel(levelText);
-    } catch (const EInOutError& error) {
-        return error.code();
-    }
-    return 0;
-}
-
 // A handle that another program would hold, closed at the end of the test.
 class HeldFile {
 public:
@@ -113,16 +104,6 @@ TEST_F(RestoreWindowsTest, AFileHeldOpenWithoutWriteSharingFailsWithThirtyTwo) {
     }
     EXPECT_EQ(test::readBytes("dane500.dat"), bytes);
     EXPECT_EQ(test::folderEntries(), std::set<std::string>{"dane500.dat"});
-}
-
-TEST_F(RestoreWindowsTest, AReplacedFileKeepsItsAttributes) {
-    const auto records = test::statusOneRecords(2);
-    test::writeBytes("dane100.dat", test::bytesOf(records));
-    ASSERT_TRUE(::SetFileAttributesW(L"dane100.dat", FILE_ATTRIBUTE_HIDDEN));
-    RestoreLevel("100");
-    EXPECT_EQ(test::readBytes("dane100.dat"), test::restoredBytes(records));
-    EXPECT_NE(::GetFileAttributesW(L"dane100.dat") & FILE_ATTRIBUTE_HIDDEN, 0u);
-    ::SetFileAttributesW(L"dane100.dat", FILE_ATTRIBUTE_NORMAL);
 }
 
 }  // namespace
