@@ -27,12 +27,9 @@ struct FileCalls {
     std::function<int(const std::string& name, FileHandle& handle)> createAlways;
     // The same, failing with io_code::kFileExists when the name is taken.
     std::function<int(const std::string& name, FileHandle& handle)> createNew;
-    std::function<int(FileHandle handle, std::uint64_t& position)> position;
     std::function<int(FileHandle handle, std::uint64_t& size)> size;
-    std::function<int(FileHandle handle, void* buffer, std::size_t count, std::size_t& done)>
-        read;
-    std::function<int(FileHandle handle, const void* buffer, std::size_t count,
-                      std::size_t& done)>
+    std::function<int(FileHandle handle, void* buffer, std::size_t count, std::size_t& done)> read;
+    std::function<int(FileHandle handle, const void* buffer, std::size_t count, std::size_t& done)>
         write;
     // Makes the file's content durable.
     std::function<int(FileHandle handle)> flush;

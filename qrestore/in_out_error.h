@@ -21,7 +21,7 @@ inline constexpr int kFileExists = 80;
 inline constexpr int kReadBeyondEnd = 100;  // a read delivered less than a whole record
 inline constexpr int kDiskFull = 101;       // a write stored less than a whole record
 inline constexpr int kInvalidNumericInput = 106;
-inline constexpr int kInvalidName = 123;  // Windows' ERROR_INVALID_NAME
+inline constexpr int kInvalidName = 123;              // Windows' ERROR_INVALID_NAME
 inline constexpr int kUnableToRemoveReplaced = 1175;  // a replace that left both files as they were
 // A file holding more records than QuestionSlots has slots. Bit 29 marks an
 // application-defined code, so no operating system code can ever be mistaken for it.
@@ -29,11 +29,11 @@ inline constexpr int kTooManyRecords = 0x20000001;
 }  // namespace io_code
 
 class EInOutError : public std::runtime_error {
-public:
+  public:
     explicit EInOutError(int code);
     int code() const noexcept { return code_; }
 
-private:
+  private:
     int code_;
 };
 

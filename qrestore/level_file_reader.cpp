@@ -9,11 +9,15 @@ void readLevelFile(const std::string& name, QuestionSlots& slots) {
     RecordFile file;
     file.bind(name);
     file.openForReading();
-    for (std::size_t slot = 1; !file.atEnd(); ++slot) {
-        if (slot > QuestionSlots::kCapacity) {
-            throw EInOutError(io_code::kTooManyRecords);
+    for (std::size_t slot = 1; slot <= QuestionSlots::kCapacity; ++slot) {
+        if (!file.readUnlessAtEnd(slots[slot])) {
+            file.close();
+            return;
         }
-        file.read(slots[slot]);
+    }
+    // Every slot is taken: anything left in the file has nowhere to go.
+    if (!file.atEnd()) {
+        throw EInOutError(io_code::kTooManyRecords);
     }
     file.close();
 }

@@ -7,8 +7,8 @@
 
 namespace qrestore {
 
-inline constexpr std::array<std::uint32_t, 15> PrizeLevels{
-    100, 200, 300, 500, 1000, 2000, 4000, 8000, 16000, 32000, 64000, 125000, 250000, 500000,
-    1000000};
+inline constexpr std::array<std::uint32_t, 15> PrizeLevels{100,   200,    300,    500,    1000,
+                                                           2000,  4000,   8000,   16000,  32000,
+                                                           64000, 125000, 250000, 500000, 1000000};
 
 }  // namespace qrestore

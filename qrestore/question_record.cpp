@@ -12,7 +12,8 @@ std::string_view QuestionRecord::text(ShortStringField field) const {
 void QuestionRecord::setText(ShortStringField field, std::string_view characters) {
     const std::size_t length = std::min(characters.size(), field.capacity);
     bytes_[field.offset] = static_cast<std::uint8_t>(length);
-    std::copy_n(characters.begin(), length, bytes_.begin() + static_cast<std::ptrdiff_t>(field.offset + 1));
+    std::copy_n(characters.begin(), length,
+                bytes_.begin() + static_cast<std::ptrdiff_t>(field.offset + 1));
 }
 
 }  // namespace qrestore

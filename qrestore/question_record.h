@@ -30,7 +30,7 @@ inline constexpr std::size_t Available = 266;  // 8-bit
 }  // namespace record_field
 
 class QuestionRecord {
-public:
+  public:
     static constexpr std::size_t kSize = 280;
     using Bytes = std::array<std::uint8_t, kSize>;
 
@@ -64,7 +64,7 @@ public:
 
     friend bool operator==(const QuestionRecord&, const QuestionRecord&) = default;
 
-private:
+  private:
     std::uint16_t get16(std::size_t offset) const {
         return static_cast<std::uint16_t>(bytes_[offset] | (bytes_[offset + 1] << 8));
     }
@@ -87,6 +87,7 @@ private:
     Bytes bytes_{};
 };
 
-static_assert(sizeof(QuestionRecord) == QuestionRecord::kSize, "records are read and written whole");
+static_assert(sizeof(QuestionRecord) == QuestionRecord::kSize,
+              "records are read and written whole");
 
 }  // namespace qrestore

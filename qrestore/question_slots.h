@@ -11,7 +11,7 @@
 namespace qrestore {
 
 class QuestionSlots {
-public:
+  public:
     static constexpr std::size_t kCapacity = 3500;
 
     // Every slot empty: Status 0, Number its own slot number, the five text lengths 0,
@@ -26,7 +26,7 @@ public:
 
     void setAllAvailable();
 
-private:
+  private:
     std::unique_ptr<QuestionRecord[]> slots_;
 };
 

@@ -44,37 +44,58 @@ void RecordFile::openWith(const std::function<int(const std::string&, FileHandle
     FileHandle handle = 0;
     check(call(name_, handle));
     handle_ = handle;
+    position_ = 0;
     open_ = true;
 }
 
-void RecordFile::openForReading() { openWith(fileCalls().openExisting); }
+void RecordFile::openForReading() {
+    openWith(fileCalls().openExisting);
+}
 
-void RecordFile::create() { openWith(fileCalls().createAlways); }
+void RecordFile::create() {
+    openWith(fileCalls().createAlways);
+}
 
-void RecordFile::createNew() { openWith(fileCalls().createNew); }
+void RecordFile::createNew() {
+    openWith(fileCalls().createNew);
+}
 
 bool RecordFile::atEnd() {
     requireOpen();
-    std::uint64_t position = 0;
-    check(fileCalls().position(handle_, position));
     std::uint64_t size = 0;
     check(fileCalls().size(handle_, size));
-    return position >= size;
+    return position_ >= size;
 }
 
 void RecordFile::read(QuestionRecord& record) {
     requireOpen();
     std::size_t done = 0;
     check(fileCalls().read(handle_, record.bytes().data(), QuestionRecord::kSize, done));
+    position_ += done;
     if (done < QuestionRecord::kSize) {
         throw EInOutError(io_code::kReadBeyondEnd);
     }
+}
+
+bool RecordFile::readUnlessAtEnd(QuestionRecord& record) {
+    requireOpen();
+    std::size_t done = 0;
+    check(fileCalls().read(handle_, record.bytes().data(), QuestionRecord::kSize, done));
+    position_ += done;
+    if (done == 0) {
+        return false;
+    }
+    if (done < QuestionRecord::kSize) {
+        throw EInOutError(io_code::kReadBeyondEnd);
+    }
+    return true;
 }
 
 void RecordFile::write(const QuestionRecord& record) {
     requireOpen();
     std::size_t done = 0;
     check(fileCalls().write(handle_, record.bytes().data(), QuestionRecord::kSize, done));
+    position_ += done;
     if (done < QuestionRecord::kSize) {
         throw EInOutError(io_code::kDiskFull);
     }

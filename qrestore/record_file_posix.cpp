@@ -11,9 +11,13 @@
 namespace qrestore {
 namespace {
 
-int lastError() { return ioCodeFromErrno(errno); }
+int lastError() {
+    return ioCodeFromErrno(errno);
+}
 
-int descriptor(FileHandle handle) { return static_cast<int>(handle); }
+int descriptor(FileHandle handle) {
+    return static_cast<int>(handle);
+}
 
 int openFile(const std::string& name, int flags, FileHandle& handle) {
     const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | flags, 0666);
@@ -26,7 +30,7 @@ int openFile(const std::string& name, int flags, FileHandle& handle) {
 
 // A descriptor closed at the end of its scope.
 class ScopedDescriptor {
-public:
+  public:
     explicit ScopedDescriptor(int fd) : fd_(fd) {}
     ScopedDescriptor(const ScopedDescriptor&) = delete;
     ScopedDescriptor& operator=(const ScopedDescriptor&) = delete;
@@ -37,7 +41,7 @@ public:
     }
     int get() const { return fd_; }
 
-private:
+  private:
     int fd_;
 };
 
@@ -107,14 +111,6 @@ FileCalls makePlatformCalls() {
         handle = fd;
         return 0;
     };
-    calls.position = [](FileHandle handle, std::uint64_t& position) {
-        const off_t offset = ::lseek(descriptor(handle), 0, SEEK_CUR);
-        if (offset < 0) {
-            return lastError();
-        }
-        position = static_cast<std::uint64_t>(offset);
-        return 0;
-    };
     calls.size = [](FileHandle handle, std::uint64_t& size) {
         struct stat status {};
         if (::fstat(descriptor(handle), &status) != 0) {
@@ -131,8 +127,7 @@ FileCalls makePlatformCalls() {
         done = static_cast<std::size_t>(got);
         return 0;
     };
-    calls.write = [](FileHandle handle, const void* buffer, std::size_t count,
-                     std::size_t& done) {
+    calls.write = [](FileHandle handle, const void* buffer, std::size_t count, std::size_t& done) {
         const ssize_t put = ::write(descriptor(handle), buffer, count);
         if (put < 0) {
             return lastError();
@@ -161,6 +156,8 @@ const FileCalls& platformFileCalls() {
     return calls;
 }
 
-std::uint32_t currentProcessId() { return static_cast<std::uint32_t>(::getpid()); }
+std::uint32_t currentProcessId() {
+    return static_cast<std::uint32_t>(::getpid());
+}
 
 }  // namespace qrestore

@@ -10,9 +10,13 @@
 namespace qrestore {
 namespace {
 
-int lastError() { return static_cast<int>(::GetLastError()); }
+int lastError() {
+    return static_cast<int>(::GetLastError());
+}
 
-HANDLE nativeHandle(FileHandle handle) { return reinterpret_cast<HANDLE>(handle); }
+HANDLE nativeHandle(FileHandle handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
 
 // False for text that is not valid UTF-8: such a name cannot be formed, so it is refused.
 bool toWide(const std::string& utf8, std::wstring& wide) {
@@ -122,14 +126,6 @@ FileCalls makePlatformCalls() {
     calls.createNew = [](const std::string& name, FileHandle& handle) {
         return openFile(name, CREATE_NEW, handle);
     };
-    calls.position = [](FileHandle handle, std::uint64_t& position) {
-        LARGE_INTEGER offset{};
-        if (!::SetFilePointerEx(nativeHandle(handle), LARGE_INTEGER{}, &offset, FILE_CURRENT)) {
-            return lastError();
-        }
-        position = static_cast<std::uint64_t>(offset.QuadPart);
-        return 0;
-    };
     calls.size = [](FileHandle handle, std::uint64_t& size) {
         LARGE_INTEGER bytes{};
         if (!::GetFileSizeEx(nativeHandle(handle), &bytes)) {
@@ -146,11 +142,9 @@ FileCalls makePlatformCalls() {
         done = got;
         return 0;
     };
-    calls.write = [](FileHandle handle, const void* buffer, std::size_t count,
-                     std::size_t& done) {
+    calls.write = [](FileHandle handle, const void* buffer, std::size_t count, std::size_t& done) {
         DWORD put = 0;
-        if (!::WriteFile(nativeHandle(handle), buffer, static_cast<DWORD>(count), &put,
-                         nullptr)) {
+        if (!::WriteFile(nativeHandle(handle), buffer, static_cast<DWORD>(count), &put, nullptr)) {
             return lastError();
         }
         done = put;
@@ -180,6 +174,8 @@ const FileCalls& platformFileCalls() {
     return calls;
 }
 
-std::uint32_t currentProcessId() { return static_cast<std::uint32_t>(::GetCurrentProcessId()); }
+std::uint32_t currentProcessId() {
+    return static_cast<std::uint32_t>(::GetCurrentProcessId());
+}
 
 }  // namespace qrestore

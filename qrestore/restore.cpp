@@ -20,7 +20,9 @@ void restoreLevelFile(const std::string& name) {
 
 }  // namespace
 
-void RestoreLevel(std::string_view levelText) { restoreLevelFile(levelFileName(levelText)); }
+void RestoreLevel(std::string_view levelText) {
+    restoreLevelFile(levelFileName(levelText));
+}
 
 void RestoreAllLevels(const std::function<void()>& OnLevelRestored) {
     for (const std::uint32_t amount : PrizeLevels) {

@@ -19,7 +19,9 @@ std::string temporaryFileName(const std::string& name, std::uint32_t processId, 
     return result;
 }
 
-TemporaryFile::~TemporaryFile() { remove(); }
+TemporaryFile::~TemporaryFile() {
+    remove();
+}
 
 bool TemporaryFile::create(const std::string& name) {
     const std::uint32_t processId = currentProcessId();

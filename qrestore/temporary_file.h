@@ -13,7 +13,7 @@ namespace qrestore {
 std::string temporaryFileName(const std::string& name, std::uint32_t processId, int attempt);
 
 class TemporaryFile {
-public:
+  public:
     TemporaryFile() = default;
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -31,7 +31,7 @@ public:
     // The file has taken another name: it is no longer this object's to remove.
     void release() noexcept { created_ = false; }
 
-private:
+  private:
     RecordFile file_;
     bool created_ = false;
 };

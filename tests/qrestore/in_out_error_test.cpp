@@ -9,7 +9,9 @@ struct MessageCase {
     int code;
     const char* message;
 };
-void PrintTo(const MessageCase& value, std::ostream* out) { *out << "code" << value.code; }
+void PrintTo(const MessageCase& value, std::ostream* out) {
+    *out << "code" << value.code;
+}
 
 class InOutErrorMessage : public ::testing::TestWithParam<MessageCase> {};
 

@@ -13,7 +13,9 @@ struct NameCase {
     std::string levelText;
     std::string fileName;
 };
-void PrintTo(const NameCase& value, std::ostream* out) { *out << value.label; }
+void PrintTo(const NameCase& value, std::ostream* out) {
+    *out << value.label;
+}
 
 class LevelFileName : public ::testing::TestWithParam<NameCase> {};
 
@@ -21,17 +23,17 @@ TEST_P(LevelFileName, IsDanePlusTheTextVerbatimPlusDat) {
     EXPECT_EQ(levelFileName(GetParam().levelText), GetParam().fileName);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, LevelFileName,
-    ::testing::Values(NameCase{"amount", "100", "dane100.dat"},
-                      NameCase{"topAmount", "1000000", "dane1000000.dat"},
-                      NameCase{"empty", "", "dane.dat"}, NameCase{"letters", "abc", "daneabc.dat"},
-                      NameCase{"blanks", " 500 ", "dane 500 .dat"},
-                      NameCase{"leadingZero", "0100", "dane0100.dat"},
-                      NameCase{"dots", "..", "dane...dat"},
-                      NameCase{"polish", "ąę", "daneąę.dat"},
-                      NameCase{"longest", std::string(251, '9'),
-                               "dane" + std::string(251, '9') + ".dat"}));
+INSTANTIATE_TEST_SUITE_P(Texts, LevelFileName,
+                         ::testing::Values(NameCase{"amount", "100", "dane100.dat"},
+                                           NameCase{"topAmount", "1000000", "dane1000000.dat"},
+                                           NameCase{"empty", "", "dane.dat"},
+                                           NameCase{"letters", "abc", "daneabc.dat"},
+                                           NameCase{"blanks", " 500 ", "dane 500 .dat"},
+                                           NameCase{"leadingZero", "0100", "dane0100.dat"},
+                                           NameCase{"dots", "..", "dane...dat"},
+                                           NameCase{"polish", "ąę", "daneąę.dat"},
+                                           NameCase{"longest", std::string(251, '9'),
+                                                    "dane" + std::string(251, '9') + ".dat"}));
 
 class RefusedLevelText : public ::testing::TestWithParam<test::LabelledText> {};
 
@@ -45,19 +47,21 @@ TEST_P(RefusedLevelText, IsAnInvalidName) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, RefusedLevelText,
-    ::testing::Values(test::LabelledText{"slash", "a/b"},
-                      test::LabelledText{"absolutePath", "/etc/passwd"},
-                      test::LabelledText{"backslashParent", "..\\100"},
-                      test::LabelledText{"uncPath", "\\\\server\\share\\x"},
-                      test::LabelledText{"drive", "C:100"},
-                      test::LabelledText{"stream", "100:stream"},
-                      test::LabelledText{"trailingColon", "x:"},
-                      test::LabelledText{"innerNul", std::string("10\0" "0", 4)},
-                      test::LabelledText{"nulAlone", std::string(1, '\0')},
-                      test::LabelledText{"oneTooLong", std::string(252, '9')},
-                      test::LabelledText{"farTooLong", std::string(300, 'x')}));
+INSTANTIATE_TEST_SUITE_P(Texts, RefusedLevelText,
+                         ::testing::Values(test::LabelledText{"slash", "a/b"},
+                                           test::LabelledText{"absolutePath", "/etc/passwd"},
+                                           test::LabelledText{"backslashParent", "..\\100"},
+                                           test::LabelledText{"uncPath", "\\\\server\\share\\x"},
+                                           test::LabelledText{"drive", "C:100"},
+                                           test::LabelledText{"stream", "100:stream"},
+                                           test::LabelledText{"trailingColon", "x:"},
+                                           test::LabelledText{"innerNul", std::string("10\0"
+                                                                                      "0",
+                                                                                      4)},
+                                           test::LabelledText{"nulAlone", std::string(1, '\0')},
+                                           test::LabelledText{"oneTooLong", std::string(252, '9')},
+                                           test::LabelledText{"farTooLong",
+                                                              std::string(300, 'x')}));
 
 TEST(LevelFileName, CountsCharactersNotBytesAgainstTheLimit) {
     // 251 two-byte characters make a 259-character name of 510 bytes: allowed.

@@ -33,7 +33,9 @@ struct SetterCase {
     void (*apply)(QuestionRecord&);
     std::vector<std::pair<std::size_t, std::uint8_t>> changedBytes;
 };
-void PrintTo(const SetterCase& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const SetterCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class QuestionRecordSetter : public ::testing::TestWithParam<SetterCase> {};
 
@@ -52,12 +54,13 @@ TEST_P(QuestionRecordSetter, WritesOnlyItsOwnBytesLittleEndian) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, QuestionRecordSetter,
     ::testing::Values(
-        SetterCase{"Status", [](QuestionRecord& r) { r.setStatus(0xBEEF); },
-                   {{0, 0xEF}, {1, 0xBE}}},
-        SetterCase{"Number", [](QuestionRecord& r) { r.setNumber(0x01020304); },
+        SetterCase{
+            "Status", [](QuestionRecord& r) { r.setStatus(0xBEEF); }, {{0, 0xEF}, {1, 0xBE}}},
+        SetterCase{"Number",
+                   [](QuestionRecord& r) { r.setNumber(0x01020304); },
                    {{4, 0x04}, {5, 0x03}, {6, 0x02}, {7, 0x01}}},
-        SetterCase{"Extra", [](QuestionRecord& r) { r.setExtra(0x1234); },
-                   {{264, 0x34}, {265, 0x12}}},
+        SetterCase{
+            "Extra", [](QuestionRecord& r) { r.setExtra(0x1234); }, {{264, 0x34}, {265, 0x12}}},
         SetterCase{"Available", [](QuestionRecord& r) { r.setAvailable(1); }, {{266, 1}}},
         SetterCase{"QuestionText",
                    [](QuestionRecord& r) { r.setText(record_field::QuestionText, "Ab"); },

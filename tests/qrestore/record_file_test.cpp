@@ -12,7 +12,7 @@ using test::ByteVector;
 using test::FileCallsOverride;
 
 class RecordFileTest : public ::testing::Test {
-protected:
+  protected:
     test::TempWorkingDirectory folder_;
 };
 
@@ -86,6 +86,78 @@ TEST_P(PartialLastRecord, IsNotAtTheEndAndItsReadFailsWithOneHundred) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Remainders, PartialLastRecord, ::testing::Values(1, 2, 140, 278, 279));
+
+struct FileShape {
+    std::size_t records;
+    std::size_t remainder;
+};
+void PrintTo(const FileShape& value, std::ostream* out) {
+    *out << value.records << "records_plus" << value.remainder;
+}
+
+class ReadUnlessAtEnd : public ::testing::TestWithParam<FileShape> {};
+
+TEST_P(ReadUnlessAtEnd, AgreesWithTheEndTestFollowedByARead) {
+    test::TempWorkingDirectory folder;
+    ByteVector bytes = test::bytesOf(test::statusOneRecords(GetParam().records));
+    bytes.resize(bytes.size() + GetParam().remainder, 0x33);
+    test::writeBytes("dane.dat", bytes);
+
+    // What the end test and the plain read say, record after record.
+    std::vector<QuestionRecord> expected;
+    int expectedCode = 0;
+    {
+        RecordFile file;
+        file.bind("dane.dat");
+        file.openForReading();
+        while (!file.atEnd() && expectedCode == 0) {
+            QuestionRecord record;
+            expectedCode = codeOf([&] { file.read(record); });
+            if (expectedCode == 0) {
+                expected.push_back(record);
+            }
+        }
+    }
+
+    test::FileCallsOverride override;
+    int calls = 0;
+    override.calls().read = [&](FileHandle h, void* buffer, std::size_t count, std::size_t& done) {
+        ++calls;
+        return override.original().read(h, buffer, count, done);
+    };
+    override.calls().size = [&](FileHandle h, std::uint64_t& size) {
+        ++calls;
+        return override.original().size(h, size);
+    };
+    RecordFile file;
+    file.bind("dane.dat");
+    file.openForReading();
+    std::vector<QuestionRecord> got;
+    int code = 0;
+    const QuestionRecord untouched = test::distinctRecord(9, 9, 9);
+    QuestionRecord record = untouched;
+    while (code == 0) {
+        bool more = false;
+        code = codeOf([&] { more = file.readUnlessAtEnd(record); });
+        if (code != 0 || !more) {
+            break;
+        }
+        got.push_back(record);
+        record = untouched;
+    }
+    EXPECT_EQ(calls, static_cast<int>(GetParam().records) + 1)
+        << "one call per record and one more";
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(code, expectedCode);
+    if (code == 0) {
+        EXPECT_EQ(record, untouched) << "the end leaves the record as it was";
+        EXPECT_TRUE(file.atEnd());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ReadUnlessAtEnd,
+                         ::testing::Values(FileShape{0, 0}, FileShape{1, 0}, FileShape{3, 0},
+                                           FileShape{0, 1}, FileShape{2, 279}, FileShape{2, 140}));
 
 TEST_F(RecordFileTest, CreateCutsAnExistingFileToNothing) {
     test::writeBytes("dane.dat", test::bytesOf(test::statusOneRecords(2)));

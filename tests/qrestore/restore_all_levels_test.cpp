@@ -13,7 +13,7 @@ namespace {
 using test::ByteVector;
 
 class RestoreAllLevelsTest : public ::testing::Test {
-protected:
+  protected:
     // Writes a small bank for every level except `missing`: a mix of kept and dropped records.
     void writeBank(std::uint32_t missing) {
         for (const std::uint32_t amount : PrizeLevels) {

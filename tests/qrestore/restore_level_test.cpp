@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "qrestore/in_out_error.h"
 #include "qrestore/restore.h"
@@ -13,7 +14,7 @@ using test::ByteVector;
 using test::distinctRecord;
 
 class RestoreLevelTest : public ::testing::Test {
-protected:
+  protected:
     test::TempWorkingDirectory folder_;
 };
 
@@ -29,8 +30,7 @@ int restoreCode(std::string_view levelText) {
 
 TEST_F(RestoreLevelTest, CarriesEveryByteButAvailableUnchanged) {
     // Three records whose gaps, tails and bytes beyond each short string's length all differ.
-    const std::vector<QuestionRecord> records = {distinctRecord(1, 0, 11),
-                                                 distinctRecord(1, 1, 99),
+    const std::vector<QuestionRecord> records = {distinctRecord(1, 0, 11), distinctRecord(1, 1, 99),
                                                  distinctRecord(1, 0xFE, 200)};
     const ByteVector before = test::bytesOf(records);
     test::writeBytes("dane100.dat", before);
@@ -125,19 +125,18 @@ TEST_F(RestoreLevelTest, MoreThanThirtyFiveHundredRecordsAreRefusedBeforeAnythin
 }
 
 TEST_F(RestoreLevelTest, AFileGrowingDuringTheReadNeverOverflowsTheSlots) {
-    const ByteVector bytes = test::bytesOf(test::statusOneRecords(3500));
+    ByteVector bytes = test::bytesOf(test::statusOneRecords(3500));
     test::writeBytes("dane1000.dat", bytes);
+    const QuestionRecord appended = distinctRecord(1, 0, 42);
     test::FileCallsOverride override;
     int reads = 0;
+    // Another program appends a record just as the last slot is filled.
     override.calls().read = [&](FileHandle h, void* buffer, std::size_t count, std::size_t& done) {
-        ++reads;
-        return override.original().read(h, buffer, count, done);
-    };
-    // Another program keeps appending: the size is always one record ahead of the position.
-    override.calls().size = [&](FileHandle h, std::uint64_t& size) {
-        std::uint64_t position = 0;
-        const int code = override.original().position(h, position);
-        size = position + 280;
+        const int code = override.original().read(h, buffer, count, done);
+        if (++reads == 3500) {
+            std::ofstream(std::filesystem::path("dane1000.dat"), std::ios::binary | std::ios::app)
+                .write(reinterpret_cast<const char*>(appended.bytes().data()), 280);
+        }
         return code;
     };
     try {
@@ -147,6 +146,7 @@ TEST_F(RestoreLevelTest, AFileGrowingDuringTheReadNeverOverflowsTheSlots) {
         EXPECT_EQ(error.code(), io_code::kTooManyRecords);
     }
     EXPECT_EQ(reads, 3500);
+    bytes.insert(bytes.end(), appended.bytes().begin(), appended.bytes().end());
     EXPECT_EQ(test::readBytes("dane1000.dat"), bytes);
 }
 
@@ -233,17 +233,16 @@ TEST_P(RefusedLevelName, IsAnInvalidNameAndTouchesNoFile) {
     EXPECT_EQ(test::readBytes("dane100.dat"), bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, RefusedLevelName,
-                         ::testing::Values(
-                             test::LabelledText{"slash", "sub/100"},
-                             test::LabelledText{"backslash", "sub\\100"},
-                             test::LabelledText{"absolutePath", "/sub/100"},
-                             test::LabelledText{"parent", "../100"},
-                             test::LabelledText{"drive", "C:100"},
-                             test::LabelledText{"stream", "100:stream"},
-                             test::LabelledText{"nul", std::string("100\0x", 5)},
-                             test::LabelledText{"oneTooLong", std::string(252, '1')},
-                             test::LabelledText{"farTooLong", "100" + std::string(300, ' ')}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RefusedLevelName,
+    ::testing::Values(test::LabelledText{"slash", "sub/100"},
+                      test::LabelledText{"backslash", "sub\\100"},
+                      test::LabelledText{"absolutePath", "/sub/100"},
+                      test::LabelledText{"parent", "../100"}, test::LabelledText{"drive", "C:100"},
+                      test::LabelledText{"stream", "100:stream"},
+                      test::LabelledText{"nul", std::string("100\0x", 5)},
+                      test::LabelledText{"oneTooLong", std::string(252, '1')},
+                      test::LabelledText{"farTooLong", "100" + std::string(300, ' ')}));
 
 TEST_F(RestoreLevelTest, RestoringTwiceGivesTheSameFileAsOnce) {
     const std::vector<QuestionRecord> records = {distinctRecord(1, 0, 1), distinctRecord(3, 0, 2),

@@ -33,17 +33,18 @@ TEST_P(ErrnoMapping, GivesTheWindowsCodeOfTheSameMeaning) {
     EXPECT_EQ(ioCodeFromErrno(GetParam().errnoValue), GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ErrnoMapping,
-    ::testing::Values(ErrnoCase{ENOENT, 2}, ErrnoCase{ENOTDIR, 3}, ErrnoCase{EMFILE, 4},
-                      ErrnoCase{ENFILE, 4}, ErrnoCase{EACCES, 5}, ErrnoCase{EPERM, 5},
-                      ErrnoCase{EISDIR, 5}, ErrnoCase{EROFS, 5}, ErrnoCase{EBUSY, 32},
-                      ErrnoCase{ETXTBSY, 32}, ErrnoCase{EEXIST, 80}, ErrnoCase{EINVAL, 87},
-                      ErrnoCase{ENOSPC, 112}, ErrnoCase{ENAMETOOLONG, 206},
-                      ErrnoCase{EIO, 1117}, ErrnoCase{ENOTSUP, 31}));
+INSTANTIATE_TEST_SUITE_P(Table, ErrnoMapping,
+                         ::testing::Values(ErrnoCase{ENOENT, 2}, ErrnoCase{ENOTDIR, 3},
+                                           ErrnoCase{EMFILE, 4}, ErrnoCase{ENFILE, 4},
+                                           ErrnoCase{EACCES, 5}, ErrnoCase{EPERM, 5},
+                                           ErrnoCase{EISDIR, 5}, ErrnoCase{EROFS, 5},
+                                           ErrnoCase{EBUSY, 32}, ErrnoCase{ETXTBSY, 32},
+                                           ErrnoCase{EEXIST, 80}, ErrnoCase{EINVAL, 87},
+                                           ErrnoCase{ENOSPC, 112}, ErrnoCase{ENAMETOOLONG, 206},
+                                           ErrnoCase{EIO, 1117}, ErrnoCase{ENOTSUP, 31}));
 
 class RestorePosixTest : public ::testing::Test {
-protected:
+  protected:
     test::TempWorkingDirectory folder_;
 };
 

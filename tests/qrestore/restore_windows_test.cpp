@@ -16,13 +16,13 @@ namespace {
 using test::ByteVector;
 
 class RestoreWindowsTest : public ::testing::Test {
-protected:
+  protected:
     test::TempWorkingDirectory folder_;
 };
 
 // A handle that another program would hold, closed at the end of the test.
 class HeldFile {
-public:
+  public:
     HeldFile(const wchar_t* name, DWORD sharing)
         : handle_(::CreateFileW(name, GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr)) {}
@@ -33,7 +33,7 @@ public:
     }
     HANDLE get() const { return handle_; }
 
-private:
+  private:
     HANDLE handle_;
 };
 
@@ -52,16 +52,14 @@ TEST_P(InvalidNameCharacter, IsRefusedByTheSystemWithOneHundredTwentyThree) {
     EXPECT_EQ(test::folderEntries(), std::set<std::string>{"dane100.dat"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, InvalidNameCharacter,
-                         ::testing::Values(test::LabelledText{"star", "*"},
-                                           test::LabelledText{"question", "10?"},
-                                           test::LabelledText{"angles", "<100>"},
-                                           test::LabelledText{"bar", "1|0"},
-                                           test::LabelledText{"quotes", "\"100\""},
-                                           test::LabelledText{"control", "\x01"},
-                                           test::LabelledText{"notUtf8", "\xFF"},
-                                           test::LabelledText{"cutUtf8", "\xC4"},
-                                           test::LabelledText{"loneSurrogate", "\xED\xA0\x80"}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, InvalidNameCharacter,
+    ::testing::Values(test::LabelledText{"star", "*"}, test::LabelledText{"question", "10?"},
+                      test::LabelledText{"angles", "<100>"}, test::LabelledText{"bar", "1|0"},
+                      test::LabelledText{"quotes", "\"100\""},
+                      test::LabelledText{"control", "\x01"}, test::LabelledText{"notUtf8", "\xFF"},
+                      test::LabelledText{"cutUtf8", "\xC4"},
+                      test::LabelledText{"loneSurrogate", "\xED\xA0\x80"}));
 
 TEST_F(RestoreWindowsTest, APolishLevelTextNamesTheFileInUnicode) {
     const auto records = test::statusOneRecords(2);

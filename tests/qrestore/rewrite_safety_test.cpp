@@ -16,7 +16,7 @@ namespace {
 using test::ByteVector;
 
 class RewriteSafetyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         records_ = {test::distinctRecord(1, 0, 1), test::distinctRecord(4, 0, 2),
                     test::distinctRecord(1, 0, 3), test::distinctRecord(1, 1, 4),
@@ -55,7 +55,9 @@ struct WriteFault {
     bool shortWrite;  // else the call fails outright with 112
     int expectedCode;
 };
-void PrintTo(const WriteFault& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const WriteFault& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class WriteFailingPartWay : public RewriteSafetyTest,
                             public ::testing::WithParamInterface<WriteFault> {};
@@ -137,9 +139,7 @@ class ReplaceRefused : public RewriteSafetyTest, public ::testing::WithParamInte
 
 TEST_P(ReplaceRefused, WhileTheFileIsHeldOpenFallsBackToRewritingInPlace) {
     std::vector<std::string> cut;
-    override_.calls().replace = [&](const std::string&, const std::string&) {
-        return GetParam();
-    };
+    override_.calls().replace = [&](const std::string&, const std::string&) { return GetParam(); };
     override_.calls().createAlways = [&](const std::string& name, FileHandle& h) {
         cut.push_back(name);
         return override_.original().createAlways(name, h);

@@ -5,6 +5,8 @@
 
 namespace qrestore::test {
 
-bool processIgnoresFilePermissions() { return ::geteuid() == 0; }
+bool processIgnoresFilePermissions() {
+    return ::geteuid() == 0;
+}
 
 }  // namespace qrestore::test

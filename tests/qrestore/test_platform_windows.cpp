@@ -4,6 +4,8 @@
 
 namespace qrestore::test {
 
-bool processIgnoresFilePermissions() { return false; }
+bool processIgnoresFilePermissions() {
+    return false;
+}
 
 }  // namespace qrestore::test

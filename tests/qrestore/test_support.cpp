@@ -13,9 +13,8 @@ TempWorkingDirectory::TempWorkingDirectory() : previous_(fs::current_path()) {
     static std::atomic<unsigned> counter{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path candidate = fs::temp_directory_path() /
-                             ("qrestore-test-" + std::to_string(stamp) + "-" +
-                              std::to_string(counter++));
+        fs::path candidate = fs::temp_directory_path() / ("qrestore-test-" + std::to_string(stamp) +
+                                                          "-" + std::to_string(counter++));
         if (fs::create_directory(candidate)) {
             path_ = fs::canonical(candidate);
             fs::current_path(path_);
@@ -108,8 +107,7 @@ ByteVector restoredBytes(const std::vector<QuestionRecord>& records) {
 }
 
 void makeReadOnly(const fs::path& file) {
-    fs::permissions(file,
-                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+    fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
 }
 

@@ -22,12 +22,14 @@ struct LabelledText {
     std::string label;
     std::string text;
 };
-inline void PrintTo(const LabelledText& value, std::ostream* out) { *out << value.label; }
+inline void PrintTo(const LabelledText& value, std::ostream* out) {
+    *out << value.label;
+}
 
 // Creates a fresh empty folder, makes it the working directory, and on destruction goes
 // back to the previous working directory and removes the folder with everything in it.
 class TempWorkingDirectory {
-public:
+  public:
     TempWorkingDirectory();
     TempWorkingDirectory(const TempWorkingDirectory&) = delete;
     TempWorkingDirectory& operator=(const TempWorkingDirectory&) = delete;
@@ -35,7 +37,7 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path previous_;
     std::filesystem::path path_;
 };
@@ -62,7 +64,7 @@ ByteVector restoredBytes(const std::vector<QuestionRecord>& records);
 // Replaces some of the layer's platform calls for the life of the object; the calls in
 // effect before are restored afterwards. `original()` are those replaced calls, to delegate to.
 class FileCallsOverride {
-public:
+  public:
     FileCallsOverride() : saved_(fileCalls()) {}
     FileCallsOverride(const FileCallsOverride&) = delete;
     FileCallsOverride& operator=(const FileCallsOverride&) = delete;
@@ -71,7 +73,7 @@ public:
     FileCalls& calls() { return fileCalls(); }
     const FileCalls& original() const { return saved_; }
 
-private:
+  private:
     FileCalls saved_;
 };
 

@@ -1,0 +1,10 @@
+#pragma once
+// The most memory the process has held so far, in bytes (resident set / working set).
+
+#include <cstdint>
+
+namespace qrestore::bench {
+
+std::uint64_t peakMemoryBytes();
+
+}  // namespace qrestore::bench

@@ -1,0 +1,18 @@
+// Windows: peak working set from GetProcessMemoryInfo.
+#include "qrestore/windows_api.h"
+
+#include <psapi.h>
+
+#include "peak_memory.h"
+
+namespace qrestore::bench {
+
+std::uint64_t peakMemoryBytes() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters)) {
+        return 0;
+    }
+    return counters.PeakWorkingSetSize;
+}
+
+}  // namespace qrestore::bench
