@@ -29,7 +29,7 @@ std::wstring executablePath() {
 
 // The application's windows that a modal message box disables, and gives back.
 class DisabledTaskWindows {
-public:
+  public:
     explicit DisabledTaskWindows(HWND except) : except_(except) {
         EnumThreadWindows(GetCurrentThreadId(), &DisabledTaskWindows::disable,
                           reinterpret_cast<LPARAM>(this));
@@ -42,7 +42,7 @@ public:
     DisabledTaskWindows(const DisabledTaskWindows&) = delete;
     DisabledTaskWindows& operator=(const DisabledTaskWindows&) = delete;
 
-private:
+  private:
     static BOOL CALLBACK disable(HWND hwnd, LPARAM self) noexcept {
         auto* windows = reinterpret_cast<DisabledTaskWindows*>(self);
         if (hwnd != windows->except_ && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {

@@ -18,7 +18,7 @@ class TForm;
 using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
 
 class TApplication : public TComponent, private WindowTarget {
-public:
+  public:
     TApplication();
     ~TApplication() override;
 
@@ -56,7 +56,7 @@ public:
     // captioned with the title, with the stop icon and one OK button.
     void showException(std::string_view message);
 
-private:
+  private:
     void processMessage(MSG& message);
     bool isFormWindow(HWND hwnd) const;
 

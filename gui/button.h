@@ -6,7 +6,7 @@
 namespace gui {
 
 class TButton : public TControl {
-public:
+  public:
     using TControl::TControl;
 
     TNotifyEvent OnClick;
@@ -16,7 +16,7 @@ public:
     void setEvent(std::string_view name, TNotifyEvent handler) override;
     bool reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
-protected:
+  protected:
     WindowClass windowClass() const override { return {L"BUTTON", BS_PUSHBUTTON}; }
 };
 

@@ -10,13 +10,13 @@ namespace {
 
 // Holds a flag up for one scope: the text set from code must not count as the user's edit.
 class FlagScope {
-public:
+  public:
     explicit FlagScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
     ~FlagScope() { flag_ = previous_; }
     FlagScope(const FlagScope&) = delete;
     FlagScope& operator=(const FlagScope&) = delete;
 
-private:
+  private:
     bool& flag_;
     bool previous_;
 };
@@ -55,22 +55,33 @@ void TComboBox::setEvent(std::string_view name, TNotifyEvent handler) {
 }
 
 void TComboBox::createHandle(HWND parent, int id, const Scaling& scaling) {
-    // The height a drop-down combo box is created with is that of the open list too:
-    // DropDownCount rows below the text field.
-    bounds_.height += itemHeight_ * dropDownCount_ + 2;
     TControl::createHandle(parent, id, scaling);
     RECT rect{};
     GetWindowRect(handle_, &rect);
     bounds_.height = rect.bottom - rect.top;
+    // The height a drop-down combo box is given is that of the open list too: make room
+    // for DropDownCount rows of the list's real row height below the text field.
+    const auto rowHeight = static_cast<int>(SendMessageW(handle_, CB_GETITEMHEIGHT, 0, 0));
+    SetWindowPos(handle_, nullptr, 0, 0, bounds_.width,
+                 bounds_.height + rowHeight * dropDownCount_ + 2,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TComboBox::handleCreated() {
-    SendMessageW(handle_, CB_SETITEMHEIGHT, 0, scaling_.apply(itemHeight_));
     for (const std::string& item : items_) {
         SendMessageW(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(item).c_str()));
     }
     // The window title of a combo box does not reach its text field.
-    writeWindowText(toWide(storedText()));
+    const std::wstring text = toWide(storedText());
+    writeWindowText(text);
+    // The list starts at the entry that the text names, so that the arrow keys move on
+    // from there.
+    const LRESULT index = SendMessageW(handle_, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(text.c_str()));
+    if (index != CB_ERR) {
+        FlagScope setting(settingText_);
+        SendMessageW(handle_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    }
 }
 
 void TComboBox::writeWindowText(const std::wstring& text) {

@@ -11,13 +11,14 @@
 namespace gui {
 
 class TComboBox : public TControl {
-public:
+  public:
     using TControl::TControl;
 
     TNotifyEvent OnChange;
 
     const std::vector<std::string>& Items() const { return items_; }
     int DropDownCount() const { return dropDownCount_; }
+    // As designed; a csDropDown list draws its rows in the height its font needs.
     int ItemHeight() const { return itemHeight_; }
 
     void setProperty(std::string_view name, const PropertyValue& value) override;
@@ -25,12 +26,12 @@ public:
     void createHandle(HWND parent, int id, const Scaling& scaling) override;
     bool reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
-protected:
+  protected:
     WindowClass windowClass() const override;
     void handleCreated() override;
     void writeWindowText(const std::wstring& text) override;
 
-private:
+  private:
     void change();
 
     std::vector<std::string> items_;

@@ -13,7 +13,7 @@
 namespace gui {
 
 class TObject {
-public:
+  public:
     TObject() = default;
     TObject(const TObject&) = delete;
     TObject& operator=(const TObject&) = delete;
@@ -30,7 +30,7 @@ using PropertyValue = std::variant<std::int64_t, bool, std::string_view,
                                    std::span<const std::string_view>, std::span<const std::byte>>;
 
 class TComponent : public TObject {
-public:
+  public:
     // Registers the new component among owner's components when there is an owner.
     explicit TComponent(TComponent* owner);
     // Destroys the owned components, the last created first, and leaves the owner's list.
@@ -49,10 +49,10 @@ public:
     virtual void setProperty(std::string_view name, const PropertyValue& value);
     virtual void setEvent(std::string_view name, TNotifyEvent handler);
 
-protected:
+  protected:
     void destroyComponents();
 
-private:
+  private:
     TComponent* owner_;
     std::string name_;
     std::vector<TComponent*> components_;

@@ -34,6 +34,7 @@ void TControl::setSize(int width, int height) {
 }
 
 void TControl::setVisible(bool visible) {
+    if (visible == visible_) return;
     visible_ = visible;
     if (handle_ != nullptr) ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE);
 }
@@ -48,6 +49,8 @@ std::string TControl::Text() const {
 }
 
 void TControl::setText(std::string_view text) {
+    // The same text again changes nothing, and so does not repaint.
+    if (text == Text()) return;
     text_ = text;
     if (handle_ != nullptr) writeWindowText(toWide(text));
     textChanged();
@@ -97,6 +100,8 @@ void TControl::writeWindowText(const std::wstring& text) {
     SetWindowTextW(handle_, text.c_str());
 }
 
-bool TControl::reflect(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool TControl::reflect(UINT, WPARAM, LPARAM, LRESULT&) {
+    return false;
+}
 
 }  // namespace gui

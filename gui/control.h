@@ -35,7 +35,7 @@ struct ControlSettings {
 };
 
 class TControl : public TComponent {
-public:
+  public:
     // The owner, when it is a form, is also the control's parent.
     explicit TControl(TComponent* owner);
     ~TControl() override;
@@ -72,7 +72,7 @@ public:
     // WM_CTLCOLOR..., WM_DRAWITEM...). Returns true with result set when handled.
     virtual bool reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-protected:
+  protected:
     struct WindowClass {
         const wchar_t* name;
         DWORD style;
@@ -92,7 +92,7 @@ protected:
     Bounds bounds_;
     Scaling scaling_;
 
-private:
+  private:
     TForm* parent_ = nullptr;
     bool visible_ = true;
     std::string text_;

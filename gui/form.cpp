@@ -61,8 +61,8 @@ HWND TForm::Handle() {
 void TForm::createWindowAndControls() {
     const int dpi = screenPixelsPerInch();
     font_ = createFont(settings_.font, dpi, settings_.pixelsPerInch);
-    scaling_ = layoutScaling(dpi, settings_.pixelsPerInch, textHeight(font_.get()),
-                             settings_.textHeight);
+    scaling_ =
+        layoutScaling(dpi, settings_.pixelsPerInch, textHeight(font_.get()), settings_.textHeight);
 
     const FrameStyle frame = frameStyle(settings_.borderStyle);
     RECT outer{0, 0, scaling_.apply(settings_.clientWidth), scaling_.apply(settings_.clientHeight)};
@@ -148,8 +148,7 @@ void TForm::placeByPosition() {
     }
     RECT rect{};
     GetWindowRect(windowHandle(), &rect);
-    const Point position =
-        centredPosition(area, {rect.right - rect.left, rect.bottom - rect.top});
+    const Point position = centredPosition(area, {rect.right - rect.left, rect.bottom - rect.top});
     SetWindowPos(windowHandle(), nullptr, position.x, position.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -38,7 +38,7 @@ struct FormSettings {
 };
 
 class TForm : public TComponent, private WindowTarget {
-public:
+  public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
@@ -66,10 +66,10 @@ public:
     HFONT fontHandle() const { return font_.get(); }
     HBRUSH backgroundBrush();
 
-protected:
+  protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-private:
+  private:
     void createWindowAndControls();
     void arrangeTabOrder();
     void placeByPosition();

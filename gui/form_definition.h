@@ -27,7 +27,7 @@ namespace detail {
 template <class Member>
 struct FieldOf;
 template <class Form, class Kind>
-struct FieldOf<Kind* Form::*> {
+struct FieldOf<Kind * Form::*> {
     using FormType = Form;
     using KindType = Kind;
 };

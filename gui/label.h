@@ -8,18 +8,19 @@
 namespace gui {
 
 class TLabel : public TControl {
-public:
+  public:
     using TControl::TControl;
 
     bool reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
-protected:
+  protected:
     WindowClass windowClass() const override;
     void handleCreated() override { adjustSize(); }
     void textChanged() override { adjustSize(); }
 
-private:
+  private:
     void adjustSize();
+    void paint(const DRAWITEMSTRUCT& item);
 };
 
 }  // namespace gui

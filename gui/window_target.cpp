@@ -6,7 +6,9 @@
 
 namespace gui {
 
-WindowTarget::~WindowTarget() { destroyWindow(); }
+WindowTarget::~WindowTarget() {
+    destroyWindow();
+}
 
 const wchar_t* WindowTarget::registerClass(const wchar_t* className, UINT style, HICON icon) {
     WNDCLASSEXW windowClass{};

@@ -9,7 +9,7 @@
 namespace gui {
 
 class WindowTarget {
-public:
+  public:
     WindowTarget() = default;
     WindowTarget(const WindowTarget&) = delete;
     WindowTarget& operator=(const WindowTarget&) = delete;
@@ -21,7 +21,7 @@ public:
     // the class atom name. Registering the same name again is harmless.
     static const wchar_t* registerClass(const wchar_t* className, UINT style, HICON icon);
 
-protected:
+  protected:
     // Creates the window; the object receives its messages from WM_NCCREATE on.
     HWND createWindow(const wchar_t* className, DWORD exStyle, DWORD style, const wchar_t* title,
                       int x, int y, int width, int height, HWND parent);
@@ -31,7 +31,7 @@ protected:
     virtual LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT defaultHandling(UINT message, WPARAM wParam, LPARAM lParam);
 
-private:
+  private:
     static LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam,
                                             LPARAM lParam) noexcept;
 

@@ -1,0 +1,121 @@
+#include "gui/picture.h"
+
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include <wincodec.h>
+
+#include "gui/com_scope.h"
+
+namespace gui {
+
+namespace {
+
+// Holds one reference of a COM object.
+template <class Interface>
+class ComRef {
+  public:
+    ComRef() = default;
+    ComRef(const ComRef&) = delete;
+    ComRef& operator=(const ComRef&) = delete;
+    ~ComRef() {
+        if (pointer_ != nullptr) pointer_->Release();
+    }
+    Interface* operator->() const { return pointer_; }
+    Interface* get() const { return pointer_; }
+    Interface** out() { return &pointer_; }
+
+  private:
+    Interface* pointer_ = nullptr;
+};
+
+void check(HRESULT result, const char* step) {
+    if (FAILED(result)) {
+        throw std::runtime_error(std::string("The GIF picture cannot be decoded (") + step + ")");
+    }
+}
+
+}  // namespace
+
+std::span<const std::byte> storedPictureFile(std::span<const std::byte> stored) {
+    if (stored.size() < 4) throw std::runtime_error("The stored picture has no byte count");
+    std::uint32_t count = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        count |= static_cast<std::uint32_t>(std::to_integer<std::uint8_t>(stored[i])) << (8 * i);
+    }
+    if (count != stored.size() - 4) {
+        throw std::runtime_error("The stored picture's byte count does not match its data");
+    }
+    return stored.subspan(4);
+}
+
+Picture decodeGifFirstFrame(std::span<const std::byte> gif) {
+    if (gif.empty() || gif.size() > std::numeric_limits<DWORD>::max()) {
+        throw std::runtime_error("The GIF picture cannot be decoded (size)");
+    }
+    ComScope com;
+    ComRef<IWICImagingFactory> factory;
+    check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                           IID_IWICImagingFactory, reinterpret_cast<void**>(factory.out())),
+          "imaging component");
+    ComRef<IWICStream> stream;
+    check(factory->CreateStream(stream.out()), "stream");
+    // WIC only reads the buffer.
+    check(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<std::byte*>(gif.data())),
+                                       static_cast<DWORD>(gif.size())),
+          "stream");
+    ComRef<IWICBitmapDecoder> decoder;
+    check(factory->CreateDecoder(GUID_ContainerFormatGif, nullptr, decoder.out()), "decoder");
+    check(decoder->Initialize(stream.get(), WICDecodeMetadataCacheOnDemand), "header");
+    ComRef<IWICBitmapFrameDecode> frame;
+    check(decoder->GetFrame(0, frame.out()), "first frame");
+
+    UINT width = 0;
+    UINT height = 0;
+    check(frame->GetSize(&width, &height), "size");
+    WICPixelFormatGUID format{};
+    check(frame->GetPixelFormat(&format), "pixel format");
+    if (format != GUID_WICPixelFormat8bppIndexed || width == 0 || height == 0 || width > 16384 ||
+        height > 16384) {
+        throw std::runtime_error("The GIF picture cannot be decoded (frame layout)");
+    }
+
+    ComRef<IWICPalette> palette;
+    check(factory->CreatePalette(palette.out()), "palette");
+    check(frame->CopyPalette(palette.get()), "palette");
+    WICColor colors[256]{};
+    UINT colorCount = 0;
+    check(palette->GetColors(256, colors, &colorCount), "palette");
+
+    std::vector<BYTE> indices(static_cast<std::size_t>(width) * height);
+    check(frame->CopyPixels(nullptr, width, static_cast<UINT>(indices.size()), indices.data()),
+          "pixels");
+
+    Picture picture;
+    picture.width = static_cast<int>(width);
+    picture.height = static_cast<int>(height);
+    picture.pixels.resize(indices.size());
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        // The palette's alpha (0 for the transparent index) is dropped: drawn opaque.
+        picture.pixels[i] = indices[i] < colorCount ? colors[indices[i]] & 0xFFFFFFu : 0;
+    }
+    return picture;
+}
+
+void drawPicture(HDC dc, const Picture& picture, int x, int y) {
+    if (picture.pixels.empty()) return;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = picture.width;
+    info.bmiHeader.biHeight = -picture.height;  // rows from the top
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(
+        dc, x, y, static_cast<DWORD>(picture.width), static_cast<DWORD>(picture.height), 0, 0, 0,
+        static_cast<UINT>(picture.height), picture.pixels.data(), &info, DIB_RGB_COLORS);
+}
+
+}  // namespace gui

@@ -1,0 +1,446 @@
+// Drives the real qrestore.exe as a person would: real mouse and keyboard input on Wine's
+// desktop, reading back what the window and its error box show and what the question bank
+// files hold afterwards.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "gui/window_placement.h"
+#include "gui/windows_api.h"
+#include "question_bank_files.h"
+#include "running_program.h"
+#include "screenshot.h"
+#include "user_input.h"
+#include "window_probe.h"
+
+namespace uitest {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::wstring kTitle = L"Przywracanie wykorzystanych pytań";
+const std::wstring kLabel1Text =
+    L"Aby przywrócić wykorzystane pytania wybierz kwote dla której\r"
+    L"chcesz to zrobić i naciśnij \"Przywróć\"";
+const std::wstring kRestoreText = L"Przywróć";
+const std::wstring kRestoreAllText = L"Przywróć wszystkie";
+const std::array<std::wstring, 15> kLevels{
+    L"100",   L"200",   L"300",   L"500",    L"1000",   L"2000",   L"4000",    L"8000",
+    L"16000", L"32000", L"64000", L"125000", L"250000", L"500000", L"1000000",
+};
+constexpr auto kSoon = 5s;
+
+std::wstring qrestoreExecutable() {
+    // The build passes the Unix path; Wine shows the Unix root as drive Z:.
+    std::wstring path = L"Z:" + std::wstring(QRESTORE_EXE, QRESTORE_EXE + sizeof QRESTORE_EXE - 1);
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return path;
+}
+
+// Three records kept by a restore (Status 1) around two that it drops (Status 0 and 2).
+std::vector<Bytes> sampleRecords(std::uint8_t seed) {
+    return {questionRecord(1, seed), questionRecord(0, static_cast<std::uint8_t>(seed + 1)),
+            questionRecord(1, static_cast<std::uint8_t>(seed + 2)),
+            questionRecord(2, static_cast<std::uint8_t>(seed + 3)),
+            questionRecord(1, static_cast<std::uint8_t>(seed + 4))};
+}
+
+Bytes sampleFile(std::uint8_t seed) {
+    return joined(sampleRecords(seed));
+}
+
+Bytes sampleFileRestored(std::uint8_t seed) {
+    const std::vector<Bytes> records = sampleRecords(seed);
+    return joined({restored(records[0]), restored(records[2]), restored(records[4])});
+}
+
+class QrestoreWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        ASSERT_TRUE(display != nullptr && *display != '\0') << "these tests need DISPLAY";
+        start();
+    }
+
+    void start() {
+        program_.emplace(qrestoreExecutable(), folder_.path());
+        form_ = program_->waitForWindow(L"TForm", kTitle, 20s);
+        ASSERT_NE(form_, nullptr) << "the restore window did not appear";
+        btnPrzywroc_ = findChild(form_, L"Button", &kRestoreText);
+        button1_ = findChild(form_, L"Button", &kRestoreAllText);
+        combStawek_ = findChild(form_, L"ComboBox");
+        label1_ = findChild(form_, L"Static", &kLabel1Text);
+        for (HWND child : childWindows(form_)) {
+            if (className(child) == L"Static" && child != label1_) label2_ = child;
+        }
+        ASSERT_NE(btnPrzywroc_, nullptr);
+        ASSERT_NE(button1_, nullptr);
+        ASSERT_NE(combStawek_, nullptr);
+        ASSERT_NE(label1_, nullptr);
+        ASSERT_NE(label2_, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return hasFocus(btnPrzywroc_); }, kSoon));
+    }
+
+    void writeLevel(const std::wstring& level, const Bytes& bytes) {
+        writeBytes(folder_.file(levelFileName(level)), bytes);
+    }
+    Bytes levelBytes(const std::wstring& level) const {
+        return readBytes(folder_.file(levelFileName(level)));
+    }
+    bool levelExists(const std::wstring& level) const {
+        return fileExists(folder_.file(levelFileName(level)));
+    }
+
+    bool okShown() const { return IsWindowVisible(label2_) && windowText(label2_) == L"OK!"; }
+    bool okHidden() const { return !IsWindowVisible(label2_); }
+
+    HWND errorBox() const { return program_->findWindow(L"#32770", kTitle); }
+    HWND waitForErrorBox() const { return program_->waitForWindow(L"#32770", kTitle, kSoon); }
+
+    void click(HWND control) { clickAt(centreOf(windowRect(control))); }
+
+    // Opens the list with the mouse and clicks the entry.
+    void pickLevel(std::size_t index) {
+        const RECT combo = windowRect(combStawek_);
+        clickAt({combo.right - 8, (combo.top + combo.bottom) / 2});
+        HWND list = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (list = openList()) != nullptr; }, kSoon));
+        const RECT rows = clientRectOnScreen(list);
+        const int row = comboItemHeight(combStawek_);
+        clickAt({rows.left + 20, rows.top + static_cast<int>(index) * row + row / 2});
+        ASSERT_TRUE(waitUntil([&] { return !comboIsDropped(combStawek_); }, kSoon));
+        ASSERT_TRUE(waitUntil([&] { return windowText(combStawek_) == kLevels[index]; }, kSoon));
+    }
+
+    // The combo box's open list: a top-level window of its own while it is open.
+    HWND openList() const {
+        return comboIsDropped(combStawek_) ? program_->findWindow(L"ComboLBox", L"") : nullptr;
+    }
+
+    // Replaces the combo box's text by typing, as a person would without Ctrl+A.
+    void typeLevel(const std::wstring& text) {
+        click(combStawek_);
+        ASSERT_TRUE(waitUntil([&] { return hasFocus(combStawek_); }, kSoon));
+        pressKey(VK_END);
+        keybdShiftHome();
+        pressKey(VK_DELETE);
+        typeText(text);
+        ASSERT_TRUE(waitUntil([&] { return windowText(combStawek_) == text; }, kSoon));
+    }
+
+    static void keybdShiftHome() {
+        INPUT inputs[4]{};
+        for (INPUT& input : inputs) input.type = INPUT_KEYBOARD;
+        inputs[0].ki.wVk = VK_SHIFT;
+        inputs[1].ki.wVk = VK_HOME;
+        inputs[2].ki.wVk = VK_HOME;
+        inputs[2].ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs[3].ki.wVk = VK_SHIFT;
+        inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(4, inputs, sizeof(INPUT));
+        Sleep(30);
+    }
+
+    void restoreLevel100AndSeeOk() {
+        writeLevel(L"100", sampleFile(10));
+        click(btnPrzywroc_);
+        ASSERT_TRUE(waitUntil([&] { return okShown(); }, kSoon));
+    }
+
+    TemporaryFolder folder_;
+    std::optional<RunningProgram> program_;
+    HWND form_ = nullptr;
+    HWND btnPrzywroc_ = nullptr;
+    HWND button1_ = nullptr;
+    HWND combStawek_ = nullptr;
+    HWND label1_ = nullptr;
+    HWND label2_ = nullptr;
+};
+
+TEST_F(QrestoreWindow, StartsCentredWithLevel100AndTheFocusOnPrzywroc) {
+    EXPECT_EQ(GetWindowTextLengthW(form_), static_cast<int>(kTitle.size()));
+
+    const RECT frame = windowRect(form_);
+    const gui::Point expected = gui::centredPosition(
+        {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)},
+        {frame.right - frame.left, frame.bottom - frame.top});
+    EXPECT_EQ(frame.left, expected.x);
+    EXPECT_EQ(frame.top, expected.y);
+
+    RECT client{};
+    GetClientRect(form_, &client);
+    EXPECT_EQ(client.right, 372);
+    EXPECT_EQ(client.bottom, 112);
+
+    EXPECT_EQ(windowText(combStawek_), L"100");
+    EXPECT_EQ(comboItems(combStawek_), std::vector<std::wstring>(kLevels.begin(), kLevels.end()));
+    EXPECT_TRUE(IsWindowVisible(label1_));
+    EXPECT_FALSE(IsWindowVisible(label2_));
+    EXPECT_TRUE(hasFocus(btnPrzywroc_));
+}
+
+TEST_F(QrestoreWindow, ControlsSitWhereTheLayoutPutsThem) {
+    struct Expected {
+        HWND control;
+        int left, top, width, height;  // -1: sized by the control itself
+    };
+    const Expected table[] = {
+        {btnPrzywroc_, 192, 48, 105, 25}, {button1_, 192, 80, 105, 25},
+        {combStawek_, 32, 48, 145, -1},   {label1_, 32, 16, -1, -1},
+        {label2_, 304, 64, -1, -1},
+    };
+    const RECT client = clientRectOnScreen(form_);
+    for (const Expected& row : table) {
+        const RECT rect = windowRect(row.control);
+        SCOPED_TRACE(className(row.control) + L" " + windowText(row.control));
+        EXPECT_EQ(rect.left - client.left, row.left);
+        EXPECT_EQ(rect.top - client.top, row.top);
+        if (row.width >= 0) {
+            EXPECT_EQ(rect.right - rect.left, row.width);
+        }
+        if (row.height >= 0) {
+            EXPECT_EQ(rect.bottom - rect.top, row.height);
+        }
+    }
+    // Label1 is two lines high.
+    const RECT label1 = windowRect(label1_);
+    EXPECT_GE(label1.bottom - label1.top, 2 * 12);
+}
+
+TEST_F(QrestoreWindow, TheOpenListShowsAllFifteenLevels) {
+    const RECT combo = windowRect(combStawek_);
+    clickAt({combo.right - 8, (combo.top + combo.bottom) / 2});
+    HWND list = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (list = openList()) != nullptr; }, kSoon));
+    const RECT rows = clientRectOnScreen(list);
+    EXPECT_GE(rows.bottom - rows.top, 15 * comboItemHeight(combStawek_));
+    EXPECT_EQ(GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL, 0) << "no scroll bar";
+    pressKey(VK_ESCAPE);
+    EXPECT_TRUE(waitUntil([&] { return !comboIsDropped(combStawek_); }, kSoon));
+    EXPECT_EQ(windowText(combStawek_), L"100");
+}
+
+TEST_F(QrestoreWindow, Picking500AndClickingPrzywrocRestoresItsFileAndShowsOk) {
+    writeLevel(L"500", sampleFile(50));
+    writeLevel(L"100", sampleFile(10));
+
+    pickLevel(3);
+    EXPECT_TRUE(okHidden());
+    click(btnPrzywroc_);
+
+    ASSERT_TRUE(waitUntil([&] { return okShown(); }, kSoon));
+    EXPECT_EQ(levelBytes(L"500"), sampleFileRestored(50));
+    EXPECT_EQ(levelBytes(L"100"), sampleFile(10)) << "another level was touched";
+    EXPECT_EQ(errorBox(), nullptr);
+}
+
+enum class TextChange { TypeAKey, PickAnEntry, ArrowDown };
+
+class QrestoreTextChange : public QrestoreWindow,
+                           public ::testing::WithParamInterface<TextChange> {};
+
+TEST_P(QrestoreTextChange, HidesOk) {
+    restoreLevel100AndSeeOk();
+    switch (GetParam()) {
+        case TextChange::TypeAKey:
+            click(combStawek_);
+            ASSERT_TRUE(waitUntil([&] { return hasFocus(combStawek_); }, kSoon));
+            pressKey(VK_END);
+            typeText(L"0");
+            EXPECT_TRUE(waitUntil([&] { return windowText(combStawek_) == L"1000"; }, kSoon));
+            break;
+        case TextChange::PickAnEntry:
+            pickLevel(2);
+            break;
+        case TextChange::ArrowDown:
+            click(combStawek_);
+            ASSERT_TRUE(waitUntil([&] { return hasFocus(combStawek_); }, kSoon));
+            pressKey(VK_DOWN);
+            EXPECT_TRUE(waitUntil([&] { return windowText(combStawek_) == L"200"; }, kSoon));
+            break;
+    }
+    EXPECT_TRUE(waitUntil([&] { return okHidden(); }, kSoon));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, QrestoreTextChange,
+                         ::testing::Values(TextChange::TypeAKey, TextChange::PickAnEntry,
+                                           TextChange::ArrowDown),
+                         [](const auto& param) {
+                             switch (param.param) {
+                                 case TextChange::TypeAKey:
+                                     return std::string("TypeAKey");
+                                 case TextChange::PickAnEntry:
+                                     return std::string("PickAnEntry");
+                                 case TextChange::ArrowDown:
+                                 default:
+                                     return std::string("ArrowDown");
+                             }
+                         });
+
+TEST_F(QrestoreWindow, AMissingLevelFileShowsTheErrorBoxAndTheWindowStaysUsable) {
+    typeLevel(L"750");
+    click(btnPrzywroc_);
+
+    HWND box = waitForErrorBox();
+    ASSERT_NE(box, nullptr) << "no error box";
+    EXPECT_EQ(windowText(GetDlgItem(box, 0xFFFF)), L"File not found.");
+    EXPECT_NE(GetDlgItem(box, IDOK), nullptr);
+    EXPECT_EQ(GetDlgItem(box, IDCANCEL), nullptr) << "one OK button only";
+    EXPECT_FALSE(IsWindowEnabled(form_)) << "the window is disabled while the box is open";
+    EXPECT_FALSE(levelExists(L"750"));
+    EXPECT_TRUE(okHidden());
+
+    click(GetDlgItem(box, IDOK));
+    ASSERT_TRUE(waitUntil([&] { return errorBox() == nullptr; }, kSoon));
+    EXPECT_TRUE(waitUntil([&] { return IsWindowEnabled(form_) && hasFocus(btnPrzywroc_); }, kSoon));
+    EXPECT_EQ(windowText(combStawek_), L"750");
+
+    // Still usable: the same click now restores the level.
+    writeLevel(L"750", sampleFile(75));
+    click(btnPrzywroc_);
+    ASSERT_TRUE(waitUntil([&] { return okShown(); }, kSoon));
+    EXPECT_EQ(levelBytes(L"750"), sampleFileRestored(75));
+}
+
+TEST_F(QrestoreWindow, AFailureAfterASuccessLeavesOkShown) {
+    restoreLevel100AndSeeOk();
+    DeleteFileW(folder_.file(levelFileName(L"100")).c_str());
+    click(btnPrzywroc_);
+    HWND box = waitForErrorBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(windowText(GetDlgItem(box, 0xFFFF)), L"File not found.");
+    EXPECT_TRUE(okShown());
+}
+
+TEST_F(QrestoreWindow, RestoreAllStopsAtTheFirstMissingLevel) {
+    for (std::size_t i = 0; i < kLevels.size(); ++i) {
+        if (kLevels[i] != L"2000")
+            writeLevel(kLevels[i], sampleFile(static_cast<std::uint8_t>(i * 9)));
+    }
+    click(button1_);
+
+    HWND box = waitForErrorBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(windowText(GetDlgItem(box, 0xFFFF)), L"File not found.");
+    EXPECT_TRUE(okShown()) << "the levels before the failure were announced";
+    for (std::size_t i = 0; i < kLevels.size(); ++i) {
+        SCOPED_TRACE(kLevels[i]);
+        const auto seed = static_cast<std::uint8_t>(i * 9);
+        if (i < 5) {
+            EXPECT_EQ(levelBytes(kLevels[i]), sampleFileRestored(seed));
+        } else if (i == 5) {
+            EXPECT_FALSE(levelExists(kLevels[i]));
+        } else {
+            EXPECT_EQ(levelBytes(kLevels[i]), sampleFile(seed));
+        }
+    }
+}
+
+TEST_F(QrestoreWindow, RestoreAllIgnoresTheTypedTextAndRestoresEveryLevel) {
+    for (std::size_t i = 0; i < kLevels.size(); ++i) {
+        writeLevel(kLevels[i], sampleFile(static_cast<std::uint8_t>(i * 9)));
+    }
+    typeLevel(L"abc");
+    click(button1_);
+
+    ASSERT_TRUE(waitUntil([&] { return okShown(); }, kSoon));
+    EXPECT_EQ(errorBox(), nullptr);
+    for (std::size_t i = 0; i < kLevels.size(); ++i) {
+        SCOPED_TRACE(kLevels[i]);
+        EXPECT_EQ(levelBytes(kLevels[i]), sampleFileRestored(static_cast<std::uint8_t>(i * 9)));
+    }
+    EXPECT_EQ(windowText(combStawek_), L"abc");
+}
+
+TEST_F(QrestoreWindow, TabRunsPrzywrocThenTheComboBoxThenPrzywrocWszystkie) {
+    pressKey(VK_TAB);
+    EXPECT_TRUE(waitUntil([&] { return hasFocus(combStawek_); }, kSoon));
+    pressKey(VK_TAB);
+    EXPECT_TRUE(waitUntil([&] { return hasFocus(button1_); }, kSoon));
+    pressKey(VK_TAB);
+    EXPECT_TRUE(waitUntil([&] { return hasFocus(btnPrzywroc_); }, kSoon));
+}
+
+class QrestoreButtonKey : public QrestoreWindow, public ::testing::WithParamInterface<WORD> {};
+
+TEST_P(QrestoreButtonKey, ClicksTheFocusedButton) {
+    writeLevel(L"100", sampleFile(10));
+    pressKey(GetParam());
+    ASSERT_TRUE(waitUntil([&] { return okShown(); }, kSoon));
+    EXPECT_EQ(levelBytes(L"100"), sampleFileRestored(10));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, QrestoreButtonKey,
+                         ::testing::Values(static_cast<WORD>(VK_RETURN),
+                                           static_cast<WORD>(VK_SPACE)),
+                         [](const auto& param) {
+                             return std::string(param.param == VK_RETURN ? "Enter" : "Space");
+                         });
+
+TEST_F(QrestoreWindow, EnterInTheComboBoxClicksNoButton) {
+    typeLevel(L"750");  // a click would report the missing file
+    pressKey(VK_RETURN);
+    // Input is handled in order: once Tab has moved the focus, Enter has been handled.
+    pressKey(VK_TAB);
+    ASSERT_TRUE(waitUntil([&] { return hasFocus(button1_); }, kSoon));
+    EXPECT_EQ(errorBox(), nullptr);
+    EXPECT_TRUE(okHidden());
+}
+
+TEST_F(QrestoreWindow, EnterOnPrzywrocWszystkieAndTheFocusComesBackAfterTheErrorBox) {
+    // No level files: the first level fails.
+    pressKey(VK_TAB);
+    pressKey(VK_TAB);
+    ASSERT_TRUE(waitUntil([&] { return hasFocus(button1_); }, kSoon));
+    pressKey(VK_RETURN);
+    HWND box = waitForErrorBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(windowText(GetDlgItem(box, 0xFFFF)), L"File not found.");
+    EXPECT_TRUE(okHidden());
+    pressKey(VK_RETURN);  // the box's OK
+    ASSERT_TRUE(waitUntil([&] { return errorBox() == nullptr; }, kSoon));
+    EXPECT_TRUE(waitUntil([&] { return hasFocus(button1_); }, kSoon));
+}
+
+TEST_F(QrestoreWindow, ClosingTheWindowEndsTheProgram) {
+    PostMessageW(form_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(program_->waitForExit(kSoon));
+    EXPECT_EQ(program_->exitCode(), 0u);
+}
+
+TEST_F(QrestoreWindow, ShowsNavyYellowAndRedOk) {
+    restoreLevel100AndSeeOk();
+    moveMouseTo({5, 5});  // keep the pointer out of the picture
+    Sleep(200);
+    const Screenshot shot = Screenshot::take(folder_.file(L"qrestore.png"));
+
+    const RECT client = clientRectOnScreen(form_);
+    const Rgb navy{0, 0, 128}, yellow{255, 255, 0}, red{255, 0, 0};
+    EXPECT_EQ(shot.at(client.left + 10, client.top + 100), navy);
+    EXPECT_EQ(shot.at(client.left + 340, client.top + 8), navy);
+    const RECT label1 = windowRect(label1_);
+    EXPECT_GT(shot.count(yellow, label1.left, label1.top, label1.right, label1.bottom), 100);
+    const RECT label2 = windowRect(label2_);
+    EXPECT_GT(shot.count(red, label2.left, label2.top, label2.right, label2.bottom), 40);
+    EXPECT_EQ(shot.count(red, client.left, client.top, label2.left, client.bottom), 0);
+
+    // The window alone, for the README.
+    if (const char* keep = std::getenv("QB_SCREENSHOT_DIR"); keep != nullptr && *keep != '\0') {
+        std::wstring target =
+            L"Z:" + std::wstring(keep, keep + std::strlen(keep)) + L"/qrestore.png";
+        std::replace(target.begin(), target.end(), L'/', L'\\');
+        const RECT frame = windowRect(form_);
+        cropPng(folder_.file(L"qrestore.png"), frame.left, frame.top, frame.right, frame.bottom,
+                target);
+    }
+}
+
+}  // namespace
+}  // namespace uitest

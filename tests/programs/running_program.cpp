@@ -1,0 +1,98 @@
+#include "running_program.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace uitest {
+
+RunningProgram::RunningProgram(const std::wstring& executable, const std::wstring& workingFolder) {
+    job_ = CreateJobObjectW(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (job_ != nullptr) {
+        SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    }
+
+    std::wstring commandLine = L"\"" + executable + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                        CREATE_SUSPENDED, nullptr, workingFolder.c_str(), &startup, &info)) {
+        const DWORD error = GetLastError();
+        if (job_ != nullptr) CloseHandle(job_);
+        throw std::runtime_error("cannot start the program, error " + std::to_string(error));
+    }
+    if (job_ != nullptr) AssignProcessToJobObject(job_, info.hProcess);
+    ResumeThread(info.hThread);
+    CloseHandle(info.hThread);
+    process_ = info.hProcess;
+    processId_ = info.dwProcessId;
+}
+
+RunningProgram::~RunningProgram() {
+    if (!hasExited()) {
+        TerminateProcess(process_, 99);
+        WaitForSingleObject(process_, 5000);
+    }
+    CloseHandle(process_);
+    if (job_ != nullptr) CloseHandle(job_);
+}
+
+bool RunningProgram::hasExited() const {
+    return WaitForSingleObject(process_, 0) == WAIT_OBJECT_0;
+}
+
+bool RunningProgram::waitForExit(std::chrono::milliseconds timeout) const {
+    return WaitForSingleObject(process_, static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
+}
+
+DWORD RunningProgram::exitCode() const {
+    DWORD code = 0;
+    GetExitCodeProcess(process_, &code);
+    return code;
+}
+
+namespace {
+
+struct WindowSearch {
+    DWORD processId;
+    const wchar_t* className;
+    const std::wstring* caption;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK matchWindow(HWND hwnd, LPARAM parameter) noexcept {
+    auto* search = reinterpret_cast<WindowSearch*>(parameter);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(hwnd, &processId);
+    if (processId != search->processId || !IsWindowVisible(hwnd)) return TRUE;
+    wchar_t className[64]{};
+    GetClassNameW(hwnd, className, 64);
+    if (std::wstring_view(className) != search->className) return TRUE;
+    if (!search->caption->empty()) {
+        wchar_t caption[256]{};
+        GetWindowTextW(hwnd, caption, 256);
+        if (*search->caption != caption) return TRUE;
+    }
+    search->found = hwnd;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND RunningProgram::findWindow(const wchar_t* className, const std::wstring& caption) const {
+    WindowSearch search{processId_, className, &caption};
+    EnumWindows(&matchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND RunningProgram::waitForWindow(const wchar_t* className, const std::wstring& caption,
+                                   std::chrono::milliseconds timeout) const {
+    HWND found = nullptr;
+    waitUntil([&] { return (found = findWindow(className, caption)) != nullptr || hasExited(); },
+              timeout);
+    return found;
+}
+
+}  // namespace uitest

@@ -1,0 +1,49 @@
+#pragma once
+// A Windows program started by a test in a working folder of the test's choosing. It is
+// killed when the object goes, whatever the test's outcome; a job object kills it even if
+// the test program itself dies.
+
+#include <chrono>
+#include <string>
+
+#include "gui/windows_api.h"
+
+namespace uitest {
+
+class RunningProgram {
+  public:
+    RunningProgram(const std::wstring& executable, const std::wstring& workingFolder);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    DWORD processId() const { return processId_; }
+    bool hasExited() const;
+    // Waits for the program to end by itself; false on time-out.
+    bool waitForExit(std::chrono::milliseconds timeout) const;
+    DWORD exitCode() const;
+
+    // The program's visible top-level window of that class (and caption when not empty);
+    // null when there is none within the time-out.
+    HWND waitForWindow(const wchar_t* className, const std::wstring& caption,
+                       std::chrono::milliseconds timeout) const;
+    HWND findWindow(const wchar_t* className, const std::wstring& caption) const;
+
+  private:
+    HANDLE job_ = nullptr;
+    HANDLE process_ = nullptr;
+    DWORD processId_ = 0;
+};
+
+// Polls a condition until it holds or the time-out passes; returns its last value.
+template <class Condition>
+bool waitUntil(Condition condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return condition();
+        Sleep(20);
+    }
+}
+
+}  // namespace uitest
