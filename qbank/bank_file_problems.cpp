@@ -1,0 +1,43 @@
+#include "qbank/bank_file_problems.h"
+
+#include "qbank/json_text.h"
+#include "qbank/window_message.h"
+#include "qrestore/in_out_error.h"
+#include "qrestore/question_slots.h"
+
+namespace qbank {
+
+std::vector<BankFileProblem> problemsOf(const BankFileReport& report) {
+    std::vector<BankFileProblem> problems;
+    if (!report.exists) {
+        return problems;
+    }
+    if (report.errorCode != 0) {
+        problems.push_back(
+            {"unreadable",
+             "unreadable: " + windowMessage(qrestore::inOutErrorMessage(report.errorCode))});
+    }
+    if (report.partialBytes != 0) {
+        problems.push_back({"partial-last-record",
+                            "partial last record (" + std::to_string(report.partialBytes) +
+                                (report.partialBytes == 1 ? " byte)" : " bytes)")});
+    }
+    if (report.tooManyRecords()) {
+        problems.push_back(
+            {"too-many-records",
+             "more than " + std::to_string(qrestore::QuestionSlots::kCapacity) + " records"});
+    }
+    return problems;
+}
+
+std::string problemsAsJson(const std::vector<BankFileProblem>& problems) {
+    std::string json = "[";
+    for (const BankFileProblem& problem : problems) {
+        json += (json.size() == 1 ? "" : ",");
+        json += "{\"kind\":" + jsonString(problem.kind) + ",\"message\":" +
+                jsonString(problem.message) + "}";
+    }
+    return json + "]";
+}
+
+}  // namespace qbank

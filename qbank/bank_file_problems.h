@@ -1,0 +1,22 @@
+#pragma once
+// What is wrong with an inspected bank file, in words, for the status and show commands.
+
+#include <string>
+#include <vector>
+
+#include "qbank/bank_file_inspection.h"
+
+namespace qbank {
+
+struct BankFileProblem {
+    std::string kind;     // a fixed key for scripts: "unreadable", "partial-last-record", "too-many-records"
+    std::string message;  // for people
+};
+
+// Nothing for a sound or a missing file.
+std::vector<BankFileProblem> problemsOf(const BankFileReport& report);
+
+// A JSON array of {"kind": ..., "message": ...} objects.
+std::string problemsAsJson(const std::vector<BankFileProblem>& problems);
+
+}  // namespace qbank

@@ -1,0 +1,19 @@
+#pragma once
+// The program's meeting points with its console: the arguments and the two output streams,
+// UTF-8 on every platform. One file per platform: console_posix.cpp, console_windows.cpp.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace qbank {
+
+// The arguments after the program's name, as UTF-8.
+std::vector<std::string> utf8Arguments(int argc, char** argv);
+
+// Standard output and standard error. UTF-8 text written to them reaches a console as the
+// characters it stands for, and a pipe or file as the same UTF-8 bytes.
+std::ostream& standardOutput();
+std::ostream& standardError();
+
+}  // namespace qbank

@@ -1,0 +1,143 @@
+// Windows: the command line is read as UTF-16 and turned into UTF-8; output goes to a
+// console as UTF-16 through WriteConsoleW (whatever the console's code page), and to a pipe
+// or file as the UTF-8 bytes themselves.
+#include "qbank/windows_api.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <array>
+#include <streambuf>
+
+#include "qbank/console.h"
+
+namespace qbank {
+namespace {
+
+std::string utf8FromWide(const wchar_t* text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) {
+        return {};
+    }
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
+    utf8.pop_back();  // the terminating NUL
+    return utf8;
+}
+
+// The length of the longest prefix of `text` that ends on a whole UTF-8 sequence, so that a
+// character cut by the buffer's end waits for the rest of its bytes.
+std::size_t wholeSequencesLength(const char* text, std::size_t size) {
+    for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
+        const auto byte = static_cast<unsigned char>(text[size - back]);
+        if ((byte & 0xC0) != 0x80) {
+            // The last lead byte (or ASCII character): is its sequence complete?
+            const std::size_t needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            return back >= needed ? size : size - back;
+        }
+    }
+    return size;  // only continuation bytes: nothing to wait for
+}
+
+class StandardHandleBuffer : public std::streambuf {
+public:
+    explicit StandardHandleBuffer(DWORD which) : handle_(GetStdHandle(which)) {
+        DWORD mode = 0;
+        console_ = handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE &&
+                   GetConsoleMode(handle_, &mode) != 0;
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+    }
+
+protected:
+    int_type overflow(int_type character) override {
+        if (sync() != 0) {
+            return traits_type::eof();
+        }
+        if (!traits_type::eq_int_type(character, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(character);
+            pbump(1);
+        }
+        return traits_type::not_eof(character);
+    }
+
+    int sync() override {
+        const std::size_t pending = static_cast<std::size_t>(pptr() - pbase());
+        const std::size_t ready = console_ ? wholeSequencesLength(pbase(), pending) : pending;
+        const bool written = console_ ? writeConsole(pbase(), ready) : writeBytes(pbase(), ready);
+        // A cut character's first bytes move to the front and wait for the rest.
+        const std::size_t left = pending - ready;
+        std::copy(pbase() + ready, pptr(), buffer_.data());
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+        pbump(static_cast<int>(left));
+        return written ? 0 : -1;
+    }
+
+private:
+    bool writeBytes(const char* data, std::size_t size) {
+        while (size > 0) {
+            DWORD written = 0;
+            if (!WriteFile(handle_, data, static_cast<DWORD>(size), &written, nullptr) ||
+                written == 0) {
+                return false;
+            }
+            data += written;
+            size -= written;
+        }
+        return true;
+    }
+
+    bool writeConsole(const char* data, std::size_t size) {
+        if (size == 0) {
+            return true;
+        }
+        const int count = static_cast<int>(size);
+        const int wideCount = MultiByteToWideChar(CP_UTF8, 0, data, count, nullptr, 0);
+        std::wstring wide(static_cast<std::size_t>(wideCount), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, data, count, wide.data(), wideCount);
+        const wchar_t* next = wide.data();
+        DWORD left = static_cast<DWORD>(wide.size());
+        while (left > 0) {
+            DWORD written = 0;
+            if (!WriteConsoleW(handle_, next, left, &written, nullptr) || written == 0) {
+                return false;
+            }
+            next += written;
+            left -= written;
+        }
+        return true;
+    }
+
+    HANDLE handle_;
+    bool console_ = false;
+    std::array<char, 4096> buffer_{};
+};
+
+}  // namespace
+
+std::vector<std::string> utf8Arguments(int, char**) {
+    std::vector<std::string> arguments;
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) {
+        return arguments;
+    }
+    for (int i = 1; i < count; ++i) {
+        arguments.push_back(utf8FromWide(wide[i]));
+    }
+    LocalFree(wide);
+    return arguments;
+}
+
+std::ostream& standardOutput() {
+    static StandardHandleBuffer buffer(STD_OUTPUT_HANDLE);
+    static std::ostream stream(&buffer);
+    return stream;
+}
+
+std::ostream& standardError() {
+    static StandardHandleBuffer buffer(STD_ERROR_HANDLE);
+    static std::ostream stream(&buffer);
+    return stream;
+}
+
+}  // namespace qbank

@@ -1,0 +1,23 @@
+// qbank: the question bank companion for maintainers.
+#include <exception>
+
+#include "qbank/console.h"
+#include "qbank/qbank_app.h"
+
+int main(int argc, char** argv) {
+    std::ostream& out = qbank::standardOutput();
+    std::ostream& err = qbank::standardError();
+    int status = 1;
+    try {
+        status = qbank::runQbank(qbank::utf8Arguments(argc, argv), out, err);
+    } catch (const std::exception& error) {
+        // Not a file error of a bank (those are reported by the commands): out of memory,
+        // a system that cannot convert text, ...
+        out.flush();
+        err << "qbank: " << error.what() << '\n';
+        status = 1;
+    }
+    out.flush();
+    err.flush();
+    return status;
+}

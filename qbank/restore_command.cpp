@@ -1,0 +1,139 @@
+#include "qbank/restore_command.h"
+
+#include <optional>
+#include <system_error>
+
+#include "qbank/bank_file_inspection.h"
+#include "qbank/bank_file_target.h"
+#include "qbank/exit_status.h"
+#include "qbank/restore_plan.h"
+#include "qbank/utf8_path.h"
+#include "qbank/window_message.h"
+#include "qrestore/in_out_error.h"
+#include "qrestore/level_file_name.h"
+#include "qrestore/prize_levels.h"
+#include "qrestore/restore.h"
+
+namespace qbank {
+namespace {
+
+std::string levelDescription(const std::string& level) {
+    try {
+        return levelTarget(level, {}).description();
+    } catch (const qrestore::EInOutError&) {
+        return "level " + level;  // a text that names no file
+    }
+}
+
+// The error as the restore window shows it, which level and file it hit, and which levels
+// were not reached.
+void reportFailure(const std::vector<std::string>& levels, std::size_t failed,
+                   const qrestore::EInOutError& error, bool dryRun, std::ostream& err) {
+    err << "qbank: " << levelDescription(levels[failed]) << ": " << windowMessage(error.what())
+        << '\n';
+    if (failed + 1 < levels.size()) {
+        err << (dryRun ? "qbank: a restore would stop here; not reached:"
+                       : "qbank: stopped; left untouched:");
+        for (std::size_t i = failed + 1; i < levels.size(); ++i) {
+            err << ' ' << levels[i];
+        }
+        err << '\n';
+    }
+}
+
+// The file of a level before its restore, read-only; nothing when the text names no file
+// (the restore itself then reports it).
+std::optional<BankFileReport> inspectLevel(const std::string& level) {
+    try {
+        return inspectBankFile(levelTarget(level, {}).path);
+    } catch (const qrestore::EInOutError&) {
+        return std::nullopt;
+    }
+}
+
+void reportRestored(const std::string& level, const std::optional<BankFileReport>& before,
+                    std::ostream& out) {
+    out << levelDescription(level) << ": ";
+    if (before && before->opened && before->errorCode == 0) {
+        out << "kept " << before->records - before->dropped << ", dropped " << before->dropped;
+    } else {
+        out << "restored";
+    }
+    out << std::endl;  // at once: a long run shows its progress
+}
+
+int dryRun(const std::vector<std::string>& levels, std::ostream& out, std::ostream& err) {
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        try {
+            const RestorePlan plan = planLevelRestore(qrestore::levelFileName(levels[i]));
+            out << levelDescription(levels[i]) << ": would keep " << plan.kept
+                << ", would drop " << plan.dropped << '\n';
+        } catch (const qrestore::EInOutError& error) {
+            reportFailure(levels, i, error, true, err);
+            return kExitFailure;
+        }
+    }
+    out << "dry run: no file was changed\n";
+    return kExitSuccess;
+}
+
+int restoreEach(const std::vector<std::string>& levels, std::ostream& out, std::ostream& err) {
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const std::optional<BankFileReport> before = inspectLevel(levels[i]);
+        try {
+            qrestore::RestoreLevel(levels[i]);
+        } catch (const qrestore::EInOutError& error) {
+            reportFailure(levels, i, error, false, err);
+            return kExitFailure;
+        }
+        reportRestored(levels[i], before, out);
+    }
+    return kExitSuccess;
+}
+
+int restoreAll(const std::vector<std::string>& levels, std::ostream& out, std::ostream& err) {
+    // RestoreAllLevels announces each level once its file has been rewritten and closed,
+    // before it opens the next: the moment to report it and to look at the next one.
+    std::size_t restored = 0;
+    std::optional<BankFileReport> before = inspectLevel(levels[0]);
+    try {
+        qrestore::RestoreAllLevels([&] {
+            reportRestored(levels[restored], before, out);
+            ++restored;
+            if (restored < levels.size()) {
+                before = inspectLevel(levels[restored]);
+            }
+        });
+    } catch (const qrestore::EInOutError& error) {
+        reportFailure(levels, restored, error, false, err);
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
+}  // namespace
+
+int runRestore(const RestoreOptions& options, std::ostream& out, std::ostream& err) {
+    if (!options.folder.empty()) {
+        // The restore works on the working folder's files, so the bank's folder becomes it.
+        std::error_code error;
+        std::filesystem::current_path(pathFromUtf8(options.folder), error);
+        if (error) {
+            err << "qbank: " << options.folder << ": cannot work in this folder\n";
+            return kExitUsage;
+        }
+    }
+    std::vector<std::string> levels = options.levels;
+    if (options.all) {
+        levels.clear();
+        for (const std::uint32_t amount : qrestore::PrizeLevels) {
+            levels.push_back(std::to_string(amount));
+        }
+    }
+    if (options.dryRun) {
+        return dryRun(levels, out, err);
+    }
+    return options.all ? restoreAll(levels, out, err) : restoreEach(levels, out, err);
+}
+
+}  // namespace qbank

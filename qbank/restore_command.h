@@ -1,0 +1,21 @@
+#pragma once
+// qbank restore: qrestore's restore of some levels, or of all, from the command line.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace qbank {
+
+struct RestoreOptions {
+    std::vector<std::string> levels;  // UTF-8 level texts, restored in this order
+    bool all = false;                 // all prize levels instead, from 100 to 1000000
+    std::string folder;               // UTF-8; the bank's folder, empty for the working folder
+    bool dryRun = false;
+};
+
+// 0 when every level was restored (or would be), 1 at the first file error (the levels after
+// it are left untouched), 2 when the folder cannot be used.
+int runRestore(const RestoreOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace qbank

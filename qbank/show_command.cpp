@@ -1,0 +1,117 @@
+#include "qbank/show_command.h"
+
+#include <array>
+#include <sstream>
+
+#include "qbank/bank_file_inspection.h"
+#include "qbank/bank_file_problems.h"
+#include "qbank/bank_file_target.h"
+#include "qbank/exit_status.h"
+#include "qbank/json_text.h"
+#include "qbank/terminal_text.h"
+#include "qbank/utf8_path.h"
+#include "qbank/window_message.h"
+#include "qbank/windows1250.h"
+#include "qrestore/in_out_error.h"
+
+namespace qbank {
+namespace {
+
+constexpr std::array kAnswerFields{qrestore::record_field::AnswerText1,
+                                   qrestore::record_field::AnswerText2,
+                                   qrestore::record_field::AnswerText3,
+                                   qrestore::record_field::AnswerText4};
+
+bool passes(ShowFilter filter, const qrestore::QuestionRecord& record) {
+    switch (filter) {
+        case ShowFilter::Used:
+            return record.Available() != 1;
+        case ShowFilter::Available:
+            return record.Available() == 1;
+        case ShowFilter::All:
+            break;
+    }
+    return true;
+}
+
+// A short string's characters (cut at its length byte and at its capacity) as UTF-8.
+std::string decoded(const qrestore::QuestionRecord& record, qrestore::ShortStringField field) {
+    return utf8FromWindows1250(record.text(field));
+}
+
+void writeTextRecord(std::uint64_t position, const qrestore::QuestionRecord& record,
+                     std::ostream& out) {
+    out << '#' << position << "  Number " << record.Number() << "  Status " << record.Status()
+        << "  Available " << static_cast<unsigned>(record.Available()) << '\n';
+    const auto line = [&out](const std::string& label, const std::string& text) {
+        out << "    " << label << ':' << (text.empty() ? "" : " ") << terminalText(text) << '\n';
+    };
+    line("Q", decoded(record, qrestore::record_field::QuestionText));
+    for (std::size_t i = 0; i < kAnswerFields.size(); ++i) {
+        line(std::to_string(i + 1), decoded(record, kAnswerFields[i]));
+    }
+}
+
+void writeJsonRecord(std::uint64_t position, const qrestore::QuestionRecord& record,
+                     std::ostream& out) {
+    out << "{\"position\":" << position << ",\"number\":" << record.Number()
+        << ",\"status\":" << record.Status()
+        << ",\"available\":" << static_cast<unsigned>(record.Available())
+        << ",\"question\":" << jsonString(decoded(record, qrestore::record_field::QuestionText))
+        << ",\"answers\":[";
+    for (std::size_t i = 0; i < kAnswerFields.size(); ++i) {
+        out << (i == 0 ? "" : ",") << jsonString(decoded(record, kAnswerFields[i]));
+    }
+    out << "]}";
+}
+
+}  // namespace
+
+int runShow(const ShowOptions& options, std::ostream& out, std::ostream& err) {
+    BankFileTarget target;
+    try {
+        target = levelOrFileTarget(options.levelOrFile, pathFromUtf8(options.folder));
+    } catch (const qrestore::EInOutError& error) {
+        err << "qbank: level " << options.levelOrFile << ": " << windowMessage(error.what())
+            << '\n';
+        return kExitFailure;
+    }
+
+    // The questions are gathered first: the lines before them tell how many there are.
+    std::uint64_t shown = 0;
+    std::ostringstream body;
+    const BankFileReport report =
+        inspectBankFile(target.path, [&](std::uint64_t position, const qrestore::QuestionRecord& record) {
+            if (!passes(options.filter, record)) {
+                return;
+            }
+            if (options.json) {
+                body << (shown == 0 ? "" : ",");
+                writeJsonRecord(position, record, body);
+            } else {
+                writeTextRecord(position, record, body);
+            }
+            ++shown;
+        });
+    if (!report.opened) {
+        err << "qbank: " << target.description() << ": "
+            << windowMessage(qrestore::inOutErrorMessage(report.errorCode)) << '\n';
+        return kExitFailure;
+    }
+    const std::vector<BankFileProblem> problems = problemsOf(report);
+    if (options.json) {
+        out << "{\"file\":" << jsonString(target.name) << ",\"records\":" << report.records
+            << ",\"shown\":" << shown << ",\"problems\":" << problemsAsJson(problems)
+            << ",\"questions\":[" << body.str() << "]}\n";
+    } else {
+        out << target.name << ": " << report.records
+            << (report.records == 1 ? " record, " : " records, ") << shown << " shown\n"
+            << body.str();
+    }
+    for (const BankFileProblem& problem : problems) {
+        err << "qbank: " << target.description() << ": " << problem.message << '\n';
+    }
+    return problems.empty() ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace qbank

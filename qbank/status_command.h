@@ -1,0 +1,17 @@
+#pragma once
+// qbank status: one row per prize level on the state of its question bank file.
+
+#include <ostream>
+#include <string>
+
+namespace qbank {
+
+struct StatusOptions {
+    std::string folder;  // UTF-8; empty for the working folder
+    bool json = false;
+};
+
+// 0 when every file present is sound, 1 when one is damaged, 2 when the folder is unusable.
+int runStatus(const StatusOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace qbank

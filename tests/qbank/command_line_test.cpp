@@ -1,0 +1,83 @@
+// qbank's command line as a whole: help, version, usage errors, and arguments beyond ASCII.
+#include "qbank_test.h"
+
+namespace qbank::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+class CommandLineTest : public QbankTest {};
+
+TEST_F(CommandLineTest, VersionPrintsTheProjectsVersion) {
+    const ProgramRun result = run({"--version"});
+
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(linesOf(result.out), std::vector<std::string>{"qbank " QBANK_EXPECTED_VERSION});
+}
+
+TEST_F(CommandLineTest, HelpNamesTheCommands) {
+    const ProgramRun result = run({"--help"});
+
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_THAT(result.out, HasSubstr("Usage: qbank"));
+    for (const char* command : {"status", "show", "restore"}) {
+        EXPECT_THAT(result.out, HasSubstr(std::string("\n  ") + command + " ")) << command;
+    }
+}
+
+TEST_F(CommandLineTest, HelpOfACommandNamesItsOptions) {
+    const ProgramRun result = run({"restore", "--help"});
+
+    EXPECT_EQ(result.exitStatus, 0);
+    for (const char* option : {"--all", "--dir", "--dry-run"}) {
+        EXPECT_THAT(result.out, HasSubstr(option)) << option;
+    }
+}
+
+class UsageErrorTest : public CommandLineTest,
+                       public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(UsageErrorTest, ExitsWithStatus2AndTellsWhy) {
+    writeLevel("100", bankBytes(plainRecords(1)));
+    const auto before = bankSnapshot();
+
+    const ProgramRun result = run(GetParam());
+
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err, "");
+    EXPECT_EQ(bankSnapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UsageErrorTest,
+    ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"frobnicate"},
+                      std::vector<std::string>{"restore"},
+                      std::vector<std::string>{"restore", "100", "--all"},
+                      std::vector<std::string>{"restore", "100", "--force"},
+                      std::vector<std::string>{"show"},
+                      std::vector<std::string>{"show", "100", "--used", "--available"},
+                      std::vector<std::string>{"status", "extra"},
+                      std::vector<std::string>{"status", "--dir"}));
+
+TEST_F(CommandLineTest, FolderNamesBeyondAsciiReachTheProgramIntact) {
+    const std::filesystem::path polish =
+        folder_.root() / std::filesystem::path(u8"bank \u017c\u00f3\u0142\u0107");
+    std::filesystem::create_directory(polish);
+    writeBytes(polish / "dane300.dat", bankBytes(plainRecords(4)));
+    const std::u8string folderName = polish.u8string();
+
+    const ProgramRun result = runQbankProgram(
+        {"status", "--dir", std::string(folderName.begin(), folderName.end())}, folder_.root());
+
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("dane300.dat"));
+    bool found = false;
+    for (const std::string& line : linesOf(result.out)) {
+        found = found || squeezed(line) == "300 dane300.dat yes 4 0 4 0 -";
+    }
+    EXPECT_TRUE(found) << result.out;
+}
+
+}  // namespace
+}  // namespace qbank::test

@@ -1,0 +1,23 @@
+#pragma once
+// Runs the qbank program as a user would: a separate process in a working folder of the
+// test's choosing, with its output and exit status collected. One file per platform:
+// qbank_process_posix.cpp, qbank_process_windows.cpp (which starts qbank.exe).
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qbank::test {
+
+struct ProgramRun {
+    int exitStatus = -1;
+    std::string out;  // standard output as it came (UTF-8)
+    std::string err;  // standard error
+};
+
+// `arguments` are UTF-8 and follow the program's name. Fails the test (throws) when the
+// program cannot be started or does not end within a minute.
+ProgramRun runQbankProgram(const std::vector<std::string>& arguments,
+                           const std::filesystem::path& workingFolder);
+
+}  // namespace qbank::test

@@ -1,0 +1,138 @@
+// Windows: qbank.exe started with CreateProcessW, its output captured in files.
+#include "qbank/windows_api.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "qbank_process.h"
+
+namespace qbank::test {
+namespace {
+
+std::wstring wideFromUtf8(const std::string& text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        size);
+    return wide;
+}
+
+// One argument quoted so that the C runtime's (and CommandLineToArgvW's) splitting gives it
+// back unchanged: backslashes count only before a quote.
+std::wstring quoted(const std::wstring& argument) {
+    std::wstring text = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == L'"') {
+            text.append(backslashes * 2 + 1, L'\\');
+        } else {
+            text.append(backslashes, L'\\');
+        }
+        backslashes = 0;
+        text.push_back(c);
+    }
+    text.append(backslashes * 2, L'\\');
+    text.push_back(L'"');
+    return text;
+}
+
+// The program's full path, found once before any test runs in another folder.
+const std::wstring& programPath() {
+    static const std::wstring path = [] {
+        const std::wstring given = wideFromUtf8(QBANK_PROGRAM);
+        wchar_t full[MAX_PATH * 4];
+        const DWORD size = GetFullPathNameW(given.c_str(), MAX_PATH * 4, full, nullptr);
+        return size == 0 ? given : std::wstring(full, size);
+    }();
+    return path;
+}
+
+// A file handle that the child inherits, closed with its owner.
+class InheritedFile {
+public:
+    InheritedFile(const std::filesystem::path& path, DWORD access, DWORD disposition) {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        handle_ = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                              disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle_ == INVALID_HANDLE_VALUE) {
+            throw std::runtime_error("cannot open a capture file");
+        }
+    }
+    InheritedFile(const InheritedFile&) = delete;
+    InheritedFile& operator=(const InheritedFile&) = delete;
+    ~InheritedFile() { CloseHandle(handle_); }
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+std::string readWhole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+ProgramRun runQbankProgram(const std::vector<std::string>& arguments,
+                           const std::filesystem::path& workingFolder) {
+    // The captures live beside the working folder, so that they never show in it.
+    const std::filesystem::path outFile = workingFolder.parent_path() / "qbank-stdout.txt";
+    const std::filesystem::path errFile = workingFolder.parent_path() / "qbank-stderr.txt";
+
+    std::wstring commandLine = quoted(programPath());
+    for (const std::string& argument : arguments) {
+        commandLine += L" " + quoted(wideFromUtf8(argument));
+    }
+
+    DWORD exitCode = 0;
+    {
+        const InheritedFile out(outFile, GENERIC_WRITE, CREATE_ALWAYS);
+        const InheritedFile err(errFile, GENERIC_WRITE, CREATE_ALWAYS);
+        const InheritedFile in(L"NUL", GENERIC_READ, OPEN_EXISTING);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = in.get();
+        startup.hStdOutput = out.get();
+        startup.hStdError = err.get();
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessW(programPath().c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                            nullptr, workingFolder.c_str(), &startup, &process)) {
+            throw std::runtime_error("cannot start qbank.exe, error " +
+                                     std::to_string(GetLastError()));
+        }
+        CloseHandle(process.hThread);
+        const bool ended = WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
+        if (!ended) {
+            TerminateProcess(process.hProcess, 99);
+            WaitForSingleObject(process.hProcess, 5000);
+        }
+        GetExitCodeProcess(process.hProcess, &exitCode);
+        CloseHandle(process.hProcess);
+        if (!ended) {
+            throw std::runtime_error("qbank.exe did not end within a minute");
+        }
+    }
+
+    ProgramRun run;
+    run.exitStatus = static_cast<int>(exitCode);
+    run.out = readWhole(outFile);
+    run.err = readWhole(errFile);
+    std::filesystem::remove(outFile);
+    std::filesystem::remove(errFile);
+    return run;
+}
+
+}  // namespace qbank::test

@@ -1,0 +1,176 @@
+// qbank status, run as a user would.
+#include <nlohmann/json.hpp>
+
+#include "qbank_test.h"
+
+namespace qbank::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+class StatusTest : public QbankTest {
+protected:
+    // The squeezed table row of a level, found by its first column.
+    static std::string rowOf(const ProgramRun& result, const std::string& level) {
+        for (const std::string& line : linesOf(result.out)) {
+            const std::string row = squeezed(line);
+            if (row.rfind(level + " ", 0) == 0) {
+                return row;
+            }
+        }
+        return "(no row for " + level + ")";
+    }
+};
+
+TEST_F(StatusTest, OneRowPerPrizeLevelInOrderWithCounts) {
+    // Status 1, 0, 1, 2 and Available 0, 1, 1, 0: two dropped by a restore, two used.
+    writeLevel("100", bankBytes({FixtureRecord(1, 1, 0), FixtureRecord(0, 2, 1),
+                                 FixtureRecord(1, 3, 1), FixtureRecord(2, 4, 0)}));
+    writeLevel("500", {});
+    writeLevel("1000000", bankBytes(plainRecords(3)));
+
+    const ProgramRun result = run({"status"});
+
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    const std::vector<std::string> lines = linesOf(result.out);
+    ASSERT_EQ(lines.size(), 16u) << result.out;
+    EXPECT_EQ(squeezed(lines[0]), "level file exists records available used dropped problems");
+    for (std::size_t i = 0; i < kPrizeLevels.size(); ++i) {
+        EXPECT_EQ(squeezed(lines[i + 1]).substr(0, kPrizeLevels[i].size() + 1),
+                  kPrizeLevels[i] + " ");
+    }
+    EXPECT_EQ(rowOf(result, "100"), "100 dane100.dat yes 4 2 2 2 -");
+    EXPECT_EQ(rowOf(result, "200"), "200 dane200.dat no - - - - -");
+    EXPECT_EQ(rowOf(result, "500"), "500 dane500.dat yes 0 0 0 0 -");
+    EXPECT_EQ(rowOf(result, "1000000"), "1000000 dane1000000.dat yes 3 0 3 0 -");
+    EXPECT_EQ(result.err, "");
+}
+
+struct DamageCase {
+    std::string name;
+    std::size_t records;     // whole records written
+    std::string tail;        // bytes after them
+    bool folderInstead;      // a folder in the file's place
+    int exitStatus;
+    std::string row;         // the squeezed row of level 300
+};
+
+void PrintTo(const DamageCase& damage, std::ostream* out) { *out << damage.name; }
+
+class StatusDamageTest : public StatusTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(StatusDamageTest, ReportsTheDamageAndFailsOnlyForDamage) {
+    const DamageCase& damage = GetParam();
+    writeLevel("100", bankBytes(plainRecords(2)));
+    if (damage.folderInstead) {
+        std::filesystem::create_directory(levelFile("300"));
+    } else {
+        writeLevel("300", bankBytes(plainRecords(damage.records), damage.tail));
+    }
+    const auto before = bankSnapshot();
+
+    const ProgramRun result = run({"status"});
+
+    EXPECT_EQ(result.exitStatus, damage.exitStatus) << result.out << result.err;
+    EXPECT_EQ(rowOf(result, "300"), damage.row);
+    EXPECT_EQ(rowOf(result, "100"), "100 dane100.dat yes 2 0 2 0 -");
+    EXPECT_EQ(bankSnapshot(), before) << "status must never write";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatusDamageTest,
+    ::testing::Values(
+        DamageCase{"PartialLastRecord", 2, std::string(100, 'x'), false, 1,
+                   "300 dane300.dat yes 2 0 2 0 partial last record (100 bytes)"},
+        DamageCase{"OnlyAPartialRecord", 0, std::string(279, 'x'), false, 1,
+                   "300 dane300.dat yes 0 0 0 0 partial last record (279 bytes)"},
+        DamageCase{"MoreThan3500Records", 3501, "", false, 1,
+                   "300 dane300.dat yes 3501 0 3501 0 more than 3500 records"},
+        DamageCase{"Exactly3500RecordsAreSound", 3500, "", false, 0,
+                   "300 dane300.dat yes 3500 0 3500 0 -"},
+        DamageCase{"BothDamages", 3501, "x", false, 1,
+                   "300 dane300.dat yes 3501 0 3501 0 partial last record (1 byte); more than "
+                   "3500 records"},
+        DamageCase{"UnreadableFolderInTheFilesPlace", 0, "", true, 1,
+                   "300 dane300.dat yes - - - - unreadable: File access denied."}),
+    [](const auto& testCase) { return testCase.param.name; });
+
+TEST_F(StatusTest, WorksOnAReadOnlyBankAndWritesNothing) {
+    ASSERT_FALSE(processIgnoresFilePermissions())
+        << "run as an unprivileged user: here read-only files can be opened for writing, so "
+           "this test would prove nothing";
+    writeLevel("100", bankBytes({FixtureRecord(1, 1, 0), FixtureRecord(3, 2, 1)}));
+    writeLevel("200", bankBytes(plainRecords(1), "xy"));
+    makeReadOnly(levelFile("100"));
+    makeReadOnly(levelFile("200"));
+    makeReadOnly(folder_.bank());
+    const auto before = bankSnapshot();
+
+    const ProgramRun result = run({"status"});
+
+    EXPECT_EQ(result.exitStatus, 1) << result.err;
+    EXPECT_EQ(rowOf(result, "100"), "100 dane100.dat yes 2 1 1 1 -");
+    EXPECT_EQ(rowOf(result, "200"), "200 dane200.dat yes 1 0 1 0 partial last record (2 bytes)");
+    EXPECT_EQ(bankSnapshot(), before);
+}
+
+TEST_F(StatusTest, DirNamesTheBankFolder) {
+    writeLevel("200", bankBytes(plainRecords(5)));
+
+    const ProgramRun result = runQbankProgram({"status", "--dir", folder_.bank().string()},
+                                              folder_.root());
+
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(rowOf(result, "200"), "200 dane200.dat yes 5 0 5 0 -");
+}
+
+TEST_F(StatusTest, DirThatDoesNotExistIsAUsageError) {
+    const ProgramRun result = run({"status", "--dir", "no such folder"});
+
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(result.err, HasSubstr("no such folder"));
+}
+
+TEST_F(StatusTest, JsonDescribesEveryLevel) {
+    writeLevel("100", bankBytes({FixtureRecord(1, 1, 1), FixtureRecord(0, 2, 0)}));
+    writeLevel("200", bankBytes(plainRecords(1), "abc"));
+    std::filesystem::create_directory(levelFile("300"));
+
+    const ProgramRun result = run({"status", "--json"});
+
+    EXPECT_EQ(result.exitStatus, 1);
+    const nlohmann::json status = nlohmann::json::parse(result.out);
+    EXPECT_EQ(status["sound"], false);
+    ASSERT_EQ(status["levels"].size(), 15u);
+    for (std::size_t i = 0; i < kPrizeLevels.size(); ++i) {
+        EXPECT_EQ(status["levels"][i]["level"], kPrizeLevels[i]);
+        EXPECT_EQ(status["levels"][i]["file"], "dane" + kPrizeLevels[i] + ".dat");
+    }
+    const auto level100 = nlohmann::json::parse(R"({"level": "100", "file": "dane100.dat",
+        "exists": true, "records": 2, "available": 1, "used": 1, "dropped": 1, "problems": []})");
+    const auto partial = nlohmann::json::parse(
+        R"json([{"kind": "partial-last-record", "message": "partial last record (3 bytes)"}])json");
+    EXPECT_EQ(status["levels"][0], level100);
+    EXPECT_EQ(status["levels"][1]["records"], 1);
+    EXPECT_EQ(status["levels"][1]["problems"], partial);
+    EXPECT_EQ(status["levels"][2]["exists"], true);
+    EXPECT_EQ(status["levels"][2]["records"], nullptr);
+    EXPECT_EQ(status["levels"][2]["problems"][0]["kind"], "unreadable");
+    EXPECT_EQ(status["levels"][3]["exists"], false);
+    EXPECT_EQ(status["levels"][3]["records"], nullptr);
+}
+
+TEST_F(StatusTest, JsonOfASoundBankSaysSo) {
+    writeLevel("4000", bankBytes(plainRecords(2)));
+
+    const ProgramRun result = run({"status", "--json"});
+
+    EXPECT_EQ(result.exitStatus, 0);
+    const nlohmann::json status = nlohmann::json::parse(result.out);
+    EXPECT_EQ(status["sound"], true);
+    EXPECT_EQ(status["levels"][6]["records"], 2);
+}
+
+}  // namespace
+}  // namespace qbank::test
