@@ -39,7 +39,7 @@ void TGraphicControl::createHandle(HWND parent, int id, const Scaling& scaling) 
 
     TControl::createHandle(parent, id, scaling);
     SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    //stackAboveEarlierGraphicControls();
+    stackAboveEarlierGraphicControls();
 }
 
 void TGraphicControl::stackAboveEarlierGraphicControls() {
