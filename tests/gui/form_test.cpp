@@ -1,0 +1,315 @@
+// Forms built from a definition, on Wine's desktop: the controls' windows and texts, tab
+// order, the dispatch boundary that keeps exceptions inside, Enter on the focused button
+// only, focus on reactivation, the combo box's change event, and the message loop's end.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "gui/application.h"
+#include "gui/button.h"
+#include "gui/combo_box.h"
+#include "gui/form.h"
+#include "gui/form_definition.h"
+#include "gui/label.h"
+#include "gui/utf16.h"
+
+namespace {
+
+class TTestForm : public gui::TForm {
+  public:
+    explicit TTestForm(gui::TComponent* owner);
+
+    gui::TLabel* TwoLines = nullptr;
+    gui::TLabel* OneLine = nullptr;
+    gui::TButton* Last = nullptr;   // created first, last in tab order
+    gui::TButton* First = nullptr;  // first in tab order
+    gui::TComboBox* Combo = nullptr;
+    gui::TButton* Failing = nullptr;
+
+    void LastClick(gui::TObject*) { ++lastClicks; }
+    void FirstClick(gui::TObject*) { ++firstClicks; }
+    void ComboChange(gui::TObject*) { changes.push_back(Combo->Text()); }
+    void FailingClick(gui::TObject*) {
+        ++failingStarted;
+        throw std::runtime_error("Nie można");
+        // A handler that throws skips its remaining steps.
+    }
+
+    int lastClicks = 0;
+    int firstClicks = 0;
+    int failingStarted = 0;
+    std::vector<std::string> changes;
+    bool* destroyed = nullptr;
+
+    ~TTestForm() override {
+        if (destroyed != nullptr) *destroyed = true;
+    }
+};
+
+constexpr gui::FontDefinition kOwnFont{"MS Sans Serif", -11, false, gui::clYellow};
+constexpr std::array<std::string_view, 3> kEntries{"alfa", "beta", "gamma"};
+const std::array<gui::Property, 2> kComboProperties{{
+    {"Items", std::span<const std::string_view>(kEntries)},
+    {"DropDownCount", std::int64_t{3}},
+}};
+constexpr std::array<gui::EventWire<TTestForm>, 1> kLastEvents{
+    {{"OnClick", &TTestForm::LastClick}}};
+constexpr std::array<gui::EventWire<TTestForm>, 1> kFirstEvents{
+    {{"OnClick", &TTestForm::FirstClick}}};
+constexpr std::array<gui::EventWire<TTestForm>, 1> kComboEvents{
+    {{"OnChange", &TTestForm::ComboChange}}};
+constexpr std::array<gui::EventWire<TTestForm>, 1> kFailingEvents{
+    {{"OnClick", &TTestForm::FailingClick}}};
+
+const std::array<gui::ComponentRow<TTestForm>, 6> kComponents{{
+    {.create = gui::field<&TTestForm::TwoLines>,
+     .name = "TwoLines",
+     .control = {.bounds = {8, 8, 10, 10}, .text = "Zażółć\rgęślą jaźń", .font = &kOwnFont}},
+    {.create = gui::field<&TTestForm::OneLine>,
+     .name = "OneLine",
+     .control = {.bounds = {200, 8, 10, 10}, .text = "A&B", .font = &kOwnFont, .visible = false}},
+    {.create = gui::field<&TTestForm::Last>,
+     .name = "Last",
+     .control = {.bounds = {8, 60, 90, 25}, .text = "Ostatni", .tabOrder = 2},
+     .events = kLastEvents},
+    {.create = gui::field<&TTestForm::First>,
+     .name = "First",
+     .control = {.bounds = {108, 60, 90, 25}, .text = "Pierwszy", .tabOrder = 0},
+     .events = kFirstEvents},
+    {.create = gui::field<&TTestForm::Combo>,
+     .name = "Combo",
+     .control = {.bounds = {8, 100, 120, 21}, .text = "alfa", .tabOrder = 1},
+     .properties = kComboProperties,
+     .events = kComboEvents},
+    {.create = gui::field<&TTestForm::Failing>,
+     .name = "Failing",
+     .control = {.bounds = {208, 60, 90, 25}, .text = "Błąd"},
+     .events = kFailingEvents},
+}};
+
+const gui::FormDefinition<TTestForm> kDefinition{
+    .form = {.caption = "Okno próbne",
+             .borderStyle = gui::bsDialog,
+             .position = gui::poScreenCenter,
+             .clientWidth = 320,
+             .clientHeight = 140,
+             .color = gui::clNavy},
+    .components = kComponents,
+};
+
+TTestForm::TTestForm(gui::TComponent* owner) : gui::TForm(owner) {
+    gui::loadForm(*this, kDefinition);
+}
+
+void pumpMessages(std::chrono::milliseconds duration) {
+    const auto end = std::chrono::steady_clock::now() + duration;
+    MSG message{};
+    do {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    } while (std::chrono::steady_clock::now() < end);
+}
+
+void pressKey(WORD key) {
+    INPUT inputs[2]{};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
+std::wstring textOf(HWND hwnd) {
+    wchar_t text[256]{};
+    GetWindowTextW(hwnd, text, 256);
+    return text;
+}
+
+RECT rectInClient(HWND control) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+class FormTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        ASSERT_TRUE(display != nullptr && *display != '\0') << "these tests need DISPLAY";
+        form_ = new TTestForm(nullptr);
+        gui::Application->OnException = [this](gui::TObject*, const std::exception& e) {
+            reported_.push_back(e.what());
+        };
+    }
+    void TearDown() override {
+        gui::Application->OnException = nullptr;
+        delete form_;
+    }
+
+    TTestForm* form_ = nullptr;
+    std::vector<std::string> reported_;
+};
+
+TEST_F(FormTest, BuildsTheControlsWindowsFromTheDefinitionOnlyWhenAskedFor) {
+    EXPECT_FALSE(form_->HandleAllocated());
+    EXPECT_EQ(form_->First->Handle(), nullptr);
+    HWND hwnd = form_->Handle();
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_EQ(textOf(hwnd), L"Okno próbne");
+    EXPECT_EQ(textOf(form_->First->Handle()), L"Pierwszy");
+    EXPECT_EQ(textOf(form_->Failing->Handle()), L"Błąd");
+    EXPECT_EQ(form_->Combo->Text(), "alfa");
+    EXPECT_EQ(form_->Combo->Items(), (std::vector<std::string>{"alfa", "beta", "gamma"}));
+    EXPECT_EQ(form_->First->Name(), "First");
+    EXPECT_EQ(form_->FindComponent("Combo"), form_->Combo);
+    EXPECT_FALSE(IsWindowVisible(form_->OneLine->Handle()));
+
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, 320);
+    EXPECT_EQ(client.bottom, 140);
+    const RECT first = rectInClient(form_->First->Handle());
+    EXPECT_EQ(first.left, 108);
+    EXPECT_EQ(first.top, 60);
+    EXPECT_EQ(first.right - first.left, 90);
+    EXPECT_EQ(first.bottom - first.top, 25);
+    EXPECT_TRUE(form_->changes.empty()) << "loading fires no change";
+}
+
+TEST_F(FormTest, LabelsSizeThemselvesToTheirTextAndACarriageReturnStartsALine) {
+    form_->Handle();
+    const RECT two = rectInClient(form_->TwoLines->Handle());
+    const RECT one = rectInClient(form_->OneLine->Handle());
+    EXPECT_EQ(two.left, 8);
+    EXPECT_EQ(two.top, 8);
+    const int lineHeight = one.bottom - one.top;
+    ASSERT_GT(lineHeight, 0);
+    EXPECT_EQ(two.bottom - two.top, 2 * lineHeight);
+    EXPECT_GT(two.right - two.left, one.right - one.left);
+
+    // "&" is an ordinary character: "A&B" is wider than "AB" would be.
+    form_->OneLine->setCaption("AB");
+    const RECT withoutAmpersand = rectInClient(form_->OneLine->Handle());
+    EXPECT_LT(withoutAmpersand.right - withoutAmpersand.left, one.right - one.left);
+}
+
+TEST_F(FormTest, TabOrderFollowsTabOrderNotCreationOrder) {
+    HWND hwnd = form_->Handle();
+    HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE);
+    EXPECT_EQ(first, form_->First->Handle());
+    HWND second = GetNextDlgTabItem(hwnd, first, FALSE);
+    EXPECT_EQ(second, form_->Combo->Handle());
+    HWND third = GetNextDlgTabItem(hwnd, second, FALSE);
+    EXPECT_EQ(third, form_->Last->Handle());
+    EXPECT_EQ(GetNextDlgTabItem(hwnd, third, FALSE), first);
+}
+
+TEST_F(FormTest, ShowCentresOnTheScreenAndFocusesTheFirstInTabOrder) {
+    form_->show();
+    RECT frame{};
+    GetWindowRect(form_->Handle(), &frame);
+    const gui::Point expected =
+        gui::centredPosition({GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+                             {frame.right - frame.left, frame.bottom - frame.top});
+    EXPECT_EQ(frame.left, expected.x);
+    EXPECT_EQ(frame.top, expected.y);
+    EXPECT_EQ(form_->ActiveControl(), form_->First);
+}
+
+TEST_F(FormTest, AnExceptionInAHandlerStopsAtTheBoundaryAndReachesTheReport) {
+    HWND hwnd = form_->Handle();
+    const LRESULT result = SendMessageW(
+        hwnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(form_->Failing->Handle()), BN_CLICKED),
+        reinterpret_cast<LPARAM>(form_->Failing->Handle()));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(form_->failingStarted, 1);
+    EXPECT_EQ(reported_, std::vector<std::string>{"Nie można"});
+
+    // The window goes on working.
+    SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(form_->First->Handle()), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(form_->First->Handle()));
+    EXPECT_EQ(form_->firstClicks, 1);
+}
+
+TEST_F(FormTest, EnterClicksTheFocusedButtonAndNothingElse) {
+    form_->show();
+    const struct {
+        gui::TControl* focus;
+        int firstClicks, lastClicks;
+    } table[] = {
+        {form_->First, 1, 0}, {form_->Last, 1, 1}, {form_->Combo, 1, 1},  // no button clicked
+    };
+    for (const auto& row : table) {
+        SetFocus(row.focus->Handle());
+        // What dialog keyboard handling sends for Enter in a window without a default button.
+        SendMessageW(form_->Handle(), WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(form_->firstClicks, row.firstClicks) << row.focus->Name();
+        EXPECT_EQ(form_->lastClicks, row.lastClicks) << row.focus->Name();
+    }
+    // Escape does nothing either.
+    SendMessageW(form_->Handle(), WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(IsWindowVisible(form_->Handle()));
+}
+
+TEST_F(FormTest, FocusReturnsToItsControlWhenTheFormIsActivatedAgain) {
+    form_->show();
+    SetFocus(form_->Last->Handle());
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                 100, 100, nullptr, nullptr, nullptr, nullptr);
+    SetActiveWindow(other);
+    pumpMessages(std::chrono::milliseconds(50));
+    EXPECT_NE(form_->ActiveControl(), form_->Last);
+    SetActiveWindow(form_->Handle());
+    pumpMessages(std::chrono::milliseconds(50));
+    EXPECT_EQ(form_->ActiveControl(), form_->Last);
+    DestroyWindow(other);
+}
+
+TEST_F(FormTest, TheComboBoxChangesOncePerSelectionWithTheNewTextAndOncePerEdit) {
+    form_->show();
+    SetForegroundWindow(form_->Handle());
+    SetFocus(form_->Combo->Handle());
+    pumpMessages(std::chrono::milliseconds(100));
+    ASSERT_TRUE(form_->changes.empty());
+
+    pressKey(VK_DOWN);
+    pumpMessages(std::chrono::milliseconds(300));
+    EXPECT_EQ(form_->changes, std::vector<std::string>{"beta"});
+
+    pressKey(VK_END);
+    pressKey('X');
+    pumpMessages(std::chrono::milliseconds(300));
+    EXPECT_EQ(form_->changes, (std::vector<std::string>{"beta", "betax"}));
+
+    // Text set by code is no change of the user's.
+    form_->Combo->setText("gamma");
+    pumpMessages(std::chrono::milliseconds(100));
+    EXPECT_EQ(form_->changes.size(), 2u);
+    EXPECT_EQ(form_->Combo->Text(), "gamma");
+}
+
+TEST(ApplicationRun, EndsWhenTheMainFormClosesAndThenDestroysTheForms) {
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_TRUE(display != nullptr && *display != '\0') << "this test needs DISPLAY";
+    bool destroyed = false;
+    TTestForm* form = nullptr;
+    gui::Application->CreateForm(form);
+    ASSERT_EQ(gui::Application->MainForm(), form);
+    form->destroyed = &destroyed;
+    PostMessageW(form->Handle(), WM_CLOSE, 0, 0);
+    gui::Application->Run();
+    EXPECT_TRUE(gui::Application->Terminated());
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(gui::Application->ComponentCount(), 0);
+}
+
+}  // namespace
