@@ -24,19 +24,18 @@ constexpr std::array<WORD, 10> kShowCommands = {
     SW_SHOWMINIMIZED, SW_SHOWMINNOACTIVE, SW_SHOWNA,  SW_SHOWNOACTIVATE, SW_SHOWNORMAL,
 };
 
-// The program file to start: the full path of a name without a folder part, which is never
-// searched for in the current directory; none when such a name is not found. A name with a
-// folder part is left to the system (a null application name).
-struct ProgramFile {
-    bool found = true;
-    std::wstring path;
+// The program that CreateProcessW is asked for. A name without a folder part is looked up
+// here, never in the current directory, and passed as its full path; a name with a folder
+// part is left to the system, which takes it from the command line as given.
+struct ProgramToStart {
+    bool found = false;
+    std::optional<std::wstring> fullPath;
 };
 
-ProgramFile programFile(const std::wstring& name) {
-    if (hasFolderPart(name)) return {};
+ProgramToStart programToStart(const std::wstring& name) {
+    if (hasFolderPart(name)) return {.found = true, .fullPath = std::nullopt};
     std::optional<std::wstring> path = locateProgram(name);
-    if (!path) return {.found = false, .path = {}};
-    return {.found = true, .path = std::move(*path)};
+    return {.found = path.has_value(), .fullPath = std::move(path)};
 }
 
 // After a successful start, however the launch goes on: the process handle is closed, then
@@ -96,14 +95,14 @@ void TsfAppExec::Execute() {
     const std::wstring programName = gui::toWide(applicationName_);
     // Written to by the system, hence a buffer of our own; released on every way out.
     std::wstring commandLine = programName + L' ' + gui::toWide(parameters_);
-    const ProgramFile program = programFile(programName);
+    const ProgramToStart program = programToStart(programName);
 
     PROCESS_INFORMATION started{};
-    DWORD startError = ERROR_FILE_NOT_FOUND;
+    DWORD startError = ERROR_FILE_NOT_FOUND;  // a name not found, as the system reports it
     bool isStarted = false;
     if (program.found) {
         isStarted = launcherSystem().createProcess(
-                        program.path.empty() ? nullptr : program.path.c_str(), commandLine.data(),
+                        program.fullPath ? program.fullPath->c_str() : nullptr, commandLine.data(),
                         nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started) != FALSE;
         if (!isStarted) startError = GetLastError();
     }
