@@ -1,0 +1,66 @@
+#include "screenshot.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "unix_side.h"
+
+namespace thankstest {
+
+Rgb rgbOf(COLORREF color) {
+    return {GetRValue(color), GetGValue(color), GetBValue(color)};
+}
+
+std::string describe(Rgb colour) {
+    return "rgb(" + std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
+           std::to_string(colour.blue) + ")";
+}
+
+Screenshot Screenshot::take(const std::wstring& pngPath) {
+    const std::wstring ppmPath = pngPath + L".ppm";
+    const std::string png = unixPath(pngPath);
+    const std::string ppm = unixPath(ppmPath);
+    // Without -depth 8 import writes 16 bits a channel.
+    if (runShell("import -window root -depth 8 " + shellQuoted(png) + " && convert " +
+                 shellQuoted(png) + " -depth 8 " + shellQuoted("ppm:" + ppm)) != 0) {
+        throw std::runtime_error("import failed");
+    }
+
+    std::ifstream in(std::filesystem::path(ppmPath), std::ios::binary);
+    std::string magic;
+    int maximum = 0;
+    Screenshot shot;
+    in >> magic >> shot.width_ >> shot.height_ >> maximum;
+    in.get();  // the one blank after the header
+    if (magic != "P6" || maximum != 255 || shot.width_ <= 0 || shot.height_ <= 0) {
+        throw std::runtime_error("unexpected screenshot format");
+    }
+    shot.pixels_.resize(static_cast<std::size_t>(shot.width_) * shot.height_ * 3);
+    in.read(reinterpret_cast<char*>(shot.pixels_.data()),
+            static_cast<std::streamsize>(shot.pixels_.size()));
+    if (!in) throw std::runtime_error("short screenshot");
+    in.close();
+    std::filesystem::remove(std::filesystem::path(ppmPath));
+    return shot;
+}
+
+Rgb Screenshot::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        throw std::out_of_range("pixel outside the screenshot");
+    }
+    const std::size_t offset = (static_cast<std::size_t>(y) * width_ + x) * 3;
+    return {pixels_[offset], pixels_[offset + 1], pixels_[offset + 2]};
+}
+
+int Screenshot::count(Rgb colour, const RECT& area) const {
+    int found = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (at(x, y) == colour) ++found;
+        }
+    }
+    return found;
+}
+
+}  // namespace thankstest

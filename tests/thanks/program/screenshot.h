@@ -1,0 +1,39 @@
+#pragma once
+// The whole X screen that Wine's desktop is drawn on, as ImageMagick's import sees it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gui/windows_api.h"
+
+namespace thankstest {
+
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+Rgb rgbOf(COLORREF color);
+std::string describe(Rgb colour);
+
+class Screenshot {
+  public:
+    // Takes the screen into pngPath (a Windows path; the PNG stays for inspection).
+    static Screenshot take(const std::wstring& pngPath);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Rgb at(int x, int y) const;
+    // Pixels of that colour in the rectangle (right and bottom excluded).
+    int count(Rgb colour, const RECT& area) const;
+
+  private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace thankstest

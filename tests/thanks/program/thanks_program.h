@@ -1,0 +1,85 @@
+#pragma once
+// One run of the real thanks.exe, set up as a user would have it: the program in a folder
+// of its own, with (or without) the stand-in zandor.exe beside it, started in a different
+// working folder (which may hold a planted zandor.exe). Everything is removed and every
+// process that the run started is killed when the object goes, whatever the outcome.
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "gui/windows_api.h"
+
+namespace thankstest {
+
+struct ProgramSetup {
+    bool installerBesideProgram = true;
+    DWORD installerExitCode = 0;
+    int installerDelayMs = 0;
+    bool installerPlantedInWorkingFolder = false;
+};
+
+// What the stand-in installer recorded in one folder.
+struct InstallerRun {
+    std::string commandLine;
+    long long startedNs = 0;
+    std::optional<long long> endedNs;
+};
+
+class ThanksProgram {
+  public:
+    explicit ThanksProgram(const ProgramSetup& setup);
+    ~ThanksProgram();
+    ThanksProgram(const ThanksProgram&) = delete;
+    ThanksProgram& operator=(const ThanksProgram&) = delete;
+
+    // A folder for the test's own files (screenshots, the browser recorder).
+    const std::wstring& scratchFolder() const { return scratch_; }
+
+    // Starts thanks.exe and waits for its offer window; null when none comes.
+    HWND start();
+    DWORD processId() const { return processId_; }
+    HWND window() const { return window_; }
+    // The flat button with that caption.
+    HWND button(const std::wstring& caption) const;
+    // The program's hidden application window, found by its class.
+    HWND applicationWindow() const;
+
+    bool hasExited() const;
+    bool waitForExit(std::chrono::milliseconds timeout) const;
+    DWORD exitCode() const;
+    // Whether the window's thread answers a message within the time.
+    bool windowResponds(std::chrono::milliseconds timeout) const;
+
+    std::optional<InstallerRun> installerBesideProgram() const;
+    std::optional<InstallerRun> installerInWorkingFolder() const;
+
+  private:
+    std::wstring root_;
+    std::wstring programFolder_;
+    std::wstring workingFolder_;
+    std::wstring scratch_;
+    HANDLE job_ = nullptr;
+    HANDLE process_ = nullptr;
+    DWORD processId_ = 0;
+    HWND window_ = nullptr;
+};
+
+// Polls a condition until it holds or the time-out passes; returns its last value.
+template <class Condition>
+bool waitUntil(Condition condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return condition();
+        Sleep(20);
+    }
+}
+
+// Screen coordinates of a window's client rectangle and of a point in it.
+RECT clientOnScreen(HWND hwnd);
+POINT centreOf(const RECT& rect);
+std::wstring windowText(HWND hwnd);
+std::wstring classNameOf(HWND hwnd);
+
+}  // namespace thankstest

@@ -1,0 +1,102 @@
+#include "unix_side.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+#include "gui/utf16.h"
+#include "gui/windows_api.h"
+
+namespace thankstest {
+
+namespace {
+
+template <class Function>
+Function wineFunction(const char* name) {
+    auto* function = reinterpret_cast<Function>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), name)));
+    if (function == nullptr)
+        throw std::runtime_error(std::string("not running under Wine: ") + name);
+    return function;
+}
+
+std::filesystem::path statusFolder() {
+    wchar_t temp[MAX_PATH + 1]{};
+    GetTempPathW(MAX_PATH + 1, temp);
+    return std::filesystem::path(temp);
+}
+
+}  // namespace
+
+std::string unixPath(const std::wstring& windowsPath) {
+    using Convert = char*(CDECL*)(LPCWSTR);
+    char* path = wineFunction<Convert>("wine_get_unix_file_name")(windowsPath.c_str());
+    if (path == nullptr) throw std::runtime_error("no Unix path for " + gui::toUtf8(windowsPath));
+    std::string result(path);
+    HeapFree(GetProcessHeap(), 0, path);
+    return result;
+}
+
+std::wstring windowsPath(const std::string& unixPath) {
+    using Convert = WCHAR*(CDECL*)(LPCSTR);
+    WCHAR* path = wineFunction<Convert>("wine_get_dos_file_name")(unixPath.c_str());
+    if (path == nullptr) throw std::runtime_error("no Windows path for " + unixPath);
+    std::wstring result(path);
+    HeapFree(GetProcessHeap(), 0, path);
+    return result;
+}
+
+std::string shellQuoted(std::string_view text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+int runShell(const std::string& script, std::chrono::milliseconds timeout) {
+    // Wine hands out no handle to wait on for a Unix process: the script reports its end in
+    // a status file instead, written whole by a rename.
+    static std::atomic<int> counter{0};
+    const std::filesystem::path status =
+        statusFolder() / ("thanks-test-shell-" + std::to_string(GetCurrentProcessId()) + "-" +
+                          std::to_string(counter++));
+    const std::string statusUnix = unixPath(status.wstring());
+    const std::string wrapped = "( " + script + " ) >/dev/null 2>&1; echo $? > " +
+                                shellQuoted(statusUnix + ".part") + " && mv " +
+                                shellQuoted(statusUnix + ".part") + " " + shellQuoted(statusUnix);
+    // The Windows command line keeps the script as one argument: no double quotes inside.
+    if (wrapped.find('"') != std::string::npos) {
+        throw std::invalid_argument("runShell: no double quotes in scripts");
+    }
+    std::wstring commandLine = L"/bin/sh -c \"" + gui::toWide(wrapped) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(L"Z:\\bin\\sh", commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &info)) {
+        throw std::runtime_error("cannot start /bin/sh, error " + std::to_string(GetLastError()));
+    }
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!std::filesystem::exists(status)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            throw std::runtime_error("shell command did not end: " + script);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    int result = -1;
+    std::ifstream(status) >> result;
+    std::filesystem::remove(status);
+    return result;
+}
+
+}  // namespace thankstest

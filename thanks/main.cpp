@@ -1,0 +1,47 @@
+#include "thanks/main.h"
+
+#include <string>
+
+#include <shellapi.h>
+
+#include "gui/application.h"
+#include "gui/com_scope.h"
+#include "gui/utf16.h"
+#include "thanks/offer_site.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const std::string kThanksPage = std::string(thanks::kOfferSite) + "/startpage/thanks.html";
+const std::string kDeclinedPage = std::string(thanks::kOfferSite) + "/startpage/declined.html";
+
+}  // namespace
+
+TForm1::TForm1(gui::TComponent* Owner) : gui::TForm(Owner) {
+    gui::loadForm(*this, kForm1Definition);
+}
+
+void TForm1::FlatSpeedButton1Click(gui::TObject*) {
+    sfAppExec1->Execute();
+}
+
+void TForm1::FlatSpeedButton2Click(gui::TObject*) {
+    ShellOpen(kDeclinedPage);
+    close();
+}
+
+// Whether the installer ran, and how it ended, makes no difference here.
+void TForm1::sfAppExec1AfterExecute(gui::TObject*) {
+    ShellOpen(kThanksPage);
+    close();
+}
+
+HINSTANCE TForm1::ShellOpen(std::string_view File, std::optional<std::string_view> Parameters) {
+    const std::wstring file = gui::toWide(File);
+    const std::wstring parameters = Parameters ? gui::toWide(*Parameters) : std::wstring();
+    // The shell may hand the address to extensions that need COM on this thread.
+    gui::ComScope com;
+    return ShellExecuteW(gui::Application->Handle(), L"open", file.c_str(),
+                         Parameters ? parameters.c_str() : nullptr, L".", SW_SHOWNORMAL);
+}

@@ -1,0 +1,44 @@
+# The thanks program (Windows): the offer window, its entry and resources, linked
+# statically with the launcher and the window layer; stripped in Release.
+enable_language(RC)
+
+# The offer site: the installer's parameter and the base of the pages that are opened.
+set(THANKS_OFFER_SITE "http://www.example.com" CACHE STRING
+    "Offer site address: http:// and a host name, no path, no trailing slash")
+set(host_label "[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?")
+if(NOT THANKS_OFFER_SITE MATCHES "^http://${host_label}(\\.${host_label})*$")
+    message(FATAL_ERROR "THANKS_OFFER_SITE must be http:// followed by a host name and nothing "
+                        "else (no path, port or trailing slash), not '${THANKS_OFFER_SITE}'")
+endif()
+set(thanks_generated "${CMAKE_CURRENT_BINARY_DIR}/generated")
+configure_file(offer_site.h.in "${thanks_generated}/thanks/offer_site.h" @ONLY)
+
+# The banner picture, embedded as the window's stored picture data.
+add_custom_command(
+    OUTPUT "${thanks_generated}/banner_image.cpp"
+    COMMAND "${CMAKE_COMMAND}" -DINPUT=${CMAKE_CURRENT_SOURCE_DIR}/banner.gif
+            -DOUTPUT=${thanks_generated}/banner_image.cpp
+            -P "${CMAKE_CURRENT_SOURCE_DIR}/banner_image.cmake"
+    DEPENDS banner.gif banner_image.cmake
+    COMMENT "Embedding banner.gif"
+    VERBATIM)
+add_library(thanks_banner STATIC "${thanks_generated}/banner_image.cpp")
+target_include_directories(thanks_banner PUBLIC "${PROJECT_SOURCE_DIR}")
+
+# The offer site's header, for the program and for the tests that check what it opens.
+add_library(thanks_offer_site INTERFACE)
+target_include_directories(thanks_offer_site INTERFACE "${thanks_generated}")
+
+add_executable(thanks WIN32
+    main.cpp
+    main_form.cpp
+    thanks_main.cpp
+    thanks.rc
+)
+target_link_libraries(thanks PRIVATE thanks_sfexec thanks_banner thanks_offer_site gui shell32
+                                     ole32)
+# Form definitions name only the settings that differ from the defaults.
+target_compile_options(thanks PRIVATE ${QB_WARNINGS} -Wno-missing-field-initializers)
+target_link_options(thanks PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
+set_source_files_properties(thanks.rc PROPERTIES OBJECT_DEPENDS
+    "${CMAKE_CURRENT_SOURCE_DIR}/thanks.ico;${CMAKE_CURRENT_SOURCE_DIR}/thanks.manifest")
