@@ -12,11 +12,11 @@
 #include <optional>
 #include <string>
 
+#include "desktop/screenshot.h"
 #include "gui/window_placement.h"
 #include "gui/windows_api.h"
 #include "question_bank_files.h"
 #include "running_program.h"
-#include "screenshot.h"
 #include "user_input.h"
 #include "window_probe.h"
 
@@ -24,6 +24,9 @@ namespace uitest {
 namespace {
 
 using namespace std::chrono_literals;
+using desktoptest::cropPng;
+using desktoptest::Rgb;
+using desktoptest::Screenshot;
 
 const std::wstring kTitle = L"Przywracanie wykorzystanych pytań";
 const std::wstring kLabel1Text =
@@ -426,10 +429,10 @@ TEST_F(QrestoreWindow, ShowsNavyYellowAndRedOk) {
     EXPECT_EQ(shot.at(client.left + 10, client.top + 100), navy);
     EXPECT_EQ(shot.at(client.left + 340, client.top + 8), navy);
     const RECT label1 = windowRect(label1_);
-    EXPECT_GT(shot.count(yellow, label1.left, label1.top, label1.right, label1.bottom), 100);
+    EXPECT_GT(shot.count(yellow, label1), 100);
     const RECT label2 = windowRect(label2_);
-    EXPECT_GT(shot.count(red, label2.left, label2.top, label2.right, label2.bottom), 40);
-    EXPECT_EQ(shot.count(red, client.left, client.top, label2.left, client.bottom), 0);
+    EXPECT_GT(shot.count(red, label2), 40);
+    EXPECT_EQ(shot.count(red, {client.left, client.top, label2.left, client.bottom}), 0);
 
     // The window alone, for the README.
     if (const char* keep = std::getenv("QB_SCREENSHOT_DIR"); keep != nullptr && *keep != '\0') {
@@ -437,8 +440,7 @@ TEST_F(QrestoreWindow, ShowsNavyYellowAndRedOk) {
             L"Z:" + std::wstring(keep, keep + std::strlen(keep)) + L"/qrestore.png";
         std::replace(target.begin(), target.end(), L'/', L'\\');
         const RECT frame = windowRect(form_);
-        cropPng(folder_.file(L"qrestore.png"), frame.left, frame.top, frame.right, frame.bottom,
-                target);
+        cropPng(folder_.file(L"qrestore.png"), frame, target);
     }
 }
 

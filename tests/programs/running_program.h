@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "desktop/wait_until.h"
 #include "gui/windows_api.h"
 
 namespace uitest {
@@ -35,15 +36,6 @@ class RunningProgram {
     DWORD processId_ = 0;
 };
 
-// Polls a condition until it holds or the time-out passes; returns its last value.
-template <class Condition>
-bool waitUntil(Condition condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (condition()) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return condition();
-        Sleep(20);
-    }
-}
+using desktoptest::waitUntil;
 
 }  // namespace uitest

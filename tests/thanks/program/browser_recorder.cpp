@@ -5,11 +5,15 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "desktop/unix_side.h"
 #include "gui/utf16.h"
 #include "gui/windows_api.h"
-#include "unix_side.h"
 
 namespace thankstest {
+
+using desktoptest::runShell;
+using desktoptest::shellQuoted;
+using desktoptest::unixPath;
 
 namespace {
 

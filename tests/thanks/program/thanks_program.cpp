@@ -6,9 +6,11 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "unix_side.h"
+#include "desktop/unix_side.h"
 
 namespace thankstest {
+
+using desktoptest::windowsPath;
 
 namespace {
 

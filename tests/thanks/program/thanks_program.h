@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "desktop/wait_until.h"
 #include "gui/windows_api.h"
 
 namespace thankstest {
@@ -65,16 +66,7 @@ class ThanksProgram {
     HWND window_ = nullptr;
 };
 
-// Polls a condition until it holds or the time-out passes; returns its last value.
-template <class Condition>
-bool waitUntil(Condition condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (condition()) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return condition();
-        Sleep(20);
-    }
-}
+using desktoptest::waitUntil;
 
 // Screen coordinates of a window's client rectangle and of a point in it.
 RECT clientOnScreen(HWND hwnd);

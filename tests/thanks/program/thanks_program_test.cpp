@@ -11,12 +11,16 @@
 #include <vector>
 
 #include "browser_recorder.h"
-#include "screenshot.h"
+#include "desktop/screenshot.h"
 #include "thanks/offer_site.h"
 #include "thanks_program.h"
 #include "x_input.h"
 
 namespace thankstest {
+
+using desktoptest::Rgb;
+using desktoptest::rgbOf;
+using desktoptest::Screenshot;
 namespace {
 
 using namespace std::chrono_literals;

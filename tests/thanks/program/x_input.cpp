@@ -4,9 +4,11 @@
 #include <string>
 #include <thread>
 
-#include "unix_side.h"
+#include "desktop/unix_side.h"
 
 namespace thankstest {
+
+using desktoptest::runShell;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "unix_side.h"
+#include "desktop/unix_side.h"
 
 #include <atomic>
 #include <filesystem>
@@ -9,7 +9,7 @@
 #include "gui/utf16.h"
 #include "gui/windows_api.h"
 
-namespace thankstest {
+namespace desktoptest {
 
 namespace {
 
@@ -65,7 +65,7 @@ int runShell(const std::string& script, std::chrono::milliseconds timeout) {
     // a status file instead, written whole by a rename.
     static std::atomic<int> counter{0};
     const std::filesystem::path status =
-        statusFolder() / ("thanks-test-shell-" + std::to_string(GetCurrentProcessId()) + "-" +
+        statusFolder() / ("desktop-test-shell-" + std::to_string(GetCurrentProcessId()) + "-" +
                           std::to_string(counter++));
     const std::string statusUnix = unixPath(status.wstring());
     const std::string wrapped = "( " + script + " ) >/dev/null 2>&1; echo $? > " +
@@ -99,4 +99,4 @@ int runShell(const std::string& script, std::chrono::milliseconds timeout) {
     return result;
 }
 
-}  // namespace thankstest
+}  // namespace desktoptest

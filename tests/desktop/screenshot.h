@@ -7,7 +7,7 @@
 
 #include "gui/windows_api.h"
 
-namespace thankstest {
+namespace desktoptest {
 
 struct Rgb {
     std::uint8_t red = 0;
@@ -36,4 +36,7 @@ class Screenshot {
     std::vector<std::uint8_t> pixels_;
 };
 
-}  // namespace thankstest
+// Writes the part [left, right) x [top, bottom) of a PNG file (Windows paths) to another.
+void cropPng(const std::wstring& from, const RECT& area, const std::wstring& to);
+
+}  // namespace desktoptest

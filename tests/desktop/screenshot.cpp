@@ -1,12 +1,12 @@
-#include "screenshot.h"
+#include "desktop/screenshot.h"
 
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
-#include "unix_side.h"
+#include "desktop/unix_side.h"
 
-namespace thankstest {
+namespace desktoptest {
 
 Rgb rgbOf(COLORREF color) {
     return {GetRValue(color), GetGValue(color), GetBValue(color)};
@@ -45,6 +45,16 @@ Screenshot Screenshot::take(const std::wstring& pngPath) {
     return shot;
 }
 
+void cropPng(const std::wstring& from, const RECT& area, const std::wstring& to) {
+    const std::string geometry = std::to_string(area.right - area.left) + "x" +
+                                 std::to_string(area.bottom - area.top) + "+" +
+                                 std::to_string(area.left) + "+" + std::to_string(area.top);
+    if (runShell("convert " + shellQuoted(unixPath(from)) + " -crop " + geometry + " +repage " +
+                 shellQuoted(unixPath(to))) != 0) {
+        throw std::runtime_error("convert failed");
+    }
+}
+
 Rgb Screenshot::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         throw std::out_of_range("pixel outside the screenshot");
@@ -63,4 +73,4 @@ int Screenshot::count(Rgb colour, const RECT& area) const {
     return found;
 }
 
-}  // namespace thankstest
+}  // namespace desktoptest

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace thankstest {
+namespace desktoptest {
 
 std::string unixPath(const std::wstring& windowsPath);
 std::wstring windowsPath(const std::string& unixPath);
@@ -19,4 +19,4 @@ std::string shellQuoted(std::string_view text);
 int runShell(const std::string& script,
              std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
-}  // namespace thankstest
+}  // namespace desktoptest
