@@ -12,21 +12,19 @@
 #include <optional>
 #include <string>
 
+#include "desktop/running_program.h"
 #include "desktop/screenshot.h"
+#include "desktop/window_probe.h"
 #include "gui/window_placement.h"
 #include "gui/windows_api.h"
 #include "question_bank_files.h"
-#include "running_program.h"
 #include "user_input.h"
-#include "window_probe.h"
 
 namespace uitest {
 namespace {
 
 using namespace std::chrono_literals;
-using desktoptest::cropPng;
-using desktoptest::Rgb;
-using desktoptest::Screenshot;
+using namespace desktoptest;
 
 const std::wstring kTitle = L"Przywracanie wykorzystanych pytań";
 const std::wstring kLabel1Text =

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "desktop/unix_side.h"
+#include "desktop/window_probe.h"
 
 namespace thankstest {
 
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const wchar_t* kFormClass = L"TForm";
-constexpr const wchar_t* kCaption = L"SPECIAL EXTRA BONUS! Our Way of Saying Thank You.";
+const std::wstring kCaption = L"SPECIAL EXTRA BONUS! Our Way of Saying Thank You.";
 
 std::wstring newRootFolder() {
     static std::atomic<int> counter{0};
@@ -55,33 +56,6 @@ std::optional<InstallerRun> installerRunIn(const std::wstring& folder) {
     return run;
 }
 
-struct WindowSearch {
-    DWORD processId;
-    const wchar_t* className;
-    const wchar_t* caption;  // null: any
-    bool visibleOnly;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK matchWindow(HWND hwnd, LPARAM parameter) noexcept {
-    auto* search = reinterpret_cast<WindowSearch*>(parameter);
-    DWORD processId = 0;
-    GetWindowThreadProcessId(hwnd, &processId);
-    if (processId != search->processId) return TRUE;
-    if (search->visibleOnly && !IsWindowVisible(hwnd)) return TRUE;
-    if (classNameOf(hwnd) != search->className) return TRUE;
-    if (search->caption != nullptr && windowText(hwnd) != search->caption) return TRUE;
-    search->found = hwnd;
-    return FALSE;
-}
-
-HWND findTopLevel(DWORD processId, const wchar_t* className, const wchar_t* caption,
-                  bool visibleOnly) {
-    WindowSearch search{processId, className, caption, visibleOnly};
-    EnumWindows(&matchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 }  // namespace
 
 ThanksProgram::ThanksProgram(const ProgramSetup& setup) : root_(newRootFolder()) {
@@ -105,17 +79,7 @@ ThanksProgram::ThanksProgram(const ProgramSetup& setup) : root_(newRootFolder())
 }
 
 ThanksProgram::~ThanksProgram() {
-    if (process_ != nullptr) {
-        if (!hasExited()) TerminateProcess(process_, 99);
-        WaitForSingleObject(process_, 5000);
-        CloseHandle(process_);
-    }
-    // Ends whatever the program started that is still running (an installer, the shell's
-    // browser helper).
-    if (job_ != nullptr) {
-        TerminateJobObject(job_, 99);
-        CloseHandle(job_);
-    }
+    program_.reset();
     std::error_code ignored;
     for (int attempt = 0; attempt < 50 && fs::exists(root_, ignored); ++attempt) {
         fs::remove_all(root_, ignored);
@@ -124,64 +88,18 @@ ThanksProgram::~ThanksProgram() {
 }
 
 HWND ThanksProgram::start() {
-    job_ = CreateJobObjectW(nullptr, nullptr);
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    if (job_ != nullptr) {
-        SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-    }
-    const std::wstring executable = programFolder_ + L"\\thanks.exe";
-    std::wstring commandLine = L"\"" + executable + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                        CREATE_SUSPENDED, nullptr, workingFolder_.c_str(), &startup, &info)) {
-        throw std::runtime_error("cannot start thanks.exe, error " +
-                                 std::to_string(GetLastError()));
-    }
-    if (job_ != nullptr) AssignProcessToJobObject(job_, info.hProcess);
-    ResumeThread(info.hThread);
-    CloseHandle(info.hThread);
-    process_ = info.hProcess;
-    processId_ = info.dwProcessId;
-
+    program_.emplace(programFolder_ + L"\\thanks.exe", workingFolder_);
     // The first window after a new Wine prefix can take many seconds.
-    waitUntil(
-        [&] {
-            window_ = findTopLevel(processId_, kFormClass, kCaption, true);
-            return window_ != nullptr || hasExited();
-        },
-        std::chrono::seconds(40));
+    window_ = program_->waitForWindow(kFormClass, kCaption, std::chrono::seconds(40));
     return window_;
 }
 
 HWND ThanksProgram::button(const std::wstring& caption) const {
-    for (HWND child = GetWindow(window_, GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        if (classNameOf(child) == L"TFlatSpeedButton" && windowText(child) == caption) {
-            return child;
-        }
-    }
-    return nullptr;
+    return desktoptest::findChild(window_, L"TFlatSpeedButton", &caption);
 }
 
 HWND ThanksProgram::applicationWindow() const {
-    return findTopLevel(processId_, L"TApplication", nullptr, false);
-}
-
-bool ThanksProgram::hasExited() const {
-    return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_OBJECT_0;
-}
-
-bool ThanksProgram::waitForExit(std::chrono::milliseconds timeout) const {
-    return WaitForSingleObject(process_, static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
-}
-
-DWORD ThanksProgram::exitCode() const {
-    DWORD code = STILL_ACTIVE;
-    GetExitCodeProcess(process_, &code);
-    return code;
+    return program_->findWindow(L"TApplication", L"", false);
 }
 
 bool ThanksProgram::windowResponds(std::chrono::milliseconds timeout) const {
@@ -196,31 +114,6 @@ std::optional<InstallerRun> ThanksProgram::installerBesideProgram() const {
 
 std::optional<InstallerRun> ThanksProgram::installerInWorkingFolder() const {
     return installerRunIn(workingFolder_);
-}
-
-RECT clientOnScreen(HWND hwnd) {
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    return client;
-}
-
-POINT centreOf(const RECT& rect) {
-    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
-
-std::wstring windowText(HWND hwnd) {
-    wchar_t text[512]{};
-    // WM_GETTEXT answers even for another process's window.
-    SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 2000,
-                        nullptr);
-    return text;
-}
-
-std::wstring classNameOf(HWND hwnd) {
-    wchar_t name[128]{};
-    GetClassNameW(hwnd, name, 128);
-    return name;
 }
 
 }  // namespace thankstest

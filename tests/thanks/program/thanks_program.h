@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "desktop/wait_until.h"
+#include "desktop/running_program.h"
 #include "gui/windows_api.h"
 
 namespace thankstest {
@@ -39,16 +39,17 @@ class ThanksProgram {
 
     // Starts thanks.exe and waits for its offer window; null when none comes.
     HWND start();
-    DWORD processId() const { return processId_; }
     HWND window() const { return window_; }
     // The flat button with that caption.
     HWND button(const std::wstring& caption) const;
     // The program's hidden application window, found by its class.
     HWND applicationWindow() const;
 
-    bool hasExited() const;
-    bool waitForExit(std::chrono::milliseconds timeout) const;
-    DWORD exitCode() const;
+    bool hasExited() const { return program_->hasExited(); }
+    bool waitForExit(std::chrono::milliseconds timeout) const {
+        return program_->waitForExit(timeout);
+    }
+    DWORD exitCode() const { return program_->exitCode(); }
     // Whether the window's thread answers a message within the time.
     bool windowResponds(std::chrono::milliseconds timeout) const;
 
@@ -60,18 +61,10 @@ class ThanksProgram {
     std::wstring programFolder_;
     std::wstring workingFolder_;
     std::wstring scratch_;
-    HANDLE job_ = nullptr;
-    HANDLE process_ = nullptr;
-    DWORD processId_ = 0;
+    // Ending it also ends what the program started (an installer, the shell's browser
+    // helper): they share its job.
+    std::optional<desktoptest::RunningProgram> program_;
     HWND window_ = nullptr;
 };
-
-using desktoptest::waitUntil;
-
-// Screen coordinates of a window's client rectangle and of a point in it.
-RECT clientOnScreen(HWND hwnd);
-POINT centreOf(const RECT& rect);
-std::wstring windowText(HWND hwnd);
-std::wstring classNameOf(HWND hwnd);
 
 }  // namespace thankstest

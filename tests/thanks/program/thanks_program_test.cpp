@@ -12,15 +12,14 @@
 
 #include "browser_recorder.h"
 #include "desktop/screenshot.h"
+#include "desktop/window_probe.h"
 #include "thanks/offer_site.h"
 #include "thanks_program.h"
 #include "x_input.h"
 
 namespace thankstest {
 
-using desktoptest::Rgb;
-using desktoptest::rgbOf;
-using desktoptest::Screenshot;
+using namespace desktoptest;
 namespace {
 
 using namespace std::chrono_literals;
@@ -79,7 +78,7 @@ class ThanksProgramTest : public ::testing::Test {
     }
 
     POINT clientPoint(int x, int y) const {
-        const RECT client = clientOnScreen(window_);
+        const RECT client = clientRectOnScreen(window_);
         return {client.left + x, client.top + y};
     }
 
@@ -127,7 +126,7 @@ RECT boundsInParent(HWND control) {
 TEST_F(ThanksProgramTest, ShowsTheOfferWindowCentredWithItsLayoutAndTitles) {
     ASSERT_NO_FATAL_FAILURE(start());
 
-    const RECT client = clientOnScreen(window_);
+    const RECT client = clientRectOnScreen(window_);
     EXPECT_EQ(client.right - client.left, 397);
     EXPECT_EQ(client.bottom - client.top, 295);
     RECT frame{};
@@ -153,7 +152,7 @@ TEST_F(ThanksProgramTest, ShowsTheOfferWindowCentredWithItsLayoutAndTitles) {
 
 TEST_F(ThanksProgramTest, ScreenShowsTheWhiteBannerTextTheRedAcceptButtonAndTheBevelLines) {
     ASSERT_NO_FATAL_FAILURE(start());
-    const RECT client = clientOnScreen(window_);
+    const RECT client = clientRectOnScreen(window_);
     const int left = client.left;
     const int top = client.top;
     const Rgb face = rgbOf(GetSysColor(COLOR_BTNFACE));
@@ -218,7 +217,7 @@ RECT captionBox(const Screenshot& shot, const RECT& button) {
 
 TEST_F(ThanksProgramTest, AcceptShowsMouseOverAndPressedLooksAndAPressReleasedOutsideDoesNothing) {
     ASSERT_NO_FATAL_FAILURE(start());
-    const RECT client = clientOnScreen(window_);
+    const RECT client = clientRectOnScreen(window_);
     const RECT button{client.left + 176, client.top + 264, client.left + 273, client.top + 289};
     const POINT centre = centreOf(button);
     const int frame = 2 * 97 + 2 * 23;
@@ -258,8 +257,8 @@ TEST_F(ThanksProgramTest, AcceptShowsMouseOverAndPressedLooksAndAPressReleasedOu
 
 TEST_F(ThanksProgramTest, RightClicksAndClicksOnTheBannerDoNothing) {
     ASSERT_NO_FATAL_FAILURE(start());
-    rightClick(centreOf(clientOnScreen(accept_)));
-    rightClick(centreOf(clientOnScreen(decline_)));
+    rightClick(centreOf(clientRectOnScreen(accept_)));
+    rightClick(centreOf(clientRectOnScreen(decline_)));
     leftClick(clientPoint(200, 100));
     expectNothingHappened();
 }
@@ -283,7 +282,7 @@ TEST_F(ThanksProgramTest, KeysDoNothingButAltF4ClosesWithNothingOpened) {
 POINT closeBox(HWND window) {
     RECT frame{};
     GetWindowRect(window, &frame);
-    const RECT client = clientOnScreen(window);
+    const RECT client = clientRectOnScreen(window);
     const int y = (frame.top + client.top) / 2;
     int first = -1;
     int last = -1;
@@ -313,7 +312,7 @@ TEST_F(ThanksProgramTest, TheCloseBoxEndsTheProgramWithNothingStartedOrOpened) {
 
 TEST_F(ThanksProgramTest, DeclineOpensTheDeclinedPageAndEndsWithoutTheInstaller) {
     ASSERT_NO_FATAL_FAILURE(start());
-    leftClick(centreOf(clientOnScreen(decline_)));
+    leftClick(centreOf(clientRectOnScreen(decline_)));
     expectEndedNormally();
     EXPECT_THAT(waitForPages(1), ElementsAre(Field(&OpenedPage::address, kDeclinedPage)));
     std::this_thread::sleep_for(kPageGrace);
@@ -323,7 +322,7 @@ TEST_F(ThanksProgramTest, DeclineOpensTheDeclinedPageAndEndsWithoutTheInstaller)
 
 TEST_F(ThanksProgramTest, AcceptRunsTheInstallerWithTheSiteAndWaitsBeforeTheThanksPage) {
     ASSERT_NO_FATAL_FAILURE(start({.installerDelayMs = 1500}));
-    leftClick(centreOf(clientOnScreen(accept_)));
+    leftClick(centreOf(clientRectOnScreen(accept_)));
 
     // While the installer runs the window's thread is held and nothing is opened.
     ASSERT_TRUE(waitUntil([&] { return program_->installerBesideProgram().has_value(); }, 10s))
@@ -361,7 +360,7 @@ class AcceptOutcomeTest : public ThanksProgramTest,
 // However the installer ends, or when it cannot start at all, the thank-you page follows.
 TEST_P(AcceptOutcomeTest, OpensTheThanksPageAndEnds) {
     ASSERT_NO_FATAL_FAILURE(start(GetParam().setup));
-    leftClick(centreOf(clientOnScreen(accept_)));
+    leftClick(centreOf(clientRectOnScreen(accept_)));
     expectEndedNormally();
     EXPECT_THAT(waitForPages(1), ElementsAre(Field(&OpenedPage::address, kThanksPage)));
     const std::optional<InstallerRun> installer = program_->installerBesideProgram();

@@ -1,9 +1,9 @@
-#include "running_program.h"
+#include "desktop/running_program.h"
 
 #include <stdexcept>
 #include <vector>
 
-namespace uitest {
+namespace desktoptest {
 
 RunningProgram::RunningProgram(const std::wstring& executable, const std::wstring& workingFolder) {
     job_ = CreateJobObjectW(nullptr, nullptr);
@@ -59,6 +59,7 @@ struct WindowSearch {
     DWORD processId;
     const wchar_t* className;
     const std::wstring* caption;
+    bool visibleOnly;
     HWND found = nullptr;
 };
 
@@ -66,7 +67,8 @@ BOOL CALLBACK matchWindow(HWND hwnd, LPARAM parameter) noexcept {
     auto* search = reinterpret_cast<WindowSearch*>(parameter);
     DWORD processId = 0;
     GetWindowThreadProcessId(hwnd, &processId);
-    if (processId != search->processId || !IsWindowVisible(hwnd)) return TRUE;
+    if (processId != search->processId) return TRUE;
+    if (search->visibleOnly && !IsWindowVisible(hwnd)) return TRUE;
     wchar_t className[64]{};
     GetClassNameW(hwnd, className, 64);
     if (std::wstring_view(className) != search->className) return TRUE;
@@ -81,8 +83,9 @@ BOOL CALLBACK matchWindow(HWND hwnd, LPARAM parameter) noexcept {
 
 }  // namespace
 
-HWND RunningProgram::findWindow(const wchar_t* className, const std::wstring& caption) const {
-    WindowSearch search{processId_, className, &caption};
+HWND RunningProgram::findWindow(const wchar_t* className, const std::wstring& caption,
+                                bool visibleOnly) const {
+    WindowSearch search{processId_, className, &caption, visibleOnly};
     EnumWindows(&matchWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
@@ -95,4 +98,4 @@ HWND RunningProgram::waitForWindow(const wchar_t* className, const std::wstring&
     return found;
 }
 
-}  // namespace uitest
+}  // namespace desktoptest

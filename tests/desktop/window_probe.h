@@ -6,7 +6,7 @@
 
 #include "gui/windows_api.h"
 
-namespace uitest {
+namespace desktoptest {
 
 std::wstring windowText(HWND hwnd);
 std::wstring className(HWND hwnd);
@@ -28,4 +28,4 @@ RECT comboDroppedRect(HWND combo);
 int comboItemHeight(HWND combo);
 bool comboIsDropped(HWND combo);
 
-}  // namespace uitest
+}  // namespace desktoptest

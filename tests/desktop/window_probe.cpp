@@ -1,6 +1,6 @@
-#include "window_probe.h"
+#include "desktop/window_probe.h"
 
-namespace uitest {
+namespace desktoptest {
 
 namespace {
 constexpr UINT kTimeoutMs = 3000;
@@ -101,4 +101,4 @@ bool comboIsDropped(HWND combo) {
     return sendTo(combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
 }
 
-}  // namespace uitest
+}  // namespace desktoptest

@@ -9,7 +9,7 @@
 #include "desktop/wait_until.h"
 #include "gui/windows_api.h"
 
-namespace uitest {
+namespace desktoptest {
 
 class RunningProgram {
   public:
@@ -28,7 +28,9 @@ class RunningProgram {
     // null when there is none within the time-out.
     HWND waitForWindow(const wchar_t* className, const std::wstring& caption,
                        std::chrono::milliseconds timeout) const;
-    HWND findWindow(const wchar_t* className, const std::wstring& caption) const;
+    // The same without waiting; hidden windows too when visibleOnly is false.
+    HWND findWindow(const wchar_t* className, const std::wstring& caption,
+                    bool visibleOnly = true) const;
 
   private:
     HANDLE job_ = nullptr;
@@ -38,4 +40,4 @@ class RunningProgram {
 
 using desktoptest::waitUntil;
 
-}  // namespace uitest
+}  // namespace desktoptest
