@@ -1,6 +1,6 @@
 #include "gui/application_title.h"
 
-#include "gui/windows_api.h"
+#include "win32/windows_api.h"
 
 namespace gui {
 

@@ -2,7 +2,7 @@
 // COM on the calling thread for one scope: the imaging component and the shell need it.
 // When the thread already has COM, the scope just leaves it as it was.
 
-#include "gui/windows_api.h"
+#include "win32/windows_api.h"
 
 #include <objbase.h>
 

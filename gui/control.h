@@ -11,7 +11,7 @@
 #include "gui/component.h"
 #include "gui/font.h"
 #include "gui/window_placement.h"
-#include "gui/windows_api.h"
+#include "win32/windows_api.h"
 
 namespace gui {
 

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "gui/windows_api.h"
+#include "win32/windows_api.h"
 
 namespace gui {
 

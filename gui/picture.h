@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "gui/windows_api.h"
+#include "win32/windows_api.h"
 
 namespace gui {
 

@@ -4,7 +4,7 @@
 // No C++ exception crosses it: whatever a handler throws is handed to the application's
 // exception report, and the message counts as handled.
 
-#include "gui/windows_api.h"
+#include "win32/windows_api.h"
 
 namespace gui {
 

@@ -1,7 +1,7 @@
 // Windows: the command line is read as UTF-16 and turned into UTF-8; output goes to a
 // console as UTF-16 through WriteConsoleW (whatever the console's code page), and to a pipe
 // or file as the UTF-8 bytes themselves.
-#include "qbank/windows_api.h"
+#include "win32/windows_api.h"
 
 #include <shellapi.h>
 
@@ -40,7 +40,7 @@ std::size_t wholeSequencesLength(const char* text, std::size_t size) {
 }
 
 class StandardHandleBuffer : public std::streambuf {
-public:
+  public:
     explicit StandardHandleBuffer(DWORD which) : handle_(GetStdHandle(which)) {
         DWORD mode = 0;
         console_ = handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE &&
@@ -48,7 +48,7 @@ public:
         setp(buffer_.data(), buffer_.data() + buffer_.size());
     }
 
-protected:
+  protected:
     int_type overflow(int_type character) override {
         if (sync() != 0) {
             return traits_type::eof();
@@ -72,7 +72,7 @@ protected:
         return written ? 0 : -1;
     }
 
-private:
+  private:
     bool writeBytes(const char* data, std::size_t size) {
         while (size > 0) {
             DWORD written = 0;

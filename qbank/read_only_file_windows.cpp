@@ -1,13 +1,17 @@
 // Windows: the read-only bank file on a file handle.
 #include "qbank/read_only_file.h"
-#include "qbank/windows_api.h"
+#include "win32/windows_api.h"
 
 namespace qbank {
 namespace {
 
-HANDLE handleOf(std::intptr_t value) { return reinterpret_cast<HANDLE>(value); }
+HANDLE handleOf(std::intptr_t value) {
+    return reinterpret_cast<HANDLE>(value);
+}
 
-int lastError() { return static_cast<int>(GetLastError()); }
+int lastError() {
+    return static_cast<int>(GetLastError());
+}
 
 }  // namespace
 
@@ -19,9 +23,9 @@ ReadOnlyFile::~ReadOnlyFile() {
 
 int ReadOnlyFile::open(const std::filesystem::path& path) {
     // Sharing deletion as well lets qrestore put a rewritten file in place while it is read.
-    const HANDLE handle =
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return lastError();
     }

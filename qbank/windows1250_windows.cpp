@@ -2,7 +2,7 @@
 #include <stdexcept>
 
 #include "qbank/windows1250.h"
-#include "qbank/windows_api.h"
+#include "win32/windows_api.h"
 
 namespace qbank {
 namespace {
@@ -11,7 +11,9 @@ constexpr UINT kWindows1250 = 1250;
 
 // Windows passes the code page's undefined bytes through as the C1 control of the same
 // value; they are marked as undefined instead, as on every other platform.
-bool isUndefinedByte(wchar_t converted) { return converted >= 0x80 && converted <= 0x9F; }
+bool isUndefinedByte(wchar_t converted) {
+    return converted >= 0x80 && converted <= 0x9F;
+}
 
 }  // namespace
 

@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "gui/application.h"
-#include "gui/windows_api.h"
 #include "qrestore/przywroc.h"
+#include "win32/windows_api.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     try {

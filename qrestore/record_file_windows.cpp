@@ -1,6 +1,6 @@
 // Windows: the record file layer's calls on the wide-character file API; names arrive as
 // UTF-8 and are converted at this boundary.
-#include "qrestore/windows_api.h"
+#include "win32/windows_api.h"
 
 #include <string>
 

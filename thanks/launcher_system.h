@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "gui/windows_api.h"
+#include "win32/windows_api.h"
 
 namespace thanks {
 

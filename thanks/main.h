@@ -11,8 +11,8 @@
 #include "gui/form.h"
 #include "gui/form_definition.h"
 #include "gui/gif_animator.h"
-#include "gui/windows_api.h"
 #include "thanks/sfexec.h"
+#include "win32/windows_api.h"
 
 class TForm1 : public gui::TForm {
   public:

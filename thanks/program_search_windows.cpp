@@ -1,7 +1,7 @@
 // The Windows side of the program search: the running program's folder, the system and
 // Windows folders, the PATH value, and whether a path names a file.
-#include "gui/windows_api.h"
 #include "thanks/program_search.h"
+#include "win32/windows_api.h"
 
 namespace thanks {
 

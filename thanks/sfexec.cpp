@@ -9,10 +9,10 @@
 
 #include "gui/form.h"
 #include "gui/utf16.h"
-#include "gui/windows_api.h"
 #include "thanks/launcher_system.h"
 #include "thanks/program_search.h"
 #include "thanks/unique_handle.h"
+#include "win32/windows_api.h"
 
 namespace thanks {
 

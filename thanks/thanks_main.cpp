@@ -5,8 +5,8 @@
 #include <exception>
 
 #include "gui/application.h"
-#include "gui/windows_api.h"
 #include "thanks/main.h"
+#include "win32/windows_api.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     try {

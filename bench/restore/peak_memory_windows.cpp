@@ -1,5 +1,5 @@
 // Windows: peak working set from GetProcessMemoryInfo.
-#include "qrestore/windows_api.h"
+#include "win32/windows_api.h"
 
 #include <psapi.h>
 

@@ -1,7 +1,7 @@
 // The baseline of the start-up benchmark: a Win32 program that opens one empty window and
 // runs its message loop, built and linked like qrestore.
 
-#include "gui/windows_api.h"
+#include "win32/windows_api.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "desktop/wait_until.h"
-#include "gui/windows_api.h"
+#include "win32/windows_api.h"
 
 namespace desktoptest {
 

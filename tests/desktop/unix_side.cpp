@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "gui/utf16.h"
-#include "gui/windows_api.h"
+#include "win32/windows_api.h"
 
 namespace desktoptest {
 

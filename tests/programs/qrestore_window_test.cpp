@@ -16,9 +16,9 @@
 #include "desktop/screenshot.h"
 #include "desktop/window_probe.h"
 #include "gui/window_placement.h"
-#include "gui/windows_api.h"
 #include "question_bank_files.h"
 #include "user_input.h"
+#include "win32/windows_api.h"
 
 namespace uitest {
 namespace {

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "gui/windows_api.h"
+#include "win32/windows_api.h"
 
 namespace uitest {
 

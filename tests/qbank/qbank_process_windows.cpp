@@ -1,5 +1,5 @@
 // Windows: qbank.exe started with CreateProcessW, its output captured in files.
-#include "qbank/windows_api.h"
+#include "win32/windows_api.h"
 
 #include <fstream>
 #include <sstream>
@@ -14,11 +14,10 @@ std::wstring wideFromUtf8(const std::string& text) {
     if (text.empty()) {
         return {};
     }
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0);
+    const int size =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        size);
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
     return wide;
 }
 
@@ -58,7 +57,7 @@ const std::wstring& programPath() {
 
 // A file handle that the child inherits, closed with its owner.
 class InheritedFile {
-public:
+  public:
     InheritedFile(const std::filesystem::path& path, DWORD access, DWORD disposition) {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
         handle_ = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
@@ -72,7 +71,7 @@ public:
     ~InheritedFile() { CloseHandle(handle_); }
     HANDLE get() const { return handle_; }
 
-private:
+  private:
     HANDLE handle_;
 };
 

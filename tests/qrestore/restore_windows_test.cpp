@@ -1,6 +1,6 @@
 // Windows: names the system refuses, names that are not UTF-8, and a bank file that another
 // program (the quiz game) holds open while it is restored.
-#include "qrestore/windows_api.h"
+#include "win32/windows_api.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "desktop/unix_side.h"
 #include "gui/utf16.h"
-#include "gui/windows_api.h"
+#include "win32/windows_api.h"
 
 namespace thankstest {
 

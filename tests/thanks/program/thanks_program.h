@@ -9,7 +9,7 @@
 #include <string>
 
 #include "desktop/running_program.h"
-#include "gui/windows_api.h"
+#include "win32/windows_api.h"
 
 namespace thankstest {
 

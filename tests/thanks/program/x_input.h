@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "gui/windows_api.h"
+#include "win32/windows_api.h"
 
 namespace thankstest {
 

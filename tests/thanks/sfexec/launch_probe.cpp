@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "gui/windows_api.h"
+#include "win32/windows_api.h"
 
 namespace {
 

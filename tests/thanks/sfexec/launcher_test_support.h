@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "gui/form.h"
-#include "gui/windows_api.h"
 #include "thanks/launcher_system.h"
 #include "thanks/sfexec.h"
+#include "win32/windows_api.h"
 
 namespace thanks::test {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "gui/utf16.h"
-#include "gui/windows_api.h"
 #include "launcher_test_support.h"
 #include "thanks/program_search.h"
+#include "win32/windows_api.h"
 
 namespace thanks {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "gui/color.h"
-#include "gui/windows_api.h"
+#include "win32/windows_api.h"
 
 namespace thankstest {
 

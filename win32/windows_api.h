@@ -1,6 +1,6 @@
 #pragma once
-// The one way the core's Windows code includes <windows.h>: the wide-character API, a fixed
-// minimum Windows version, and none of the extras or min/max macros.
+// The one way the project's Windows code includes <windows.h>: the wide-character API,
+// Windows 7 as the oldest system, and none of the extras or min/max macros.
 
 #undef _WIN32_WINNT
 #define _WIN32_WINNT 0x0601  // Windows 7
