@@ -1,7 +1,7 @@
 #pragma once
 // Runs the qbank program as a user would: a separate process in a working folder of the
-// test's choosing, with its output and exit status collected. One file per platform:
-// qbank_process_posix.cpp, qbank_process_windows.cpp (which starts qbank.exe).
+// test's choosing, with its output and exit status collected. The start and the wait are
+// one file per platform: qbank_process_posix.cpp, qbank_process_windows.cpp (qbank.exe).
 
 #include <filesystem>
 #include <string>
@@ -19,5 +19,12 @@ struct ProgramRun {
 // program cannot be started or does not end within a minute.
 ProgramRun runQbankProgram(const std::vector<std::string>& arguments,
                            const std::filesystem::path& workingFolder);
+
+// The platform part: starts qbank with standard input empty and standard output and error
+// written to the two files, waits for its end and returns its exit status.
+int runQbankWithOutputIn(const std::vector<std::string>& arguments,
+                         const std::filesystem::path& workingFolder,
+                         const std::filesystem::path& outFile,
+                         const std::filesystem::path& errFile);
 
 }  // namespace qbank::test

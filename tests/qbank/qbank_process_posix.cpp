@@ -4,31 +4,17 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "qbank_process.h"
 
 namespace qbank::test {
-namespace {
 
-std::string readWhole(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
-
-ProgramRun runQbankProgram(const std::vector<std::string>& arguments,
-                           const std::filesystem::path& workingFolder) {
-    // The captures live beside the working folder, so that they never show in it.
-    const std::filesystem::path outFile = workingFolder.parent_path() / "qbank-stdout.txt";
-    const std::filesystem::path errFile = workingFolder.parent_path() / "qbank-stderr.txt";
-
+int runQbankWithOutputIn(const std::vector<std::string>& arguments,
+                         const std::filesystem::path& workingFolder,
+                         const std::filesystem::path& outFile,
+                         const std::filesystem::path& errFile) {
     std::vector<std::string> argvText{QBANK_PROGRAM};
     argvText.insert(argvText.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -65,13 +51,7 @@ ProgramRun runQbankProgram(const std::vector<std::string>& arguments,
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
-    ProgramRun run;
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = readWhole(outFile);
-    run.err = readWhole(errFile);
-    std::filesystem::remove(outFile);
-    std::filesystem::remove(errFile);
-    return run;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 }  // namespace qbank::test

@@ -1,8 +1,6 @@
 // Windows: qbank.exe started with CreateProcessW, its output captured in files.
 #include "win32/windows_api.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "qbank_process.h"
@@ -75,21 +73,12 @@ class InheritedFile {
     HANDLE handle_;
 };
 
-std::string readWhole(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 }  // namespace
 
-ProgramRun runQbankProgram(const std::vector<std::string>& arguments,
-                           const std::filesystem::path& workingFolder) {
-    // The captures live beside the working folder, so that they never show in it.
-    const std::filesystem::path outFile = workingFolder.parent_path() / "qbank-stdout.txt";
-    const std::filesystem::path errFile = workingFolder.parent_path() / "qbank-stderr.txt";
-
+int runQbankWithOutputIn(const std::vector<std::string>& arguments,
+                         const std::filesystem::path& workingFolder,
+                         const std::filesystem::path& outFile,
+                         const std::filesystem::path& errFile) {
     std::wstring commandLine = quoted(programPath());
     for (const std::string& argument : arguments) {
         commandLine += L" " + quoted(wideFromUtf8(argument));
@@ -125,13 +114,7 @@ ProgramRun runQbankProgram(const std::vector<std::string>& arguments,
         }
     }
 
-    ProgramRun run;
-    run.exitStatus = static_cast<int>(exitCode);
-    run.out = readWhole(outFile);
-    run.err = readWhole(errFile);
-    std::filesystem::remove(outFile);
-    std::filesystem::remove(errFile);
-    return run;
+    return static_cast<int>(exitCode);
 }
 
 }  // namespace qbank::test

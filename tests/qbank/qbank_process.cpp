@@ -1,0 +1,33 @@
+#include "qbank_process.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace qbank::test {
+namespace {
+
+std::string readWhole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+ProgramRun runQbankProgram(const std::vector<std::string>& arguments,
+                           const std::filesystem::path& workingFolder) {
+    // The captures live beside the working folder, so that they never show in it.
+    const std::filesystem::path outFile = workingFolder.parent_path() / "qbank-stdout.txt";
+    const std::filesystem::path errFile = workingFolder.parent_path() / "qbank-stderr.txt";
+
+    ProgramRun run;
+    run.exitStatus = runQbankWithOutputIn(arguments, workingFolder, outFile, errFile);
+    run.out = readWhole(outFile);
+    run.err = readWhole(errFile);
+    std::filesystem::remove(outFile);
+    std::filesystem::remove(errFile);
+    return run;
+}
+
+}  // namespace qbank::test
