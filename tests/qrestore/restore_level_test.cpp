@@ -12,21 +12,12 @@ namespace {
 
 using test::ByteVector;
 using test::distinctRecord;
+using test::restoreCode;
 
 class RestoreLevelTest : public ::testing::Test {
   protected:
     test::TempWorkingDirectory folder_;
 };
-
-// The code RestoreLevel fails with, or 0.
-int restoreCode(std::string_view levelText) {
-    try {
-        RestoreLevel(levelText);
-    } catch (const EInOutError& error) {
-        return error.code();
-    }
-    return 0;
-}
 
 TEST_F(RestoreLevelTest, CarriesEveryByteButAvailableUnchanged) {
     // Three records whose gaps, tails and bytes beyond each short string's length all differ.

@@ -18,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ByteVector;
+using test::restoreCode;
 
 struct ErrnoCase {
     int errnoValue;
@@ -47,15 +48,6 @@ class RestorePosixTest : public ::testing::Test {
   protected:
     test::TempWorkingDirectory folder_;
 };
-
-int restoreCode(std::string_view levelText) {
-    try {
-        RestoreLevel(levelText);
-    } catch (const EInOutError& error) {
-        return error.code();
-    }
-    return 0;
-}
 
 TEST_F(RestorePosixTest, WildcardsAndOtherBytesAreOrdinaryNameCharacters) {
     const auto records = test::statusOneRecords(2);

@@ -25,14 +25,7 @@ class RewriteSafetyTest : public ::testing::Test {
         test::writeBytes("dane500.dat", original_);
     }
 
-    int restoreCode() {
-        try {
-            RestoreLevel("500");
-        } catch (const EInOutError& error) {
-            return error.code();
-        }
-        return 0;
-    }
+    int restoreCode() { return test::restoreCode("500"); }
 
     void expectOriginalAlone() {
         EXPECT_EQ(test::readBytes("dane500.dat"), original_);

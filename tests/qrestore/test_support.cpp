@@ -6,6 +6,9 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "qrestore/in_out_error.h"
+#include "qrestore/restore.h"
+
 namespace qrestore::test {
 namespace fs = std::filesystem;
 
@@ -109,6 +112,15 @@ ByteVector restoredBytes(const std::vector<QuestionRecord>& records) {
 void makeReadOnly(const fs::path& file) {
     fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
+}
+
+int restoreCode(std::string_view levelText) {
+    try {
+        RestoreLevel(levelText);
+    } catch (const EInOutError& error) {
+        return error.code();
+    }
+    return 0;
 }
 
 }  // namespace qrestore::test

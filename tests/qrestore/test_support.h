@@ -7,6 +7,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qrestore/file_calls.h"
@@ -60,6 +61,9 @@ std::vector<QuestionRecord> statusOneRecords(std::size_t count);
 
 // The file a restore should leave: the records whose Status is 1, with Available 1.
 ByteVector restoredBytes(const std::vector<QuestionRecord>& records);
+
+// The code RestoreLevel(levelText) fails with, or 0 when it succeeds.
+int restoreCode(std::string_view levelText);
 
 // Replaces some of the layer's platform calls for the life of the object; the calls in
 // effect before are restored afterwards. `original()` are those replaced calls, to delegate to.
