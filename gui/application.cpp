@@ -6,7 +6,7 @@
 #include "gui/application_title.h"
 #include "gui/exception_text.h"
 #include "gui/form.h"
-#include "gui/utf16.h"
+#include "win32/utf16.h"
 
 namespace gui {
 
@@ -75,11 +75,11 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {}
 
 std::string TApplication::Title() const {
-    return toUtf8(titleSet_ ? title_ : titleFromExecutablePath(executablePath()));
+    return win32::toUtf8(titleSet_ ? title_ : titleFromExecutablePath(executablePath()));
 }
 
 void TApplication::setTitle(std::string_view title) {
-    title_ = toWide(title);
+    title_ = win32::toWide(title);
     titleSet_ = true;
     if (windowHandle() != nullptr) SetWindowTextW(windowHandle(), title_.c_str());
 }
@@ -90,7 +90,7 @@ HWND TApplication::Handle() {
         const wchar_t* className = registerClass(L"TApplication", 0, icon);
         // Hidden, without size, at the screen's centre, so that boxes it owns appear there.
         createWindow(className, 0, WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU,
-                     toWide(Title()).c_str(), GetSystemMetrics(SM_CXSCREEN) / 2,
+                     win32::toWide(Title()).c_str(), GetSystemMetrics(SM_CXSCREEN) / 2,
                      GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr);
     }
     return windowHandle();
@@ -139,7 +139,8 @@ int TApplication::messageBox(std::string_view text, std::string_view caption, un
     int answer = 0;
     {
         DisabledTaskWindows disabled(owner);
-        answer = MessageBoxW(owner, toWide(text).c_str(), toWide(caption).c_str(), flags);
+        answer =
+            MessageBoxW(owner, win32::toWide(text).c_str(), win32::toWide(caption).c_str(), flags);
     }
     if (active != nullptr && IsWindow(active)) SetActiveWindow(active);
     if (focus != nullptr && IsWindow(focus)) SetFocus(focus);

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "gui/utf16.h"
+#include "win32/utf16.h"
 
 namespace gui {
 
@@ -69,10 +69,11 @@ void TComboBox::createHandle(HWND parent, int id, const Scaling& scaling) {
 
 void TComboBox::handleCreated() {
     for (const std::string& item : items_) {
-        SendMessageW(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(item).c_str()));
+        SendMessageW(handle_, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(win32::toWide(item).c_str()));
     }
     // The window title of a combo box does not reach its text field.
-    const std::wstring text = toWide(storedText());
+    const std::wstring text = win32::toWide(storedText());
     writeWindowText(text);
     // The list starts at the entry that the text names, so that the arrow keys move on
     // from there.

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "gui/form.h"
-#include "gui/utf16.h"
+#include "win32/utf16.h"
 
 namespace gui {
 
@@ -45,14 +45,14 @@ std::string TControl::Text() const {
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     const int copied = GetWindowTextW(handle_, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(copied));
-    return toUtf8(text);
+    return win32::toUtf8(text);
 }
 
 void TControl::setText(std::string_view text) {
     // The same text again changes nothing, and so does not repaint.
     if (text == Text()) return;
     text_ = text;
-    if (handle_ != nullptr) writeWindowText(toWide(text));
+    if (handle_ != nullptr) writeWindowText(win32::toWide(text));
     textChanged();
 }
 
@@ -87,9 +87,9 @@ void TControl::createHandle(HWND parent, int id, const Scaling& scaling) {
     DWORD style = windowClass.style | WS_CHILD;
     if (tabOrder_ >= 0) style |= WS_TABSTOP;
     if (visible_) style |= WS_VISIBLE;
-    handle_ = CreateWindowExW(windowClass.exStyle, windowClass.name, toWide(text_).c_str(), style,
-                              bounds_.left, bounds_.top, bounds_.width, bounds_.height, parent,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+    handle_ = CreateWindowExW(windowClass.exStyle, windowClass.name, win32::toWide(text_).c_str(),
+                              style, bounds_.left, bounds_.top, bounds_.width, bounds_.height,
+                              parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                               GetModuleHandleW(nullptr), nullptr);
     if (handle_ == nullptr) throw std::runtime_error(Name() + ": the window cannot be created");
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle()), FALSE);

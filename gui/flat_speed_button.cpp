@@ -6,7 +6,7 @@
 
 #include "gui/form.h"
 #include "gui/gdi_object.h"
-#include "gui/utf16.h"
+#include "win32/utf16.h"
 
 namespace gui {
 
@@ -94,7 +94,7 @@ void TFlatSpeedButton::paint(HDC dc) {
     RECT client{};
     GetClientRect(handle_, &client);
     paintFlatButton(dc, client.right, client.bottom, flatButtonLook(colors(), state()),
-                    toWide(Caption()), fontHandle(), FontColor());
+                    win32::toWide(Caption()), fontHandle(), FontColor());
 }
 
 bool TFlatSpeedButton::contains(POINT point) const {

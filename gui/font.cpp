@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "gui/utf16.h"
 #include "gui/window_placement.h"
+#include "win32/utf16.h"
 
 namespace gui {
 
@@ -16,7 +16,7 @@ FontHandle createFont(const FontDefinition& font, int numerator, int denominator
     logFont.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     logFont.lfQuality = DEFAULT_QUALITY;
     logFont.lfPitchAndFamily = DEFAULT_PITCH;
-    const std::wstring face = toWide(font.name);
+    const std::wstring face = win32::toWide(font.name);
     const std::size_t length = std::min<std::size_t>(face.size(), LF_FACESIZE - 1);
     std::copy_n(face.begin(), length, logFont.lfFaceName);
     return FontHandle(CreateFontIndirectW(&logFont));

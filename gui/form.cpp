@@ -7,7 +7,7 @@
 #include "gui/application.h"
 #include "gui/button.h"
 #include "gui/control.h"
-#include "gui/utf16.h"
+#include "win32/utf16.h"
 
 namespace gui {
 
@@ -70,8 +70,9 @@ void TForm::createWindowAndControls() {
 
     const HICON icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
     const wchar_t* className = registerClass(L"TForm", CS_DBLCLKS, icon);
-    createWindow(className, frame.exStyle, frame.style, toWide(caption_).c_str(), settings_.left,
-                 settings_.top, outer.right - outer.left, outer.bottom - outer.top, nullptr);
+    createWindow(className, frame.exStyle, frame.style, win32::toWide(caption_).c_str(),
+                 settings_.left, settings_.top, outer.right - outer.left, outer.bottom - outer.top,
+                 nullptr);
     if (!HandleAllocated()) throw std::runtime_error(Name() + ": the window cannot be created");
 
     int id = kFirstControlId;
@@ -109,7 +110,7 @@ std::string TForm::Caption() const {
 
 void TForm::setCaption(std::string_view caption) {
     caption_ = caption;
-    if (HandleAllocated()) SetWindowTextW(windowHandle(), toWide(caption).c_str());
+    if (HandleAllocated()) SetWindowTextW(windowHandle(), win32::toWide(caption).c_str());
 }
 
 bool TForm::Visible() const {

@@ -1,6 +1,6 @@
 #include "gui/label.h"
 
-#include "gui/utf16.h"
+#include "win32/utf16.h"
 
 namespace gui {
 
@@ -15,7 +15,7 @@ TControl::WindowClass TLabel::windowClass() const {
 
 void TLabel::adjustSize() {
     if (handle_ == nullptr) return;
-    const std::wstring text = toWide(Text());
+    const std::wstring text = win32::toWide(Text());
     HDC dc = GetDC(handle_);
     HGDIOBJ old = SelectObject(dc, fontHandle());
     RECT rect{};
@@ -44,7 +44,7 @@ bool TLabel::reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result
 }
 
 void TLabel::paint(const DRAWITEMSTRUCT& item) {
-    const std::wstring text = toWide(Text());
+    const std::wstring text = win32::toWide(Text());
     RECT rect = item.rcItem;
     FillRect(item.hDC, &rect, backgroundBrush());
     HGDIOBJ old = SelectObject(item.hDC, fontHandle());

@@ -10,20 +10,10 @@
 #include <streambuf>
 
 #include "qbank/console.h"
+#include "win32/utf16.h"
 
 namespace qbank {
 namespace {
-
-std::string utf8FromWide(const wchar_t* text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) {
-        return {};
-    }
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
-    utf8.pop_back();  // the terminating NUL
-    return utf8;
-}
 
 // The length of the longest prefix of `text` that ends on a whole UTF-8 sequence, so that a
 // character cut by the buffer's end waits for the rest of its bytes.
@@ -90,10 +80,7 @@ class StandardHandleBuffer : public std::streambuf {
         if (size == 0) {
             return true;
         }
-        const int count = static_cast<int>(size);
-        const int wideCount = MultiByteToWideChar(CP_UTF8, 0, data, count, nullptr, 0);
-        std::wstring wide(static_cast<std::size_t>(wideCount), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, data, count, wide.data(), wideCount);
+        const std::wstring wide = win32::toWide(std::string_view(data, size));
         const wchar_t* next = wide.data();
         DWORD left = static_cast<DWORD>(wide.size());
         while (left > 0) {
@@ -122,7 +109,7 @@ std::vector<std::string> utf8Arguments(int, char**) {
         return arguments;
     }
     for (int i = 1; i < count; ++i) {
-        arguments.push_back(utf8FromWide(wide[i]));
+        arguments.push_back(win32::toUtf8(wide[i]));
     }
     LocalFree(wide);
     return arguments;

@@ -2,6 +2,7 @@
 #include <stdexcept>
 
 #include "qbank/windows1250.h"
+#include "win32/utf16.h"
 #include "win32/windows_api.h"
 
 namespace qbank {
@@ -32,13 +33,7 @@ std::string utf8FromWindows1250(std::string_view bytes) {
             character = 0xFFFD;
         }
     }
-    const int wideCount = static_cast<int>(wide.size());
-    const int utf8Count =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideCount, nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(utf8Count), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideCount, text.data(), utf8Count, nullptr,
-                        nullptr);
-    return text;
+    return win32::toUtf8(wide);
 }
 
 }  // namespace qbank

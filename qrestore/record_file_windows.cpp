@@ -2,10 +2,12 @@
 // UTF-8 and are converted at this boundary.
 #include "win32/windows_api.h"
 
+#include <optional>
 #include <string>
 
 #include "qrestore/file_calls.h"
 #include "qrestore/in_out_error.h"
+#include "win32/utf16.h"
 
 namespace qrestore {
 namespace {
@@ -18,35 +20,19 @@ HANDLE nativeHandle(FileHandle handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
 
-// False for text that is not valid UTF-8: such a name cannot be formed, so it is refused.
-bool toWide(const std::string& utf8, std::wstring& wide) {
-    wide.clear();
-    if (utf8.empty()) {
-        return true;
-    }
-    const int size = static_cast<int>(utf8.size());
-    const int length =
-        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
-    if (length <= 0) {
-        return false;
-    }
-    wide.resize(static_cast<std::size_t>(length));
-    return ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(),
-                                 length) == length;
-}
-
 // ReplaceFileW refuses a name without a folder part under Wine, so it gets full paths.
 bool toFullPath(const std::string& utf8, std::wstring& full) {
-    std::wstring wide;
-    if (!toWide(utf8, wide)) {
+    // Text that is not valid UTF-8 cannot form a name: it is refused.
+    const std::optional<std::wstring> wide = win32::toWideExact(utf8);
+    if (!wide) {
         return false;
     }
-    const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    const DWORD needed = ::GetFullPathNameW(wide->c_str(), 0, nullptr, nullptr);
     if (needed == 0) {
         return false;
     }
     full.resize(needed);
-    const DWORD length = ::GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+    const DWORD length = ::GetFullPathNameW(wide->c_str(), needed, full.data(), nullptr);
     if (length == 0 || length >= needed) {
         return false;
     }
@@ -55,11 +41,11 @@ bool toFullPath(const std::string& utf8, std::wstring& full) {
 }
 
 int openFile(const std::string& name, DWORD disposition, FileHandle& handle) {
-    std::wstring wide;
-    if (!toWide(name, wide)) {
+    const std::optional<std::wstring> wide = win32::toWideExact(name);
+    if (!wide) {
         return io_code::kInvalidName;
     }
-    const HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
+    const HANDLE file = ::CreateFileW(wide->c_str(), GENERIC_READ | GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -158,11 +144,11 @@ FileCalls makePlatformCalls() {
     };
     calls.replace = replaceFile;
     calls.remove = [](const std::string& name) {
-        std::wstring wide;
-        if (!toWide(name, wide)) {
+        const std::optional<std::wstring> wide = win32::toWideExact(name);
+        if (!wide) {
             return io_code::kInvalidName;
         }
-        return ::DeleteFileW(wide.c_str()) ? 0 : lastError();
+        return ::DeleteFileW(wide->c_str()) ? 0 : lastError();
     };
     return calls;
 }

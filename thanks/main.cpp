@@ -6,8 +6,8 @@
 
 #include "gui/application.h"
 #include "gui/com_scope.h"
-#include "gui/utf16.h"
 #include "thanks/offer_site.h"
+#include "win32/utf16.h"
 
 TForm1* Form1 = nullptr;
 
@@ -38,8 +38,8 @@ void TForm1::sfAppExec1AfterExecute(gui::TObject*) {
 }
 
 HINSTANCE TForm1::ShellOpen(std::string_view File, std::optional<std::string_view> Parameters) {
-    const std::wstring file = gui::toWide(File);
-    const std::wstring parameters = Parameters ? gui::toWide(*Parameters) : std::wstring();
+    const std::wstring file = win32::toWide(File);
+    const std::wstring parameters = Parameters ? win32::toWide(*Parameters) : std::wstring();
     // The shell may hand the address to extensions that need COM on this thread.
     gui::ComScope com;
     return ShellExecuteW(gui::Application->Handle(), L"open", file.c_str(),

@@ -8,10 +8,10 @@
 #include <variant>
 
 #include "gui/form.h"
-#include "gui/utf16.h"
 #include "thanks/launcher_system.h"
 #include "thanks/program_search.h"
 #include "thanks/unique_handle.h"
+#include "win32/utf16.h"
 #include "win32/windows_api.h"
 
 namespace thanks {
@@ -92,9 +92,9 @@ void TsfAppExec::Execute() {
     startup.wShowWindow = kShowCommands.at(showType_);
     startup.dwFlags = STARTF_USESHOWWINDOW;
 
-    const std::wstring programName = gui::toWide(applicationName_);
+    const std::wstring programName = win32::toWide(applicationName_);
     // Written to by the system, hence a buffer of our own; released on every way out.
-    std::wstring commandLine = programName + L' ' + gui::toWide(parameters_);
+    std::wstring commandLine = programName + L' ' + win32::toWide(parameters_);
     const ProgramToStart program = programToStart(programName);
 
     PROCESS_INFORMATION started{};

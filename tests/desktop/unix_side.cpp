@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "gui/utf16.h"
+#include "win32/utf16.h"
 #include "win32/windows_api.h"
 
 namespace desktoptest {
@@ -33,7 +33,7 @@ std::filesystem::path statusFolder() {
 std::string unixPath(const std::wstring& windowsPath) {
     using Convert = char*(CDECL*)(LPCWSTR);
     char* path = wineFunction<Convert>("wine_get_unix_file_name")(windowsPath.c_str());
-    if (path == nullptr) throw std::runtime_error("no Unix path for " + gui::toUtf8(windowsPath));
+    if (path == nullptr) throw std::runtime_error("no Unix path for " + win32::toUtf8(windowsPath));
     std::string result(path);
     HeapFree(GetProcessHeap(), 0, path);
     return result;
@@ -75,7 +75,7 @@ int runShell(const std::string& script, std::chrono::milliseconds timeout) {
     if (wrapped.find('"') != std::string::npos) {
         throw std::invalid_argument("runShell: no double quotes in scripts");
     }
-    std::wstring commandLine = L"/bin/sh -c \"" + gui::toWide(wrapped) + L"\"";
+    std::wstring commandLine = L"/bin/sh -c \"" + win32::toWide(wrapped) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};

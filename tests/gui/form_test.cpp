@@ -17,7 +17,7 @@
 #include "gui/form.h"
 #include "gui/form_definition.h"
 #include "gui/label.h"
-#include "gui/utf16.h"
+#include "win32/utf16.h"
 
 namespace {
 

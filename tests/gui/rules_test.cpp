@@ -8,8 +8,8 @@
 #include "gui/application.h"
 #include "gui/application_title.h"
 #include "gui/exception_text.h"
-#include "gui/utf16.h"
 #include "gui/window_placement.h"
+#include "win32/utf16.h"
 
 namespace {
 
@@ -101,12 +101,12 @@ TEST(ScaleLength, RoundsToNearestLikeMulDiv) {
 
 TEST(Utf16, CarriesPolishTextBothWays) {
     const std::string utf8 = "Przywróć wszystkie: ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ";
-    const std::wstring wide = gui::toWide(utf8);
+    const std::wstring wide = win32::toWide(utf8);
     EXPECT_EQ(wide, L"Przywróć wszystkie: ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ");
-    EXPECT_EQ(gui::toUtf8(wide), utf8);
-    EXPECT_EQ(gui::toWide(""), L"");
-    EXPECT_EQ(gui::toUtf8(L""), "");
-    EXPECT_EQ(gui::toWide(std::string("a\0b", 3)), std::wstring(L"a\0b", 3));
+    EXPECT_EQ(win32::toUtf8(wide), utf8);
+    EXPECT_EQ(win32::toWide(""), L"");
+    EXPECT_EQ(win32::toUtf8(L""), "");
+    EXPECT_EQ(win32::toWide(std::string("a\0b", 3)), std::wstring(L"a\0b", 3));
 }
 
 }  // namespace

@@ -4,20 +4,10 @@
 #include <stdexcept>
 
 #include "qbank_process.h"
+#include "win32/utf16.h"
 
 namespace qbank::test {
 namespace {
-
-std::wstring wideFromUtf8(const std::string& text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int size =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-    return wide;
-}
 
 // One argument quoted so that the C runtime's (and CommandLineToArgvW's) splitting gives it
 // back unchanged: backslashes count only before a quote.
@@ -45,7 +35,7 @@ std::wstring quoted(const std::wstring& argument) {
 // The program's full path, found once before any test runs in another folder.
 const std::wstring& programPath() {
     static const std::wstring path = [] {
-        const std::wstring given = wideFromUtf8(QBANK_PROGRAM);
+        const std::wstring given = win32::toWide(QBANK_PROGRAM);
         wchar_t full[MAX_PATH * 4];
         const DWORD size = GetFullPathNameW(given.c_str(), MAX_PATH * 4, full, nullptr);
         return size == 0 ? given : std::wstring(full, size);
@@ -81,7 +71,7 @@ int runQbankWithOutputIn(const std::vector<std::string>& arguments,
                          const std::filesystem::path& errFile) {
     std::wstring commandLine = quoted(programPath());
     for (const std::string& argument : arguments) {
-        commandLine += L" " + quoted(wideFromUtf8(argument));
+        commandLine += L" " + quoted(win32::toWide(argument));
     }
 
     DWORD exitCode = 0;

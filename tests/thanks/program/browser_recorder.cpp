@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "desktop/unix_side.h"
-#include "gui/utf16.h"
+#include "win32/utf16.h"
 #include "win32/windows_api.h"
 
 namespace thankstest {
@@ -65,7 +65,7 @@ BrowserRecorder::BrowserRecorder(const std::wstring& folder)
     if (runShell("chmod +x " + shellQuoted(unixPath(script))) != 0) {
         throw std::runtime_error("cannot make the browser recorder executable");
     }
-    writeBrowsers(gui::toWide(unixPath(script)));
+    writeBrowsers(win32::toWide(unixPath(script)));
 }
 
 BrowserRecorder::~BrowserRecorder() {

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "gui/utf16.h"
+#include "win32/utf16.h"
 #include "win32/windows_api.h"
 
 namespace {
@@ -44,7 +44,7 @@ void append(const std::filesystem::path& log, const std::string& line) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const std::filesystem::path folder = ownFolder();
     const std::filesystem::path log = folder / "zandor.log";
-    append(log, "command " + gui::toUtf8(GetCommandLineW()));
+    append(log, "command " + win32::toUtf8(GetCommandLineW()));
     append(log, "started " + std::to_string(nowNs()));
     std::this_thread::sleep_for(std::chrono::milliseconds(numberIn(folder / "zandor.delay")));
     append(log, "ended " + std::to_string(nowNs()));

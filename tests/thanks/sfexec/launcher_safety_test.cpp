@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/utf16.h"
 #include "launcher_test_support.h"
+#include "win32/utf16.h"
 
 namespace thanks {
 namespace {
@@ -46,11 +46,11 @@ TEST_F(LauncherTest, AProgramOnlyInTheCurrentDirectoryIsNotFound) {
 }
 
 TEST_F(LauncherTest, AProgramInAFolderWithNonAsciiCharactersStartsByItsFullPath) {
-    const std::filesystem::path folder = folder_.path() / gui::toWide("Pobrane-żółć-ĄĘŚ");
+    const std::filesystem::path folder = folder_.path() / win32::toWide("Pobrane-żółć-ĄĘŚ");
     std::filesystem::create_directories(folder);
-    const std::filesystem::path program = folder / gui::toWide("instalator-łódź.exe");
+    const std::filesystem::path program = folder / win32::toWide("instalator-łódź.exe");
     std::filesystem::copy_file(test::probeProgram(), program);
-    const std::string name = gui::toUtf8(program.wstring());
+    const std::string name = win32::toUtf8(program.wstring());
     setProbeExitCode(6);
     launcher_->setApplicationName(name);
     launcher_->setParameters("ąę");
@@ -61,13 +61,13 @@ TEST_F(LauncherTest, AProgramInAFolderWithNonAsciiCharactersStartsByItsFullPath)
     const std::optional<test::ProbeRecord> record = takeRecord();
     ASSERT_TRUE(record);
     EXPECT_EQ(record->modulePath, program.wstring());
-    EXPECT_EQ(gui::toUtf8(record->commandLine), name + " ąę");
+    EXPECT_EQ(win32::toUtf8(record->commandLine), name + " ąę");
 }
 
 TEST_F(LauncherTest, ANonAsciiNameIsFoundOnAnAbsolutePathEntry) {
-    const std::filesystem::path folder = folder_.path() / gui::toWide("narzędzia");
+    const std::filesystem::path folder = folder_.path() / win32::toWide("narzędzia");
     std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(test::probeProgram(), folder / gui::toWide("żółw.exe"));
+    std::filesystem::copy_file(test::probeProgram(), folder / win32::toWide("żółw.exe"));
     test::ScopedEnvironmentVariable path(L"PATH", folder.wstring());
     launcher_->setApplicationName("żółw");
     launcher_->Execute();
@@ -75,8 +75,8 @@ TEST_F(LauncherTest, ANonAsciiNameIsFoundOnAnAbsolutePathEntry) {
     ASSERT_EQ(launcher_->ResultCode(), -1);
     const std::optional<test::ProbeRecord> record = takeRecord();
     ASSERT_TRUE(record);
-    EXPECT_EQ(record->modulePath, (folder / gui::toWide("żółw.exe")).wstring());
-    EXPECT_EQ(gui::toUtf8(record->commandLine), "żółw ");
+    EXPECT_EQ(record->modulePath, (folder / win32::toWide("żółw.exe")).wstring());
+    EXPECT_EQ(win32::toUtf8(record->commandLine), "żółw ");
 }
 
 // The arguments of one call of CreateProcessW, as the launcher made it.
@@ -149,7 +149,7 @@ TEST_F(WatchedLauncherTest, AsksTheSystemForTheFoundFileWithTheCommandLineAndNot
 }
 
 TEST_F(WatchedLauncherTest, LeavesANameWithAFolderPartToTheSystem) {
-    const std::string path = gui::toUtf8(test::probeProgram().wstring());
+    const std::string path = win32::toUtf8(test::probeProgram().wstring());
     launcher_->setApplicationName(path);
     launcher_->Execute();
 
@@ -230,7 +230,7 @@ TEST_F(LauncherTest, ManyLaunchesLeaveNoHandleOpen) {
         EXPECT_EQ(launcher_->ResultCode(), -1);
         launcher_->setApplicationName("no-such-installer.exe");
         launcher_->Execute();
-        launcher_->setApplicationName(gui::toUtf8((folder_.path() / L"missing.exe").wstring()));
+        launcher_->setApplicationName(win32::toUtf8((folder_.path() / L"missing.exe").wstring()));
         launcher_->Execute();
         launcher_->setWait(false);
         launcher_->setApplicationName("zandor.exe");

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/utf16.h"
 #include "launcher_test_support.h"
+#include "win32/utf16.h"
 
 namespace thanks {
 namespace {
@@ -37,7 +37,7 @@ TEST_P(CommandLine, IsTheNameOneBlankAndTheParametersAsTheyAre) {
     ASSERT_EQ(launcher_->ResultCode(), -1);
     const std::optional<test::ProbeRecord> record = takeRecord();
     ASSERT_TRUE(record);
-    EXPECT_EQ(gui::toUtf8(record->commandLine), GetParam().commandLine);
+    EXPECT_EQ(win32::toUtf8(record->commandLine), GetParam().commandLine);
     EXPECT_EQ(record->modulePath, test::probeProgram().wstring());
     // The started program inherits the working folder.
     EXPECT_EQ(std::filesystem::path(record->currentDirectory), std::filesystem::current_path());
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       "zandor.exe żółć ĄĘ €"}));
 
 TEST_F(LauncherTest, StartsAProgramNamedByItsFullPathWithThatPathOnTheCommandLine) {
-    const std::string path = gui::toUtf8(test::probeProgram().wstring());
+    const std::string path = win32::toUtf8(test::probeProgram().wstring());
     launcher_->setApplicationName(path);
     launcher_->setParameters("p");
     launcher_->Execute();
@@ -66,7 +66,7 @@ TEST_F(LauncherTest, StartsAProgramNamedByItsFullPathWithThatPathOnTheCommandLin
     ASSERT_EQ(launcher_->ResultCode(), -1);
     const std::optional<test::ProbeRecord> record = takeRecord();
     ASSERT_TRUE(record);
-    EXPECT_EQ(gui::toUtf8(record->commandLine), path + " p");
+    EXPECT_EQ(win32::toUtf8(record->commandLine), path + " p");
 }
 
 TEST_F(LauncherTest, AnEmptyNameFailsToStartAsFileNotFound) {
@@ -228,7 +228,7 @@ TEST_P(FailedStart, RecordsTheSystemsCodeKeepsExitCodePostsNothingAndCallsAfterE
     const std::string name = GetParam().name(folder_.path());
     const DWORD expected = name.find_first_of("\\/") == std::string::npos
                                ? static_cast<DWORD>(ERROR_FILE_NOT_FOUND)
-                               : plainStartError(gui::toWide(name) + L" ");
+                               : plainStartError(win32::toWide(name) + L" ");
     ASSERT_NE(expected, 0u);
     std::int32_t seenResult = 0;
     int afterCalls = 0;
@@ -255,15 +255,15 @@ INSTANTIATE_TEST_SUITE_P(
                                       }},
                       FailedStartCase{"full_path_not_found",
                                       [](const std::filesystem::path& folder) {
-                                          return gui::toUtf8((folder / L"missing.exe").wstring());
+                                          return win32::toUtf8((folder / L"missing.exe").wstring());
                                       }},
                       FailedStartCase{"folder_not_found",
                                       [](const std::filesystem::path& folder) {
-                                          return gui::toUtf8(
+                                          return win32::toUtf8(
                                               (folder / L"no-folder" / L"x.exe").wstring());
                                       }},
                       FailedStartCase{"not_a_program", [](const std::filesystem::path& folder) {
-                                          return gui::toUtf8((folder / L"notes.txt").wstring());
+                                          return win32::toUtf8((folder / L"notes.txt").wstring());
                                       }}));
 
 TEST_F(LauncherTest, BeforeExecuteChangesTheSameLaunchAndBothEventsGetTheLauncher) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/utf16.h"
 #include "launcher_test_support.h"
 #include "thanks/program_search.h"
+#include "win32/utf16.h"
 #include "win32/windows_api.h"
 
 namespace thanks {
