@@ -6,6 +6,9 @@ qb_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export WINEPREFIX
 export WINEARCH=win64
 export WINEDEBUG=-all
+# Wine turns Windows names into Unix names through the Unix locale; without a UTF-8 one it
+# cannot make a file called "bank żółć". C.UTF-8 is on every Debian, whatever the caller set.
+export LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 # Creates the prefix once; later calls return at once. A lock keeps parallel callers from
