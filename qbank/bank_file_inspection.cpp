@@ -1,13 +1,13 @@
 #include "qbank/bank_file_inspection.h"
 
 #include "qbank/read_only_file.h"
-#include "qrestore/in_out_error.h"
-#include "qrestore/question_slots.h"
+#include "bank/in_out_error.h"
+#include "bank/question_slots.h"
 
 namespace qbank {
 
 bool BankFileReport::tooManyRecords() const {
-    return records > qrestore::QuestionSlots::kCapacity;
+    return records > bank::QuestionSlots::kCapacity;
 }
 
 BankFileReport inspectBankFile(const std::filesystem::path& file, const RecordVisitor& visit) {
@@ -16,7 +16,7 @@ BankFileReport inspectBankFile(const std::filesystem::path& file, const RecordVi
     if (const int code = bank.open(file); code != 0) {
         // Windows tells a missing folder on the way from a missing file; both mean no file.
         report.exists =
-            code != qrestore::io_code::kFileNotFound && code != qrestore::io_code::kPathNotFound;
+            code != bank::io_code::kFileNotFound && code != bank::io_code::kPathNotFound;
         report.errorCode = code;
         return report;
     }
@@ -27,19 +27,19 @@ BankFileReport inspectBankFile(const std::filesystem::path& file, const RecordVi
         report.errorCode = code;
         return report;
     }
-    const std::uint64_t wholeRecords = size / qrestore::QuestionRecord::kSize;
-    report.partialBytes = size % qrestore::QuestionRecord::kSize;
-    qrestore::QuestionRecord record;
+    const std::uint64_t wholeRecords = size / bank::QuestionRecord::kSize;
+    report.partialBytes = size % bank::QuestionRecord::kSize;
+    bank::QuestionRecord record;
     for (std::uint64_t position = 1; position <= wholeRecords; ++position) {
         std::size_t done = 0;
-        if (const int code = bank.read(record.bytes().data(), qrestore::QuestionRecord::kSize, done);
+        if (const int code = bank.read(record.bytes().data(), bank::QuestionRecord::kSize, done);
             code != 0) {
             report.errorCode = code;
             return report;
         }
-        if (done < qrestore::QuestionRecord::kSize) {
+        if (done < bank::QuestionRecord::kSize) {
             // The file got shorter while it was read.
-            report.errorCode = qrestore::io_code::kReadBeyondEnd;
+            report.errorCode = bank::io_code::kReadBeyondEnd;
             return report;
         }
         ++report.records;

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "qrestore/question_record.h"
+#include "bank/question_record.h"
 
 namespace qbank {
 
@@ -31,7 +31,7 @@ struct BankFileReport {
 
 // Called with each whole record in file order; positions count from 1.
 using RecordVisitor =
-    std::function<void(std::uint64_t position, const qrestore::QuestionRecord& record)>;
+    std::function<void(std::uint64_t position, const bank::QuestionRecord& record)>;
 
 BankFileReport inspectBankFile(const std::filesystem::path& file, const RecordVisitor& visit = {});
 

@@ -2,8 +2,8 @@
 
 #include "qbank/json_text.h"
 #include "qbank/window_message.h"
-#include "qrestore/in_out_error.h"
-#include "qrestore/question_slots.h"
+#include "bank/in_out_error.h"
+#include "bank/question_slots.h"
 
 namespace qbank {
 
@@ -15,7 +15,7 @@ std::vector<BankFileProblem> problemsOf(const BankFileReport& report) {
     if (report.errorCode != 0) {
         problems.push_back(
             {"unreadable",
-             "unreadable: " + windowMessage(qrestore::inOutErrorMessage(report.errorCode))});
+             "unreadable: " + windowMessage(bank::inOutErrorMessage(report.errorCode))});
     }
     if (report.partialBytes != 0) {
         problems.push_back({"partial-last-record",
@@ -25,7 +25,7 @@ std::vector<BankFileProblem> problemsOf(const BankFileReport& report) {
     if (report.tooManyRecords()) {
         problems.push_back(
             {"too-many-records",
-             "more than " + std::to_string(qrestore::QuestionSlots::kCapacity) + " records"});
+             "more than " + std::to_string(bank::QuestionSlots::kCapacity) + " records"});
     }
     return problems;
 }

@@ -1,7 +1,7 @@
 #include "qbank/bank_file_target.h"
 
 #include "qbank/utf8_path.h"
-#include "qrestore/level_file_name.h"
+#include "bank/level_file_name.h"
 
 namespace qbank {
 
@@ -13,7 +13,7 @@ BankFileTarget levelTarget(std::string_view level, const std::filesystem::path& 
     BankFileTarget target;
     target.byLevel = true;
     target.level = std::string(level);
-    target.name = qrestore::levelFileName(level);
+    target.name = bank::levelFileName(level);
     target.path = folder / pathFromUtf8(target.name);
     return target;
 }

@@ -6,12 +6,12 @@
 #include <cerrno>
 
 #include "qbank/read_only_file.h"
-#include "qrestore/errno_codes.h"
+#include "bank/errno_codes.h"
 
 namespace qbank {
 namespace {
 
-int lastError() { return qrestore::ioCodeFromErrno(errno); }
+int lastError() { return bank::ioCodeFromErrno(errno); }
 
 }  // namespace
 
@@ -33,7 +33,7 @@ int ReadOnlyFile::open(const std::filesystem::path& path) {
         return lastError();
     }
     if (S_ISDIR(status.st_mode)) {
-        return qrestore::ioCodeFromErrno(EISDIR);
+        return bank::ioCodeFromErrno(EISDIR);
     }
     return 0;
 }

@@ -9,10 +9,10 @@
 #include "qbank/restore_plan.h"
 #include "qbank/utf8_path.h"
 #include "qbank/window_message.h"
-#include "qrestore/in_out_error.h"
-#include "qrestore/level_file_name.h"
-#include "qrestore/prize_levels.h"
-#include "qrestore/restore.h"
+#include "bank/in_out_error.h"
+#include "bank/level_file_name.h"
+#include "bank/prize_levels.h"
+#include "bank/restore.h"
 
 namespace qbank {
 namespace {
@@ -20,7 +20,7 @@ namespace {
 std::string levelDescription(const std::string& level) {
     try {
         return levelTarget(level, {}).description();
-    } catch (const qrestore::EInOutError&) {
+    } catch (const bank::EInOutError&) {
         return "level " + level;  // a text that names no file
     }
 }
@@ -28,7 +28,7 @@ std::string levelDescription(const std::string& level) {
 // The error as the restore window shows it, which level and file it hit, and which levels
 // were not reached.
 void reportFailure(const std::vector<std::string>& levels, std::size_t failed,
-                   const qrestore::EInOutError& error, bool dryRun, std::ostream& err) {
+                   const bank::EInOutError& error, bool dryRun, std::ostream& err) {
     err << "qbank: " << levelDescription(levels[failed]) << ": " << windowMessage(error.what())
         << '\n';
     if (failed + 1 < levels.size()) {
@@ -46,7 +46,7 @@ void reportFailure(const std::vector<std::string>& levels, std::size_t failed,
 std::optional<BankFileReport> inspectLevel(const std::string& level) {
     try {
         return inspectBankFile(levelTarget(level, {}).path);
-    } catch (const qrestore::EInOutError&) {
+    } catch (const bank::EInOutError&) {
         return std::nullopt;
     }
 }
@@ -65,10 +65,10 @@ void reportRestored(const std::string& level, const std::optional<BankFileReport
 int dryRun(const std::vector<std::string>& levels, std::ostream& out, std::ostream& err) {
     for (std::size_t i = 0; i < levels.size(); ++i) {
         try {
-            const RestorePlan plan = planLevelRestore(qrestore::levelFileName(levels[i]));
+            const RestorePlan plan = planLevelRestore(bank::levelFileName(levels[i]));
             out << levelDescription(levels[i]) << ": would keep " << plan.kept
                 << ", would drop " << plan.dropped << '\n';
-        } catch (const qrestore::EInOutError& error) {
+        } catch (const bank::EInOutError& error) {
             reportFailure(levels, i, error, true, err);
             return kExitFailure;
         }
@@ -81,8 +81,8 @@ int restoreEach(const std::vector<std::string>& levels, std::ostream& out, std::
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const std::optional<BankFileReport> before = inspectLevel(levels[i]);
         try {
-            qrestore::RestoreLevel(levels[i]);
-        } catch (const qrestore::EInOutError& error) {
+            bank::RestoreLevel(levels[i]);
+        } catch (const bank::EInOutError& error) {
             reportFailure(levels, i, error, false, err);
             return kExitFailure;
         }
@@ -97,14 +97,14 @@ int restoreAll(const std::vector<std::string>& levels, std::ostream& out, std::o
     std::size_t restored = 0;
     std::optional<BankFileReport> before = inspectLevel(levels[0]);
     try {
-        qrestore::RestoreAllLevels([&] {
+        bank::RestoreAllLevels([&] {
             reportRestored(levels[restored], before, out);
             ++restored;
             if (restored < levels.size()) {
                 before = inspectLevel(levels[restored]);
             }
         });
-    } catch (const qrestore::EInOutError& error) {
+    } catch (const bank::EInOutError& error) {
         reportFailure(levels, restored, error, false, err);
         return kExitFailure;
     }
@@ -126,7 +126,7 @@ int runRestore(const RestoreOptions& options, std::ostream& out, std::ostream& e
     std::vector<std::string> levels = options.levels;
     if (options.all) {
         levels.clear();
-        for (const std::uint32_t amount : qrestore::PrizeLevels) {
+        for (const std::uint32_t amount : bank::PrizeLevels) {
             levels.push_back(std::to_string(amount));
         }
     }

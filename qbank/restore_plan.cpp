@@ -1,20 +1,20 @@
 #include "qbank/restore_plan.h"
 
-#include "qrestore/in_out_error.h"
-#include "qrestore/question_slots.h"
-#include "qrestore/record_file.h"
+#include "bank/in_out_error.h"
+#include "bank/question_slots.h"
+#include "bank/record_file.h"
 
 namespace qbank {
 
 RestorePlan planLevelRestore(const std::string& fileName) {
     RestorePlan plan;
-    qrestore::RecordFile file;
+    bank::RecordFile file;
     file.bind(fileName);
     file.openForReading();
-    qrestore::QuestionRecord record;
+    bank::QuestionRecord record;
     for (std::size_t slot = 1; !file.atEnd(); ++slot) {
-        if (slot > qrestore::QuestionSlots::kCapacity) {
-            throw qrestore::EInOutError(qrestore::io_code::kTooManyRecords);
+        if (slot > bank::QuestionSlots::kCapacity) {
+            throw bank::EInOutError(bank::io_code::kTooManyRecords);
         }
         file.read(record);
         if (record.Status() == 1) {

@@ -12,17 +12,17 @@
 #include "qbank/utf8_path.h"
 #include "qbank/window_message.h"
 #include "qbank/windows1250.h"
-#include "qrestore/in_out_error.h"
+#include "bank/in_out_error.h"
 
 namespace qbank {
 namespace {
 
-constexpr std::array kAnswerFields{qrestore::record_field::AnswerText1,
-                                   qrestore::record_field::AnswerText2,
-                                   qrestore::record_field::AnswerText3,
-                                   qrestore::record_field::AnswerText4};
+constexpr std::array kAnswerFields{bank::record_field::AnswerText1,
+                                   bank::record_field::AnswerText2,
+                                   bank::record_field::AnswerText3,
+                                   bank::record_field::AnswerText4};
 
-bool passes(ShowFilter filter, const qrestore::QuestionRecord& record) {
+bool passes(ShowFilter filter, const bank::QuestionRecord& record) {
     switch (filter) {
         case ShowFilter::Used:
             return record.Available() != 1;
@@ -35,29 +35,29 @@ bool passes(ShowFilter filter, const qrestore::QuestionRecord& record) {
 }
 
 // A short string's characters (cut at its length byte and at its capacity) as UTF-8.
-std::string decoded(const qrestore::QuestionRecord& record, qrestore::ShortStringField field) {
+std::string decoded(const bank::QuestionRecord& record, bank::ShortStringField field) {
     return utf8FromWindows1250(record.text(field));
 }
 
-void writeTextRecord(std::uint64_t position, const qrestore::QuestionRecord& record,
+void writeTextRecord(std::uint64_t position, const bank::QuestionRecord& record,
                      std::ostream& out) {
     out << '#' << position << "  Number " << record.Number() << "  Status " << record.Status()
         << "  Available " << static_cast<unsigned>(record.Available()) << '\n';
     const auto line = [&out](const std::string& label, const std::string& text) {
         out << "    " << label << ':' << (text.empty() ? "" : " ") << terminalText(text) << '\n';
     };
-    line("Q", decoded(record, qrestore::record_field::QuestionText));
+    line("Q", decoded(record, bank::record_field::QuestionText));
     for (std::size_t i = 0; i < kAnswerFields.size(); ++i) {
         line(std::to_string(i + 1), decoded(record, kAnswerFields[i]));
     }
 }
 
-void writeJsonRecord(std::uint64_t position, const qrestore::QuestionRecord& record,
+void writeJsonRecord(std::uint64_t position, const bank::QuestionRecord& record,
                      std::ostream& out) {
     out << "{\"position\":" << position << ",\"number\":" << record.Number()
         << ",\"status\":" << record.Status()
         << ",\"available\":" << static_cast<unsigned>(record.Available())
-        << ",\"question\":" << jsonString(decoded(record, qrestore::record_field::QuestionText))
+        << ",\"question\":" << jsonString(decoded(record, bank::record_field::QuestionText))
         << ",\"answers\":[";
     for (std::size_t i = 0; i < kAnswerFields.size(); ++i) {
         out << (i == 0 ? "" : ",") << jsonString(decoded(record, kAnswerFields[i]));
@@ -71,7 +71,7 @@ int runShow(const ShowOptions& options, std::ostream& out, std::ostream& err) {
     BankFileTarget target;
     try {
         target = levelOrFileTarget(options.levelOrFile, pathFromUtf8(options.folder));
-    } catch (const qrestore::EInOutError& error) {
+    } catch (const bank::EInOutError& error) {
         err << "qbank: level " << options.levelOrFile << ": " << windowMessage(error.what())
             << '\n';
         return kExitFailure;
@@ -81,7 +81,7 @@ int runShow(const ShowOptions& options, std::ostream& out, std::ostream& err) {
     std::uint64_t shown = 0;
     std::ostringstream body;
     const BankFileReport report =
-        inspectBankFile(target.path, [&](std::uint64_t position, const qrestore::QuestionRecord& record) {
+        inspectBankFile(target.path, [&](std::uint64_t position, const bank::QuestionRecord& record) {
             if (!passes(options.filter, record)) {
                 return;
             }
@@ -95,7 +95,7 @@ int runShow(const ShowOptions& options, std::ostream& out, std::ostream& err) {
         });
     if (!report.opened) {
         err << "qbank: " << target.description() << ": "
-            << windowMessage(qrestore::inOutErrorMessage(report.errorCode)) << '\n';
+            << windowMessage(bank::inOutErrorMessage(report.errorCode)) << '\n';
         return kExitFailure;
     }
     const std::vector<BankFileProblem> problems = problemsOf(report);

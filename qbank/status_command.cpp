@@ -13,7 +13,7 @@
 #include "qbank/exit_status.h"
 #include "qbank/json_text.h"
 #include "qbank/utf8_path.h"
-#include "qrestore/prize_levels.h"
+#include "bank/prize_levels.h"
 
 namespace qbank {
 namespace {
@@ -87,7 +87,7 @@ int runStatus(const StatusOptions& options, std::ostream& out, std::ostream& err
         }
     }
     std::vector<LevelRow> rows;
-    for (const std::uint32_t amount : qrestore::PrizeLevels) {
+    for (const std::uint32_t amount : bank::PrizeLevels) {
         LevelRow row;
         row.target = levelTarget(std::to_string(amount), folder);
         row.report = inspectBankFile(row.target.path);

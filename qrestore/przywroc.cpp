@@ -1,6 +1,6 @@
 #include "qrestore/przywroc.h"
 
-#include "qrestore/restore.h"
+#include "bank/restore.h"
 
 TForm1* Form1 = nullptr;
 
@@ -11,12 +11,12 @@ TForm1::TForm1(gui::TComponent* Owner) : gui::TForm(Owner) {
 // A file error (EInOutError) is not caught here: it leaves the handler, skipping the
 // remaining steps, and the application reports it.
 void TForm1::btnPrzywrocClick(gui::TObject*) {
-    qrestore::RestoreLevel(combStawek->Text());
+    bank::RestoreLevel(combStawek->Text());
     showOk();
 }
 
 void TForm1::Button1Click(gui::TObject*) {
-    qrestore::RestoreAllLevels([this] { showOk(); });
+    bank::RestoreAllLevels([this] { showOk(); });
 }
 
 void TForm1::combStawekChange(gui::TObject*) {

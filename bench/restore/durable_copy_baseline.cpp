@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "qrestore/file_calls.h"
-#include "qrestore/question_record.h"
-#include "qrestore/question_slots.h"
+#include "bank/file_calls.h"
+#include "bank/question_record.h"
+#include "bank/question_slots.h"
 
-namespace qrestore::bench {
+namespace bank::bench {
 namespace {
 
 void check(int code, const char* step) {
@@ -71,4 +71,4 @@ void rewriteDurablyByRecord(const std::string& name, std::vector<unsigned char>&
     writeBackDurably(name, buffer, bytes, QuestionRecord::kSize);
 }
 
-}  // namespace qrestore::bench
+}  // namespace bank::bench

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace qrestore::bench {
+namespace bank::bench {
 
 // Reads the named file whole in one call, marks every record available, and writes it back
 // durably in one call: to a temporary file, flushed, then put in place of the old one, with
@@ -15,4 +15,4 @@ void rewriteDurably(const std::string& name, std::vector<unsigned char>& buffer)
 // restore under that rule can cost.
 void rewriteDurablyByRecord(const std::string& name, std::vector<unsigned char>& buffer);
 
-}  // namespace qrestore::bench
+}  // namespace bank::bench

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-namespace qrestore::bench {
+namespace bank::bench {
 
 std::uint64_t peakMemoryBytes();
 
-}  // namespace qrestore::bench
+}  // namespace bank::bench

@@ -3,7 +3,7 @@
 
 #include "peak_memory.h"
 
-namespace qrestore::bench {
+namespace bank::bench {
 
 std::uint64_t peakMemoryBytes() {
     rusage usage{};
@@ -13,4 +13,4 @@ std::uint64_t peakMemoryBytes() {
     return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;  // Linux counts KiB
 }
 
-}  // namespace qrestore::bench
+}  // namespace bank::bench

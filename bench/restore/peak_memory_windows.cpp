@@ -5,7 +5,7 @@
 
 #include "peak_memory.h"
 
-namespace qrestore::bench {
+namespace bank::bench {
 
 std::uint64_t peakMemoryBytes() {
     PROCESS_MEMORY_COUNTERS counters{};
@@ -15,4 +15,4 @@ std::uint64_t peakMemoryBytes() {
     return counters.PeakWorkingSetSize;
 }
 
-}  // namespace qrestore::bench
+}  // namespace bank::bench

@@ -19,12 +19,12 @@
 
 #include "durable_copy_baseline.h"
 #include "peak_memory.h"
-#include "qrestore/prize_levels.h"
-#include "qrestore/question_slots.h"
-#include "qrestore/record_file.h"
-#include "qrestore/restore.h"
+#include "bank/prize_levels.h"
+#include "bank/question_slots.h"
+#include "bank/record_file.h"
+#include "bank/restore.h"
 
-namespace qrestore::bench {
+namespace bank::bench {
 namespace {
 
 namespace fs = std::filesystem;
@@ -138,12 +138,12 @@ int run(int rounds) {
 }
 
 }  // namespace
-}  // namespace qrestore::bench
+}  // namespace bank::bench
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     try {
-        return qrestore::bench::run(rounds);
+        return bank::bench::run(rounds);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "benchmark failed: %s\n", error.what());
         return 1;

@@ -1,0 +1,55 @@
+#pragma once
+// The platform calls under the record file layer, gathered in one replaceable table so that a
+// test can make, say, the third write fail or a read deliver fewer bytes, over the real file
+// system. Each platform file (record_file_posix.cpp, record_file_windows.cpp) provides the
+// real calls; nothing above this table includes a platform header.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace bank {
+
+// A descriptor on POSIX, a HANDLE on Windows.
+using FileHandle = std::intptr_t;
+
+// A replace that the platform declines because it would change what the name refers to (a
+// link, an owner or mode the new file cannot take); the caller rewrites in place instead.
+inline constexpr int kReplaceNotApplicable = -1;
+
+// Every call returns 0 on success or the error code the layer reports (see io_code). Names
+// are UTF-8. One call is one operating system request: nothing is buffered or retried.
+struct FileCalls {
+    // Opens an existing file with read and write access, shared for reading and writing.
+    std::function<int(const std::string& name, FileHandle& handle)> openExisting;
+    // The same, creating the file or cutting an existing one to 0 bytes.
+    std::function<int(const std::string& name, FileHandle& handle)> createAlways;
+    // The same, failing with io_code::kFileExists when the name is taken.
+    std::function<int(const std::string& name, FileHandle& handle)> createNew;
+    std::function<int(FileHandle handle, std::uint64_t& size)> size;
+    std::function<int(FileHandle handle, void* buffer, std::size_t count, std::size_t& done)> read;
+    std::function<int(FileHandle handle, const void* buffer, std::size_t count, std::size_t& done)>
+        write;
+    // Makes the file's content durable.
+    std::function<int(FileHandle handle)> flush;
+    // The handle is gone afterwards, also when the call reports an error.
+    std::function<int(FileHandle handle)> close;
+    // Puts the closed file `replacement` in the place of `replaced`, keeping the replaced
+    // file's attributes and security, and makes the change durable. When it fails, both names
+    // hold what they held before (except after a failure to make a completed rename durable),
+    // and kReplaceNotApplicable asks for a rewrite in place instead.
+    std::function<int(const std::string& replacement, const std::string& replaced)> replace;
+    std::function<int(const std::string& name)> remove;
+};
+
+// The platform's real calls.
+const FileCalls& platformFileCalls();
+
+// The calls the layer uses: the platform's, unless a test has replaced some of them.
+FileCalls& fileCalls();
+
+// The current process's id, which makes temporary file names unique between processes.
+std::uint32_t currentProcessId();
+
+}  // namespace bank

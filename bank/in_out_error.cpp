@@ -1,0 +1,32 @@
+#include "bank/in_out_error.h"
+
+#include "bank/question_slots.h"
+
+namespace bank {
+
+EInOutError::EInOutError(int code) : std::runtime_error(inOutErrorMessage(code)), code_(code) {}
+
+std::string inOutErrorMessage(int code) {
+    switch (code) {
+        case io_code::kFileNotFound:
+            return "File not found";
+        case io_code::kPathNotFound:
+            return "Invalid filename";
+        case io_code::kTooManyOpenFiles:
+            return "Too many open files";
+        case io_code::kAccessDenied:
+            return "File access denied";
+        case io_code::kReadBeyondEnd:
+            return "Read beyond end of file";
+        case io_code::kDiskFull:
+            return "Disk full";
+        case io_code::kInvalidNumericInput:
+            return "Invalid numeric input";
+        case io_code::kTooManyRecords:
+            return "Too many records (more than " + std::to_string(QuestionSlots::kCapacity) + ")";
+        default:
+            return "I/O error " + std::to_string(code);
+    }
+}
+
+}  // namespace bank

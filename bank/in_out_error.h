@@ -1,0 +1,43 @@
+#pragma once
+// EInOutError: the one exception of every question bank file error. It carries the
+// operating system's error code (or one of the record file layer's own codes) and the
+// message that the code selects.
+
+#include <stdexcept>
+#include <string>
+
+namespace bank {
+
+// Codes the layer reports. Operating system codes are Windows' (errno values are mapped to
+// them on POSIX); 100, 101 and kTooManyRecords belong to the layer itself.
+namespace io_code {
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;  // message "Invalid filename"
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kInvalidHandle = 6;
+inline constexpr int kSharingViolation = 32;
+inline constexpr int kFileExists = 80;
+inline constexpr int kReadBeyondEnd = 100;  // a read delivered less than a whole record
+inline constexpr int kDiskFull = 101;       // a write stored less than a whole record
+inline constexpr int kInvalidNumericInput = 106;
+inline constexpr int kInvalidName = 123;              // Windows' ERROR_INVALID_NAME
+inline constexpr int kUnableToRemoveReplaced = 1175;  // a replace that left both files as they were
+// A file holding more records than QuestionSlots has slots. Bit 29 marks an
+// application-defined code, so no operating system code can ever be mistaken for it.
+inline constexpr int kTooManyRecords = 0x20000001;
+}  // namespace io_code
+
+class EInOutError : public std::runtime_error {
+  public:
+    explicit EInOutError(int code);
+    int code() const noexcept { return code_; }
+
+  private:
+    int code_;
+};
+
+// The message shown for an error code: "File not found" for 2, ..., "I/O error <code>" otherwise.
+std::string inOutErrorMessage(int code);
+
+}  // namespace bank

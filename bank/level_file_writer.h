@@ -1,0 +1,19 @@
+#pragma once
+// The write phase of a level's restore.
+
+#include <string>
+
+#include "bank/question_slots.h"
+
+namespace bank {
+
+// Writes every slot whose Status is 1, in slot order, as the whole new content of the named
+// file. The content goes to a temporary file in the same folder first, is made durable, and
+// then takes the old file's place, so a failure or a crash part-way never loses the old
+// questions. Where that replace is refused because another program holds the file open, or
+// no temporary file can be made, the file is rewritten in place: created anew (cut to 0
+// bytes), written and closed. Either way the first failing step raises EInOutError, and no
+// temporary file is left behind.
+void writeLevelFile(const std::string& name, const QuestionSlots& slots);
+
+}  // namespace bank

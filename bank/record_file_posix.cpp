@@ -1,0 +1,163 @@
+// POSIX: the record file layer's calls on file descriptors; names are used as the bytes they are.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "bank/errno_codes.h"
+#include "bank/file_calls.h"
+
+namespace bank {
+namespace {
+
+int lastError() {
+    return ioCodeFromErrno(errno);
+}
+
+int descriptor(FileHandle handle) {
+    return static_cast<int>(handle);
+}
+
+int openFile(const std::string& name, int flags, FileHandle& handle) {
+    const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | flags, 0666);
+    if (fd < 0) {
+        return lastError();
+    }
+    handle = fd;
+    return 0;
+}
+
+// A descriptor closed at the end of its scope.
+class ScopedDescriptor {
+  public:
+    explicit ScopedDescriptor(int fd) : fd_(fd) {}
+    ScopedDescriptor(const ScopedDescriptor&) = delete;
+    ScopedDescriptor& operator=(const ScopedDescriptor&) = delete;
+    ~ScopedDescriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+std::string folderOf(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// Gives the new file the old one's owner and permission bits, as a file rewritten in place
+// keeps them. A file that is not one plain regular file (a symbolic link, or one with further
+// hard links) is not replaced at all: replacing it would cut the link.
+int takeOverIdentity(const std::string& replacement, const std::string& replaced) {
+    struct stat old {};
+    if (::lstat(replaced.c_str(), &old) != 0) {
+        return lastError();
+    }
+    if (!S_ISREG(old.st_mode) || old.st_nlink != 1) {
+        return kReplaceNotApplicable;
+    }
+    struct stat fresh {};
+    if (::lstat(replacement.c_str(), &fresh) != 0) {
+        return lastError();
+    }
+    if ((fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid) &&
+        ::lchown(replacement.c_str(), old.st_uid, old.st_gid) != 0) {
+        return kReplaceNotApplicable;
+    }
+    if (::chmod(replacement.c_str(), old.st_mode & 07777) != 0) {
+        return kReplaceNotApplicable;
+    }
+    return 0;
+}
+
+int replaceFile(const std::string& replacement, const std::string& replaced) {
+    if (const int code = takeOverIdentity(replacement, replaced); code != 0) {
+        return code;
+    }
+    if (::rename(replacement.c_str(), replaced.c_str()) != 0) {
+        return lastError();
+    }
+    // The rename is durable only once the folder itself is.
+    const ScopedDescriptor folder(
+        ::open(folderOf(replaced).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0 || ::fsync(folder.get()) != 0) {
+        return lastError();
+    }
+    return 0;
+}
+
+FileCalls makePlatformCalls() {
+    FileCalls calls;
+    calls.openExisting = [](const std::string& name, FileHandle& handle) {
+        return openFile(name, 0, handle);
+    };
+    calls.createAlways = [](const std::string& name, FileHandle& handle) {
+        return openFile(name, O_CREAT | O_TRUNC, handle);
+    };
+    calls.createNew = [](const std::string& name, FileHandle& handle) {
+        // Private until it takes the old file's mode.
+        const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0600);
+        if (fd < 0) {
+            return lastError();
+        }
+        handle = fd;
+        return 0;
+    };
+    calls.size = [](FileHandle handle, std::uint64_t& size) {
+        struct stat status {};
+        if (::fstat(descriptor(handle), &status) != 0) {
+            return lastError();
+        }
+        size = static_cast<std::uint64_t>(status.st_size);
+        return 0;
+    };
+    calls.read = [](FileHandle handle, void* buffer, std::size_t count, std::size_t& done) {
+        const ssize_t got = ::read(descriptor(handle), buffer, count);
+        if (got < 0) {
+            return lastError();
+        }
+        done = static_cast<std::size_t>(got);
+        return 0;
+    };
+    calls.write = [](FileHandle handle, const void* buffer, std::size_t count, std::size_t& done) {
+        const ssize_t put = ::write(descriptor(handle), buffer, count);
+        if (put < 0) {
+            return lastError();
+        }
+        done = static_cast<std::size_t>(put);
+        return 0;
+    };
+    calls.flush = [](FileHandle handle) {
+        return ::fsync(descriptor(handle)) == 0 ? 0 : lastError();
+    };
+    calls.close = [](FileHandle handle) {
+        // Linux releases the descriptor even when close reports an error.
+        return ::close(descriptor(handle)) == 0 ? 0 : lastError();
+    };
+    calls.replace = replaceFile;
+    calls.remove = [](const std::string& name) {
+        return ::unlink(name.c_str()) == 0 ? 0 : lastError();
+    };
+    return calls;
+}
+
+}  // namespace
+
+const FileCalls& platformFileCalls() {
+    static const FileCalls calls = makePlatformCalls();
+    return calls;
+}
+
+std::uint32_t currentProcessId() {
+    return static_cast<std::uint32_t>(::getpid());
+}
+
+}  // namespace bank

@@ -1,0 +1,167 @@
+// Windows: the record file layer's calls on the wide-character file API; names arrive as
+// UTF-8 and are converted at this boundary.
+#include "win32/windows_api.h"
+
+#include <optional>
+#include <string>
+
+#include "bank/file_calls.h"
+#include "bank/in_out_error.h"
+#include "win32/utf16.h"
+
+namespace bank {
+namespace {
+
+int lastError() {
+    return static_cast<int>(::GetLastError());
+}
+
+HANDLE nativeHandle(FileHandle handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+// ReplaceFileW refuses a name without a folder part under Wine, so it gets full paths.
+bool toFullPath(const std::string& utf8, std::wstring& full) {
+    // Text that is not valid UTF-8 cannot form a name: it is refused.
+    const std::optional<std::wstring> wide = win32::toWideExact(utf8);
+    if (!wide) {
+        return false;
+    }
+    const DWORD needed = ::GetFullPathNameW(wide->c_str(), 0, nullptr, nullptr);
+    if (needed == 0) {
+        return false;
+    }
+    full.resize(needed);
+    const DWORD length = ::GetFullPathNameW(wide->c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) {
+        return false;
+    }
+    full.resize(length);
+    return true;
+}
+
+int openFile(const std::string& name, DWORD disposition, FileHandle& handle) {
+    const std::optional<std::wstring> wide = win32::toWideExact(name);
+    if (!wide) {
+        return io_code::kInvalidName;
+    }
+    const HANDLE file = ::CreateFileW(wide->c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return lastError();
+    }
+    handle = reinterpret_cast<FileHandle>(file);
+    return 0;
+}
+
+// A name beside `replacement` that no file has yet, for the old file while it is replaced.
+bool freeBackupPath(const std::string& replacement, std::wstring& backupPath) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        if (!toFullPath(replacement + "b" + (attempt > 0 ? std::to_string(attempt) : ""),
+                        backupPath)) {
+            return false;
+        }
+        if (::GetFileAttributesW(backupPath.c_str()) == INVALID_FILE_ATTRIBUTES &&
+            ::GetLastError() == ERROR_FILE_NOT_FOUND) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// ReplaceFileW moves the old file to a backup name of ours first: its documented failures
+// then leave every file under a name we know (without a backup name, one of them leaves the
+// old file under a name of the system's choosing).
+int replaceFile(const std::string& replacement, const std::string& replaced) {
+    std::wstring replacementPath;
+    std::wstring replacedPath;
+    std::wstring backupPath;
+    if (!toFullPath(replacement, replacementPath) || !toFullPath(replaced, replacedPath)) {
+        return io_code::kInvalidName;
+    }
+    if (!freeBackupPath(replacement, backupPath)) {
+        return kReplaceNotApplicable;
+    }
+    if (::ReplaceFileW(replacedPath.c_str(), replacementPath.c_str(), backupPath.c_str(), 0,
+                       nullptr, nullptr)) {
+        // The old content has served its purpose; if the backup cannot go now (someone still
+        // reads it through a handle that allows deleting), it goes when that handle closes.
+        ::DeleteFileW(backupPath.c_str());
+        return 0;
+    }
+    const int code = lastError();
+    if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+        // The old file is under the backup name and the new one could not take its place:
+        // put the old one back.
+        ::MoveFileExW(backupPath.c_str(), replacedPath.c_str(), MOVEFILE_WRITE_THROUGH);
+    }
+    // ERROR_UNABLE_TO_REMOVE_REPLACED, ERROR_UNABLE_TO_MOVE_REPLACEMENT (with a backup name)
+    // and every other failure leave both files under their own names.
+    return code;
+}
+
+FileCalls makePlatformCalls() {
+    FileCalls calls;
+    calls.openExisting = [](const std::string& name, FileHandle& handle) {
+        return openFile(name, OPEN_EXISTING, handle);
+    };
+    calls.createAlways = [](const std::string& name, FileHandle& handle) {
+        return openFile(name, CREATE_ALWAYS, handle);
+    };
+    calls.createNew = [](const std::string& name, FileHandle& handle) {
+        return openFile(name, CREATE_NEW, handle);
+    };
+    calls.size = [](FileHandle handle, std::uint64_t& size) {
+        LARGE_INTEGER bytes{};
+        if (!::GetFileSizeEx(nativeHandle(handle), &bytes)) {
+            return lastError();
+        }
+        size = static_cast<std::uint64_t>(bytes.QuadPart);
+        return 0;
+    };
+    calls.read = [](FileHandle handle, void* buffer, std::size_t count, std::size_t& done) {
+        DWORD got = 0;
+        if (!::ReadFile(nativeHandle(handle), buffer, static_cast<DWORD>(count), &got, nullptr)) {
+            return lastError();
+        }
+        done = got;
+        return 0;
+    };
+    calls.write = [](FileHandle handle, const void* buffer, std::size_t count, std::size_t& done) {
+        DWORD put = 0;
+        if (!::WriteFile(nativeHandle(handle), buffer, static_cast<DWORD>(count), &put, nullptr)) {
+            return lastError();
+        }
+        done = put;
+        return 0;
+    };
+    calls.flush = [](FileHandle handle) {
+        return ::FlushFileBuffers(nativeHandle(handle)) ? 0 : lastError();
+    };
+    calls.close = [](FileHandle handle) {
+        return ::CloseHandle(nativeHandle(handle)) ? 0 : lastError();
+    };
+    calls.replace = replaceFile;
+    calls.remove = [](const std::string& name) {
+        const std::optional<std::wstring> wide = win32::toWideExact(name);
+        if (!wide) {
+            return io_code::kInvalidName;
+        }
+        return ::DeleteFileW(wide->c_str()) ? 0 : lastError();
+    };
+    return calls;
+}
+
+}  // namespace
+
+const FileCalls& platformFileCalls() {
+    static const FileCalls calls = makePlatformCalls();
+    return calls;
+}
+
+std::uint32_t currentProcessId() {
+    return static_cast<std::uint32_t>(::GetCurrentProcessId());
+}
+
+}  // namespace bank

@@ -1,0 +1,36 @@
+#include "bank/restore.h"
+
+#include <string>
+
+#include "bank/level_file_name.h"
+#include "bank/level_file_reader.h"
+#include "bank/level_file_writer.h"
+#include "bank/prize_levels.h"
+#include "bank/question_slots.h"
+
+namespace bank {
+namespace {
+
+void restoreLevelFile(const std::string& name) {
+    QuestionSlots slots;
+    readLevelFile(name, slots);
+    slots.setAllAvailable();
+    writeLevelFile(name, slots);
+}
+
+}  // namespace
+
+void RestoreLevel(std::string_view levelText) {
+    restoreLevelFile(levelFileName(levelText));
+}
+
+void RestoreAllLevels(const std::function<void()>& OnLevelRestored) {
+    for (const std::uint32_t amount : PrizeLevels) {
+        restoreLevelFile(levelFileName(std::to_string(amount)));
+        if (OnLevelRestored) {
+            OnLevelRestored();
+        }
+    }
+}
+
+}  // namespace bank

@@ -1,0 +1,112 @@
+// POSIX: names are the bytes they are, errno values map to the layer's codes, and a
+// replaced file keeps its mode and its links.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "bank/errno_codes.h"
+#include "bank/in_out_error.h"
+#include "bank/restore.h"
+#include "test_support.h"
+
+namespace bank {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ByteVector;
+using test::restoreCode;
+
+struct ErrnoCase {
+    int errnoValue;
+    int code;
+};
+void PrintTo(const ErrnoCase& value, std::ostream* out) {
+    *out << "errno" << value.errnoValue << "_code" << value.code;
+}
+
+class ErrnoMapping : public ::testing::TestWithParam<ErrnoCase> {};
+
+TEST_P(ErrnoMapping, GivesTheWindowsCodeOfTheSameMeaning) {
+    EXPECT_EQ(ioCodeFromErrno(GetParam().errnoValue), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ErrnoMapping,
+                         ::testing::Values(ErrnoCase{ENOENT, 2}, ErrnoCase{ENOTDIR, 3},
+                                           ErrnoCase{EMFILE, 4}, ErrnoCase{ENFILE, 4},
+                                           ErrnoCase{EACCES, 5}, ErrnoCase{EPERM, 5},
+                                           ErrnoCase{EISDIR, 5}, ErrnoCase{EROFS, 5},
+                                           ErrnoCase{EBUSY, 32}, ErrnoCase{ETXTBSY, 32},
+                                           ErrnoCase{EEXIST, 80}, ErrnoCase{EINVAL, 87},
+                                           ErrnoCase{ENOSPC, 112}, ErrnoCase{ENAMETOOLONG, 206},
+                                           ErrnoCase{EIO, 1117}, ErrnoCase{ENOTSUP, 31}));
+
+class RestorePosixTest : public ::testing::Test {
+  protected:
+    test::TempWorkingDirectory folder_;
+};
+
+TEST_F(RestorePosixTest, WildcardsAndOtherBytesAreOrdinaryNameCharacters) {
+    const auto records = test::statusOneRecords(2);
+    for (const std::string text : {"*", "?", "<|>", "\"", "\xFF\xFE"}) {
+        const std::string name = "dane" + text + ".dat";
+        test::writeBytes(name, test::bytesOf(records));
+        EXPECT_EQ(restoreCode(text), 0) << text;
+        EXPECT_EQ(test::readBytes(name), test::restoredBytes(records)) << text;
+    }
+    EXPECT_EQ(restoreCode("*x"), io_code::kFileNotFound);
+    EXPECT_EQ(test::folderEntries().size(), 5u);
+}
+
+TEST_F(RestorePosixTest, ANameTooLongForTheFileSystemIsReportedWithItsCode) {
+    // 259 characters pass the layer's own limit; Linux allows 255 bytes in a name.
+    EXPECT_EQ(restoreCode(std::string(251, '7')), 206);
+    EXPECT_TRUE(test::folderEntries().empty());
+}
+
+TEST_F(RestorePosixTest, TheRewrittenFileKeepsItsPermissions) {
+    test::writeBytes("dane100.dat", test::bytesOf(test::statusOneRecords(1)));
+    ASSERT_EQ(::chmod("dane100.dat", 0640), 0);
+    RestoreLevel("100");
+    struct stat status {};
+    ASSERT_EQ(::stat("dane100.dat", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+TEST_F(RestorePosixTest, ALinkedFileIsRewrittenThroughItsLinks) {
+    const auto records = test::statusOneRecords(3);
+    test::writeBytes("bank.dat", test::bytesOf(records));
+    fs::create_symlink("bank.dat", "dane100.dat");
+    fs::create_hard_link("bank.dat", "dane200.dat");
+
+    RestoreLevel("100");
+    EXPECT_TRUE(fs::is_symlink("dane100.dat"));
+    EXPECT_EQ(test::readBytes("bank.dat"), test::restoredBytes(records));
+
+    test::writeBytes("bank.dat", test::bytesOf(records));
+    RestoreLevel("200");
+    EXPECT_EQ(fs::hard_link_count("bank.dat"), 2u);
+    EXPECT_EQ(test::readBytes("bank.dat"), test::restoredBytes(records));
+    EXPECT_EQ(test::folderEntries(),
+              (std::set<std::string>{"bank.dat", "dane100.dat", "dane200.dat"}));
+}
+
+TEST_F(RestorePosixTest, InAFolderThatTakesNoNewFileTheFileIsRewrittenInPlace) {
+    ASSERT_FALSE(test::processIgnoresFilePermissions())
+        << "running as root, which may create files in a read-only folder; run the tests as "
+           "an unprivileged user";
+    const auto records = test::statusOneRecords(3);
+    test::writeBytes("dane100.dat", test::bytesOf(records));
+    ASSERT_EQ(::chmod(".", 0555), 0);
+    const int code = restoreCode("100");
+    ::chmod(".", 0755);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(test::readBytes("dane100.dat"), test::restoredBytes(records));
+    EXPECT_EQ(test::folderEntries(), std::set<std::string>{"dane100.dat"});
+}
+
+}  // namespace
+}  // namespace bank

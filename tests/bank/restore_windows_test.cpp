@@ -1,0 +1,108 @@
+// Windows: names the system refuses, names that are not UTF-8, and a bank file that another
+// program (the quiz game) holds open while it is restored.
+#include "win32/windows_api.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "bank/in_out_error.h"
+#include "bank/restore.h"
+#include "test_support.h"
+
+namespace bank {
+namespace {
+
+using test::ByteVector;
+
+class RestoreWindowsTest : public ::testing::Test {
+  protected:
+    test::TempWorkingDirectory folder_;
+};
+
+// A handle that another program would hold, closed at the end of the test.
+class HeldFile {
+  public:
+    HeldFile(const wchar_t* name, DWORD sharing)
+        : handle_(::CreateFileW(name, GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~HeldFile() {
+        if (handle_ != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(handle_);
+        }
+    }
+    HANDLE get() const { return handle_; }
+
+  private:
+    HANDLE handle_;
+};
+
+class InvalidNameCharacter : public ::testing::TestWithParam<test::LabelledText> {};
+
+TEST_P(InvalidNameCharacter, IsRefusedByTheSystemWithOneHundredTwentyThree) {
+    test::TempWorkingDirectory folder;
+    test::writeBytes("dane100.dat", test::bytesOf(test::statusOneRecords(1)));
+    try {
+        RestoreLevel(GetParam().text);
+        FAIL() << "accepted";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(error.code(), io_code::kInvalidName);
+        EXPECT_STREQ(error.what(), "I/O error 123");
+    }
+    EXPECT_EQ(test::folderEntries(), std::set<std::string>{"dane100.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, InvalidNameCharacter,
+    ::testing::Values(test::LabelledText{"star", "*"}, test::LabelledText{"question", "10?"},
+                      test::LabelledText{"angles", "<100>"}, test::LabelledText{"bar", "1|0"},
+                      test::LabelledText{"quotes", "\"100\""},
+                      test::LabelledText{"control", "\x01"}, test::LabelledText{"notUtf8", "\xFF"},
+                      test::LabelledText{"cutUtf8", "\xC4"},
+                      test::LabelledText{"loneSurrogate", "\xED\xA0\x80"}));
+
+TEST_F(RestoreWindowsTest, APolishLevelTextNamesTheFileInUnicode) {
+    const auto records = test::statusOneRecords(2);
+    const std::filesystem::path file(L"dane\u0105\u0119\u0142.dat");
+    test::writeBytes(file, test::bytesOf(records));
+    RestoreLevel("\xC4\x85\xC4\x99\xC5\x82");  // "ąęł" in UTF-8
+    EXPECT_EQ(test::readBytes(file), test::restoredBytes(records));
+}
+
+TEST_F(RestoreWindowsTest, AFileHeldOpenWithoutDeleteSharingIsRewrittenInPlace) {
+    const std::vector<QuestionRecord> records = {test::distinctRecord(1, 0, 1),
+                                                 test::distinctRecord(2, 0, 2),
+                                                 test::distinctRecord(1, 0, 3)};
+    test::writeBytes("dane500.dat", test::bytesOf(records));
+    const HeldFile game(L"dane500.dat", FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_NE(game.get(), INVALID_HANDLE_VALUE);
+
+    RestoreLevel("500");
+
+    EXPECT_EQ(test::readBytes("dane500.dat"), test::restoredBytes(records));
+    // The game's handle still reaches the bank file, now with the new content: the same
+    // file was rewritten, not replaced by another.
+    LARGE_INTEGER size{};
+    ASSERT_TRUE(::GetFileSizeEx(game.get(), &size));
+    EXPECT_EQ(size.QuadPart, 560);
+    EXPECT_EQ(test::folderEntries(), std::set<std::string>{"dane500.dat"});
+}
+
+TEST_F(RestoreWindowsTest, AFileHeldOpenWithoutWriteSharingFailsWithThirtyTwo) {
+    const ByteVector bytes = test::bytesOf(test::statusOneRecords(2));
+    test::writeBytes("dane500.dat", bytes);
+    const HeldFile game(L"dane500.dat", FILE_SHARE_READ);
+    ASSERT_NE(game.get(), INVALID_HANDLE_VALUE);
+    try {
+        RestoreLevel("500");
+        FAIL() << "no error";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(error.code(), io_code::kSharingViolation);
+        EXPECT_STREQ(error.what(), "I/O error 32");
+    }
+    EXPECT_EQ(test::readBytes("dane500.dat"), bytes);
+    EXPECT_EQ(test::folderEntries(), std::set<std::string>{"dane500.dat"});
+}
+
+}  // namespace
+}  // namespace bank

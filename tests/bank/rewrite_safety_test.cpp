@@ -1,0 +1,193 @@
+// The rewrite goes through a temporary file: a failure or a crash at any step before the new
+// content is in place leaves the old file as it was and no temporary file behind; where the
+// replace is refused, the file is rewritten in place.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "bank/in_out_error.h"
+#include "bank/restore.h"
+#include "bank/temporary_file.h"
+#include "test_support.h"
+
+namespace bank {
+namespace {
+
+using test::ByteVector;
+
+class RewriteSafetyTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        records_ = {test::distinctRecord(1, 0, 1), test::distinctRecord(4, 0, 2),
+                    test::distinctRecord(1, 0, 3), test::distinctRecord(1, 1, 4),
+                    test::distinctRecord(1, 0, 5)};
+        original_ = test::bytesOf(records_);
+        test::writeBytes("dane500.dat", original_);
+    }
+
+    int restoreCode() { return test::restoreCode("500"); }
+
+    void expectOriginalAlone() {
+        EXPECT_EQ(test::readBytes("dane500.dat"), original_);
+        EXPECT_EQ(test::folderEntries(), std::set<std::string>{"dane500.dat"});
+    }
+
+    void expectRestoredAlone() {
+        EXPECT_EQ(test::readBytes("dane500.dat"), test::restoredBytes(records_));
+        EXPECT_EQ(test::folderEntries(), std::set<std::string>{"dane500.dat"});
+    }
+
+    test::TempWorkingDirectory folder_;
+    test::FileCallsOverride override_;
+    std::vector<QuestionRecord> records_;
+    ByteVector original_;
+};
+
+struct WriteFault {
+    const char* name;
+    bool shortWrite;  // else the call fails outright with 112
+    int expectedCode;
+};
+void PrintTo(const WriteFault& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class WriteFailingPartWay : public RewriteSafetyTest,
+                            public ::testing::WithParamInterface<WriteFault> {};
+
+TEST_P(WriteFailingPartWay, LeavesTheOriginalIntactAndNoTemporaryFile) {
+    int writes = 0;
+    override_.calls().write = [&](FileHandle h, const void* buffer, std::size_t count,
+                                  std::size_t& done) {
+        if (++writes == 3) {
+            if (!GetParam().shortWrite) {
+                return 112;
+            }
+            count = 100;
+        }
+        return override_.original().write(h, buffer, count, done);
+    };
+    EXPECT_EQ(restoreCode(), GetParam().expectedCode);
+    EXPECT_EQ(writes, 3);
+    expectOriginalAlone();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, WriteFailingPartWay,
+                         ::testing::Values(WriteFault{"DiskFullError", false, 112},
+                                           WriteFault{"ShortWrite", true, io_code::kDiskFull}));
+
+TEST_F(RewriteSafetyTest, AFailedFlushLeavesTheOriginalIntact) {
+    override_.calls().flush = [](FileHandle) { return 1117; };
+    EXPECT_EQ(restoreCode(), 1117);
+    expectOriginalAlone();
+}
+
+TEST_F(RewriteSafetyTest, AFailedCloseOfTheNewContentLeavesTheOriginalIntact) {
+    int closes = 0;
+    override_.calls().close = [&](FileHandle h) {
+        const int code = override_.original().close(h);
+        return ++closes == 2 ? 1117 : code;  // the first close ends the read phase
+    };
+    EXPECT_EQ(restoreCode(), 1117);
+    expectOriginalAlone();
+}
+
+TEST_F(RewriteSafetyTest, ACrashJustBeforeTheReplaceLeavesTheOriginalIntact) {
+    override_.calls().replace = [](const std::string&, const std::string&) -> int {
+        throw std::runtime_error("power lost");
+    };
+    EXPECT_THROW(RestoreLevel("500"), std::runtime_error);
+    expectOriginalAlone();
+}
+
+TEST_F(RewriteSafetyTest, AFailedReplaceIsReportedWithTheOriginalIntact) {
+    std::string replacement;
+    override_.calls().replace = [&](const std::string& from, const std::string&) {
+        replacement = from;
+        return 1176;
+    };
+    EXPECT_EQ(restoreCode(), 1176);
+    expectOriginalAlone();
+    EXPECT_EQ(replacement.rfind("dane500.dat.~qr", 0), 0u) << replacement;
+}
+
+TEST_F(RewriteSafetyTest, TheNewContentIsCompleteAndDurableBeforeItTakesThePlace) {
+    std::vector<std::string> steps;
+    override_.calls().flush = [&](FileHandle h) {
+        steps.push_back("flush");
+        return override_.original().flush(h);
+    };
+    override_.calls().replace = [&](const std::string& from, const std::string& to) {
+        EXPECT_EQ(test::readBytes(from), test::restoredBytes(records_));
+        EXPECT_EQ(test::readBytes(to), original_);
+        steps.push_back("replace " + to);
+        return override_.original().replace(from, to);
+    };
+    EXPECT_EQ(restoreCode(), 0);
+    EXPECT_EQ(steps, (std::vector<std::string>{"flush", "replace dane500.dat"}));
+    expectRestoredAlone();
+}
+
+class ReplaceRefused : public RewriteSafetyTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReplaceRefused, WhileTheFileIsHeldOpenFallsBackToRewritingInPlace) {
+    std::vector<std::string> cut;
+    override_.calls().replace = [&](const std::string&, const std::string&) { return GetParam(); };
+    override_.calls().createAlways = [&](const std::string& name, FileHandle& h) {
+        cut.push_back(name);
+        return override_.original().createAlways(name, h);
+    };
+    EXPECT_EQ(restoreCode(), 0);
+    EXPECT_EQ(cut, std::vector<std::string>{"dane500.dat"});
+    expectRestoredAlone();
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, ReplaceRefused,
+                         ::testing::Values(io_code::kSharingViolation, io_code::kAccessDenied,
+                                           io_code::kUnableToRemoveReplaced,
+                                           kReplaceNotApplicable));
+
+TEST_F(RewriteSafetyTest, WithoutATemporaryFileTheFileIsRewrittenInPlace) {
+    override_.calls().createNew = [](const std::string&, FileHandle&) {
+        return io_code::kAccessDenied;
+    };
+    EXPECT_EQ(restoreCode(), 0);
+    expectRestoredAlone();
+}
+
+TEST_F(RewriteSafetyTest, ARewriteInPlaceFailsAsThePlainRewriteDoes) {
+    override_.calls().replace = [](const std::string&, const std::string&) {
+        return io_code::kSharingViolation;
+    };
+    int writes = 0;
+    override_.calls().write = [&](FileHandle h, const void* buffer, std::size_t count,
+                                  std::size_t& done) {
+        // Four records go to the temporary file; in place, the second write fails.
+        if (++writes == 6) {
+            return 112;
+        }
+        return override_.original().write(h, buffer, count, done);
+    };
+    EXPECT_EQ(restoreCode(), 112);
+    const ByteVector restored = test::restoredBytes(records_);
+    EXPECT_EQ(test::readBytes("dane500.dat"), ByteVector(restored.begin(), restored.begin() + 280));
+    EXPECT_EQ(test::folderEntries(), std::set<std::string>{"dane500.dat"});
+}
+
+TEST_F(RewriteSafetyTest, ATakenTemporaryNameIsPassedOverAndLeftAlone) {
+    const std::string taken = temporaryFileName("dane500.dat", currentProcessId(), 0);
+    const ByteVector foreign{9, 8, 7};
+    test::writeBytes(taken, foreign);
+    EXPECT_EQ(restoreCode(), 0);
+    EXPECT_EQ(test::readBytes("dane500.dat"), test::restoredBytes(records_));
+    EXPECT_EQ(test::readBytes(taken), foreign);
+    EXPECT_EQ(test::folderEntries(), (std::set<std::string>{"dane500.dat", taken}));
+}
+
+TEST(TemporaryFileName, NamesTheBankFileProcessAndAttempt) {
+    EXPECT_EQ(temporaryFileName("dane500.dat", 1234, 0), "dane500.dat.~qr1234");
+    EXPECT_EQ(temporaryFileName("dane500.dat", 1234, 2), "dane500.dat.~qr1234-2");
+}
+
+}  // namespace
+}  // namespace bank
