@@ -1,5 +1,7 @@
 #include "bank/level_file_writer.h"
 
+#include <functional>
+
 #include "bank/in_out_error.h"
 #include "bank/record_file.h"
 #include "bank/temporary_file.h"
@@ -7,13 +9,8 @@
 namespace bank {
 namespace {
 
-void writeStatusOneSlots(RecordFile& file, const QuestionSlots& slots) {
-    for (std::size_t slot = 1; slot <= QuestionSlots::kCapacity; ++slot) {
-        if (slots[slot].Status() == 1) {
-            file.write(slots[slot]);
-        }
-    }
-}
+// Writes the new content into an open file.
+using ContentWriter = std::function<void(RecordFile& file)>;
 
 // The replace failed only because the old file cannot be taken away while another program
 // (the quiz game) has it open; both files are as they were.
@@ -23,12 +20,12 @@ bool refusedWhileHeldOpen(int code) {
 }
 
 // False when the file has to be rewritten in place instead.
-bool replaceThroughTemporaryFile(const std::string& name, const QuestionSlots& slots) {
+bool replaceThroughTemporaryFile(const std::string& name, const ContentWriter& writeContent) {
     TemporaryFile temporary;
     if (!temporary.create(name)) {
         return false;
     }
-    writeStatusOneSlots(temporary.file(), slots);
+    writeContent(temporary.file());
     temporary.file().flush();
     temporary.file().close();
     const int code = fileCalls().replace(temporary.name(), name);
@@ -43,17 +40,35 @@ bool replaceThroughTemporaryFile(const std::string& name, const QuestionSlots& s
     throw EInOutError(code);
 }
 
-}  // namespace
-
-void writeLevelFile(const std::string& name, const QuestionSlots& slots) {
-    if (replaceThroughTemporaryFile(name, slots)) {
+void rewriteGuarded(const std::string& name, const ContentWriter& writeContent) {
+    if (replaceThroughTemporaryFile(name, writeContent)) {
         return;
     }
     RecordFile file;
     file.bind(name);
     file.create();
-    writeStatusOneSlots(file, slots);
+    writeContent(file);
     file.close();
+}
+
+}  // namespace
+
+void writeLevelFile(const std::string& name, const QuestionSlots& slots) {
+    rewriteGuarded(name, [&slots](RecordFile& file) {
+        for (std::size_t slot = 1; slot <= QuestionSlots::kCapacity; ++slot) {
+            if (slots[slot].Status() == 1) {
+                file.write(slots[slot]);
+            }
+        }
+    });
+}
+
+void writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records) {
+    rewriteGuarded(name, [records](RecordFile& file) {
+        for (const QuestionRecord& record : records) {
+            file.write(record);
+        }
+    });
 }
 
 }  // namespace bank

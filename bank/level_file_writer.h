@@ -1,6 +1,7 @@
 #pragma once
 // The write phase of a level's restore.
 
+#include <span>
 #include <string>
 
 #include "bank/question_slots.h"
@@ -15,5 +16,9 @@ namespace bank {
 // bytes), written and closed. Either way the first failing step raises EInOutError, and no
 // temporary file is left behind.
 void writeLevelFile(const std::string& name, const QuestionSlots& slots);
+
+// The same guarded rewrite with exactly `records`, in their order, whatever their Status:
+// the new content of a level built elsewhere (an import).
+void writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records);
 
 }  // namespace bank

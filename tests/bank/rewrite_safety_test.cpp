@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "bank/in_out_error.h"
+#include "bank/level_file_writer.h"
 #include "bank/restore.h"
 #include "bank/temporary_file.h"
 #include "test_support.h"
@@ -182,6 +183,23 @@ TEST_F(RewriteSafetyTest, ATakenTemporaryNameIsPassedOverAndLeftAlone) {
     EXPECT_EQ(test::readBytes("dane500.dat"), test::restoredBytes(records_));
     EXPECT_EQ(test::readBytes(taken), foreign);
     EXPECT_EQ(test::folderEntries(), (std::set<std::string>{"dane500.dat", taken}));
+}
+
+TEST_F(RewriteSafetyTest, WritingGivenRecordsKeepsEveryRecordAsGivenWhateverItsStatus) {
+    const std::vector<QuestionRecord> given{records_[3], records_[1], records_[0]};
+    writeLevelRecords("dane500.dat", given);
+    EXPECT_EQ(test::readBytes("dane500.dat"), test::bytesOf(given));
+    EXPECT_EQ(test::folderEntries(), std::set<std::string>{"dane500.dat"});
+}
+
+TEST_F(RewriteSafetyTest, WritingGivenRecordsFailingPartWayLeavesTheOriginalIntact) {
+    int writes = 0;
+    override_.calls().write = [&](FileHandle h, const void* buffer, std::size_t count,
+                                  std::size_t& done) {
+        return ++writes == 2 ? 112 : override_.original().write(h, buffer, count, done);
+    };
+    EXPECT_THROW(writeLevelRecords("dane500.dat", records_), EInOutError);
+    expectOriginalAlone();
 }
 
 TEST(TemporaryFileName, NamesTheBankFileProcessAndAttempt) {
