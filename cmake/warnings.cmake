@@ -5,3 +5,12 @@ if(QB_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Fuzzing: everything is instrumented for libFuzzer's coverage and checked by the sanitizers;
+# only the fuzz targets link libFuzzer's main.
+option(QB_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+if(QB_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=address,undefined)
+endif()
