@@ -8,7 +8,7 @@
 
 namespace win32 {
 
-// Invalid UTF-8 sequences become U+FFFD.
+// Each ill-formed piece of UTF-8 becomes one U+FFFD.
 std::wstring toWide(std::string_view utf8);
 // None for text that is not valid UTF-8 (a file name that cannot be formed).
 std::optional<std::wstring> toWideExact(std::string_view utf8);
