@@ -1,8 +1,9 @@
 #pragma once
-// The platform calls under the record file layer, gathered in one replaceable table so that a
-// test can make, say, the third write fail or a read deliver fewer bytes, over the real file
-// system. Each platform file (record_file_posix.cpp, record_file_windows.cpp) provides the
-// real calls; nothing above this table includes a platform header.
+// Every file operation of the question bank library, gathered in one replaceable table so that
+// a test can make, say, the third write fail or a read deliver fewer bytes, over the real file
+// system: the restore, the dry run and inspection all go through it. Each platform file
+// (record_file_posix.cpp, record_file_windows.cpp) provides the real calls; nothing above
+// this table includes a platform header.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,11 @@ struct FileCalls {
     std::function<int(const std::string& name, FileHandle& handle)> createAlways;
     // The same, failing with io_code::kFileExists when the name is taken.
     std::function<int(const std::string& name, FileHandle& handle)> createNew;
+    // Opens an existing file for reading only, sharing everything (reading, writing, and on
+    // Windows deleting, so a restore can still put a new file in its place): inspection works
+    // on a read-only bank and never blocks the game. A folder is refused as a refused access,
+    // and opening never waits (a named pipe in a bank's place cannot stall it).
+    std::function<int(const std::string& name, FileHandle& handle)> openReadOnly;
     std::function<int(FileHandle handle, std::uint64_t& size)> size;
     std::function<int(FileHandle handle, void* buffer, std::size_t count, std::size_t& done)> read;
     std::function<int(FileHandle handle, const void* buffer, std::size_t count, std::size_t& done)>

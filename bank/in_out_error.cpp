@@ -23,7 +23,7 @@ std::string inOutErrorMessage(int code) {
         case io_code::kInvalidNumericInput:
             return "Invalid numeric input";
         case io_code::kTooManyRecords:
-            return "Too many records (more than " + std::to_string(QuestionSlots::kCapacity) + ")";
+            return "Too many records: more than " + std::to_string(QuestionSlots::kCapacity);
         default:
             return "I/O error " + std::to_string(code);
     }

@@ -111,6 +111,20 @@ FileCalls makePlatformCalls() {
         handle = fd;
         return 0;
     };
+    calls.openReadOnly = [](const std::string& name, FileHandle& handle) {
+        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) {
+            return lastError();
+        }
+        struct stat status {};
+        if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+            const int code = S_ISDIR(status.st_mode) ? ioCodeFromErrno(EISDIR) : lastError();
+            ::close(fd);
+            return code;
+        }
+        handle = fd;
+        return 0;
+    };
     calls.size = [](FileHandle handle, std::uint64_t& size) {
         struct stat status {};
         if (::fstat(descriptor(handle), &status) != 0) {

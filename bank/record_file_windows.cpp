@@ -16,6 +16,9 @@ int lastError() {
     return static_cast<int>(::GetLastError());
 }
 
+constexpr DWORD kReadWrite = GENERIC_READ | GENERIC_WRITE;
+constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
 HANDLE nativeHandle(FileHandle handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
@@ -40,13 +43,13 @@ bool toFullPath(const std::string& utf8, std::wstring& full) {
     return true;
 }
 
-int openFile(const std::string& name, DWORD disposition, FileHandle& handle) {
+int openFile(const std::string& name, DWORD access, DWORD sharing, DWORD disposition,
+             FileHandle& handle) {
     const std::optional<std::wstring> wide = win32::toWideExact(name);
     if (!wide) {
         return io_code::kInvalidName;
     }
-    const HANDLE file = ::CreateFileW(wide->c_str(), GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+    const HANDLE file = ::CreateFileW(wide->c_str(), access, sharing, nullptr, disposition,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return lastError();
@@ -104,13 +107,18 @@ int replaceFile(const std::string& replacement, const std::string& replaced) {
 FileCalls makePlatformCalls() {
     FileCalls calls;
     calls.openExisting = [](const std::string& name, FileHandle& handle) {
-        return openFile(name, OPEN_EXISTING, handle);
+        return openFile(name, kReadWrite, kShareReadWrite, OPEN_EXISTING, handle);
     };
     calls.createAlways = [](const std::string& name, FileHandle& handle) {
-        return openFile(name, CREATE_ALWAYS, handle);
+        return openFile(name, kReadWrite, kShareReadWrite, CREATE_ALWAYS, handle);
     };
     calls.createNew = [](const std::string& name, FileHandle& handle) {
-        return openFile(name, CREATE_NEW, handle);
+        return openFile(name, kReadWrite, kShareReadWrite, CREATE_NEW, handle);
+    };
+    calls.openReadOnly = [](const std::string& name, FileHandle& handle) {
+        // Sharing deletion as well lets a restore put a rewritten file in place meanwhile.
+        return openFile(name, GENERIC_READ, kShareReadWrite | FILE_SHARE_DELETE, OPEN_EXISTING,
+                        handle);
     };
     calls.size = [](FileHandle handle, std::uint64_t& size) {
         LARGE_INTEGER bytes{};

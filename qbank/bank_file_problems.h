@@ -4,17 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "qbank/bank_file_inspection.h"
+#include "bank/bank_file_inspection.h"
 
 namespace qbank {
 
 struct BankFileProblem {
-    std::string kind;     // a fixed key for scripts: "unreadable", "partial-last-record", "too-many-records"
+    std::string
+        kind;  // a fixed key for scripts: "unreadable", "partial-last-record", "too-many-records"
     std::string message;  // for people
 };
 
 // Nothing for a sound or a missing file.
-std::vector<BankFileProblem> problemsOf(const BankFileReport& report);
+std::vector<BankFileProblem> problemsOf(const bank::BankFileReport& report);
 
 // A JSON array of {"kind": ..., "message": ...} objects.
 std::string problemsAsJson(const std::vector<BankFileProblem>& problems);

@@ -3,16 +3,16 @@
 #include <optional>
 #include <system_error>
 
-#include "qbank/bank_file_inspection.h"
-#include "qbank/bank_file_target.h"
-#include "qbank/exit_status.h"
-#include "qbank/restore_plan.h"
-#include "qbank/utf8_path.h"
-#include "qbank/window_message.h"
+#include "bank/bank_file_inspection.h"
+#include "bank/error_box_text.h"
 #include "bank/in_out_error.h"
 #include "bank/level_file_name.h"
 #include "bank/prize_levels.h"
 #include "bank/restore.h"
+#include "bank/restore_plan.h"
+#include "qbank/bank_file_target.h"
+#include "qbank/exit_status.h"
+#include "qbank/utf8_path.h"
 
 namespace qbank {
 namespace {
@@ -29,7 +29,7 @@ std::string levelDescription(const std::string& level) {
 // were not reached.
 void reportFailure(const std::vector<std::string>& levels, std::size_t failed,
                    const bank::EInOutError& error, bool dryRun, std::ostream& err) {
-    err << "qbank: " << levelDescription(levels[failed]) << ": " << windowMessage(error.what())
+    err << "qbank: " << levelDescription(levels[failed]) << ": " << bank::errorBoxText(error.what())
         << '\n';
     if (failed + 1 < levels.size()) {
         err << (dryRun ? "qbank: a restore would stop here; not reached:"
@@ -43,15 +43,15 @@ void reportFailure(const std::vector<std::string>& levels, std::size_t failed,
 
 // The file of a level before its restore, read-only; nothing when the text names no file
 // (the restore itself then reports it).
-std::optional<BankFileReport> inspectLevel(const std::string& level) {
+std::optional<bank::BankFileReport> inspectLevel(const std::string& level) {
     try {
-        return inspectBankFile(levelTarget(level, {}).path);
+        return bank::inspectBankFile(utf8FromPath(levelTarget(level, {}).path));
     } catch (const bank::EInOutError&) {
         return std::nullopt;
     }
 }
 
-void reportRestored(const std::string& level, const std::optional<BankFileReport>& before,
+void reportRestored(const std::string& level, const std::optional<bank::BankFileReport>& before,
                     std::ostream& out) {
     out << levelDescription(level) << ": ";
     if (before && before->opened && before->errorCode == 0) {
@@ -65,9 +65,9 @@ void reportRestored(const std::string& level, const std::optional<BankFileReport
 int dryRun(const std::vector<std::string>& levels, std::ostream& out, std::ostream& err) {
     for (std::size_t i = 0; i < levels.size(); ++i) {
         try {
-            const RestorePlan plan = planLevelRestore(bank::levelFileName(levels[i]));
-            out << levelDescription(levels[i]) << ": would keep " << plan.kept
-                << ", would drop " << plan.dropped << '\n';
+            const bank::RestorePlan plan = bank::planLevelRestore(bank::levelFileName(levels[i]));
+            out << levelDescription(levels[i]) << ": would keep " << plan.kept << ", would drop "
+                << plan.dropped << '\n';
         } catch (const bank::EInOutError& error) {
             reportFailure(levels, i, error, true, err);
             return kExitFailure;
@@ -79,7 +79,7 @@ int dryRun(const std::vector<std::string>& levels, std::ostream& out, std::ostre
 
 int restoreEach(const std::vector<std::string>& levels, std::ostream& out, std::ostream& err) {
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        const std::optional<BankFileReport> before = inspectLevel(levels[i]);
+        const std::optional<bank::BankFileReport> before = inspectLevel(levels[i]);
         try {
             bank::RestoreLevel(levels[i]);
         } catch (const bank::EInOutError& error) {
@@ -95,7 +95,7 @@ int restoreAll(const std::vector<std::string>& levels, std::ostream& out, std::o
     // RestoreAllLevels announces each level once its file has been rewritten and closed,
     // before it opens the next: the moment to report it and to look at the next one.
     std::size_t restored = 0;
-    std::optional<BankFileReport> before = inspectLevel(levels[0]);
+    std::optional<bank::BankFileReport> before = inspectLevel(levels[0]);
     try {
         bank::RestoreAllLevels([&] {
             reportRestored(levels[restored], before, out);
