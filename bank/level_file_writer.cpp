@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "bank/in_out_error.h"
+#include "bank/level_file_name.h"
 #include "bank/record_file.h"
 #include "bank/temporary_file.h"
 
@@ -69,6 +70,11 @@ void writeLevelRecords(const std::string& name, std::span<const QuestionRecord> 
             file.write(record);
         }
     });
+}
+
+void writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records,
+                       std::string_view folder) {
+    writeLevelRecords(pathInFolder(folder, name), records);
 }
 
 }  // namespace bank

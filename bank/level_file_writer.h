@@ -3,6 +3,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "bank/question_slots.h"
 
@@ -20,5 +21,8 @@ void writeLevelFile(const std::string& name, const QuestionSlots& slots);
 // The same guarded rewrite with exactly `records`, in their order, whatever their Status:
 // the new content of a level built elsewhere (an import).
 void writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records);
+// The same for the file `name` in `folder` (UTF-8; empty: the working directory).
+void writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records,
+                       std::string_view folder);
 
 }  // namespace bank

@@ -43,9 +43,10 @@ void reportFailure(const std::vector<std::string>& levels, std::size_t failed,
 
 // The file of a level before its restore, read-only; nothing when the text names no file
 // (the restore itself then reports it).
-std::optional<bank::BankFileReport> inspectLevel(const std::string& level) {
+std::optional<bank::BankFileReport> inspectLevel(const std::string& level,
+                                                 const std::string& folder) {
     try {
-        return bank::inspectBankFile(utf8FromPath(levelTarget(level, {}).path));
+        return bank::inspectBankFile(bank::pathInFolder(folder, bank::levelFileName(level)));
     } catch (const bank::EInOutError&) {
         return std::nullopt;
     }
@@ -62,10 +63,12 @@ void reportRestored(const std::string& level, const std::optional<bank::BankFile
     out << std::endl;  // at once: a long run shows its progress
 }
 
-int dryRun(const std::vector<std::string>& levels, std::ostream& out, std::ostream& err) {
+int dryRun(const std::vector<std::string>& levels, const std::string& folder, std::ostream& out,
+           std::ostream& err) {
     for (std::size_t i = 0; i < levels.size(); ++i) {
         try {
-            const bank::RestorePlan plan = bank::planLevelRestore(bank::levelFileName(levels[i]));
+            const bank::RestorePlan plan =
+                bank::planLevelRestore(bank::pathInFolder(folder, bank::levelFileName(levels[i])));
             out << levelDescription(levels[i]) << ": would keep " << plan.kept << ", would drop "
                 << plan.dropped << '\n';
         } catch (const bank::EInOutError& error) {
@@ -77,11 +80,12 @@ int dryRun(const std::vector<std::string>& levels, std::ostream& out, std::ostre
     return kExitSuccess;
 }
 
-int restoreEach(const std::vector<std::string>& levels, std::ostream& out, std::ostream& err) {
+int restoreEach(const std::vector<std::string>& levels, const std::string& folder,
+                std::ostream& out, std::ostream& err) {
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        const std::optional<bank::BankFileReport> before = inspectLevel(levels[i]);
+        const std::optional<bank::BankFileReport> before = inspectLevel(levels[i], folder);
         try {
-            bank::RestoreLevel(levels[i]);
+            bank::RestoreLevel(levels[i], folder);
         } catch (const bank::EInOutError& error) {
             reportFailure(levels, i, error, false, err);
             return kExitFailure;
@@ -91,19 +95,22 @@ int restoreEach(const std::vector<std::string>& levels, std::ostream& out, std::
     return kExitSuccess;
 }
 
-int restoreAll(const std::vector<std::string>& levels, std::ostream& out, std::ostream& err) {
+int restoreAll(const std::vector<std::string>& levels, const std::string& folder, std::ostream& out,
+               std::ostream& err) {
     // RestoreAllLevels announces each level once its file has been rewritten and closed,
     // before it opens the next: the moment to report it and to look at the next one.
     std::size_t restored = 0;
-    std::optional<bank::BankFileReport> before = inspectLevel(levels[0]);
+    std::optional<bank::BankFileReport> before = inspectLevel(levels[0], folder);
     try {
-        bank::RestoreAllLevels([&] {
-            reportRestored(levels[restored], before, out);
-            ++restored;
-            if (restored < levels.size()) {
-                before = inspectLevel(levels[restored]);
-            }
-        });
+        bank::RestoreAllLevels(
+            [&] {
+                reportRestored(levels[restored], before, out);
+                ++restored;
+                if (restored < levels.size()) {
+                    before = inspectLevel(levels[restored], folder);
+                }
+            },
+            folder);
     } catch (const bank::EInOutError& error) {
         reportFailure(levels, restored, error, false, err);
         return kExitFailure;
@@ -115,10 +122,8 @@ int restoreAll(const std::vector<std::string>& levels, std::ostream& out, std::o
 
 int runRestore(const RestoreOptions& options, std::ostream& out, std::ostream& err) {
     if (!options.folder.empty()) {
-        // The restore works on the working folder's files, so the bank's folder becomes it.
         std::error_code error;
-        std::filesystem::current_path(pathFromUtf8(options.folder), error);
-        if (error) {
+        if (!std::filesystem::is_directory(pathFromUtf8(options.folder), error)) {
             err << "qbank: " << options.folder << ": cannot work in this folder\n";
             return kExitUsage;
         }
@@ -131,9 +136,10 @@ int runRestore(const RestoreOptions& options, std::ostream& out, std::ostream& e
         }
     }
     if (options.dryRun) {
-        return dryRun(levels, out, err);
+        return dryRun(levels, options.folder, out, err);
     }
-    return options.all ? restoreAll(levels, out, err) : restoreEach(levels, out, err);
+    return options.all ? restoreAll(levels, options.folder, out, err)
+                       : restoreEach(levels, options.folder, out, err);
 }
 
 }  // namespace qbank

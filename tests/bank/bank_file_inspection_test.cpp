@@ -15,21 +15,21 @@ using test::ByteVector;
 
 class InspectionTest : public ::testing::Test {
   protected:
-    test::TempWorkingDirectory folder_;
+    test::TempBankFolder folder_;
 };
 
 TEST_F(InspectionTest, AMissingFileDoesNotExistAndIsNotDamaged) {
-    const BankFileReport report = inspectBankFile("dane100.dat");
+    const BankFileReport report = inspectBankFile(folder_.file("dane100.dat"));
     EXPECT_FALSE(report.exists);
     EXPECT_FALSE(report.opened);
     EXPECT_EQ(report.errorCode, io_code::kFileNotFound);
     EXPECT_FALSE(report.damaged());
-    EXPECT_TRUE(test::folderEntries().empty());
+    EXPECT_TRUE(folder_.entries().empty());
 }
 
 TEST_F(InspectionTest, AFolderInTheFilesPlaceExistsAndIsUnreadable) {
-    std::filesystem::create_directory("dane100.dat");
-    const BankFileReport report = inspectBankFile("dane100.dat");
+    std::filesystem::create_directory(folder_.file("dane100.dat"));
+    const BankFileReport report = inspectBankFile(folder_.file("dane100.dat"));
     EXPECT_TRUE(report.exists);
     EXPECT_FALSE(report.opened);
     EXPECT_EQ(report.errorCode, io_code::kAccessDenied);
@@ -37,12 +37,12 @@ TEST_F(InspectionTest, AFolderInTheFilesPlaceExistsAndIsUnreadable) {
 }
 
 TEST_F(InspectionTest, FaultsInjectedIntoTheCallTableReachIt) {
-    test::writeBytes("dane100.dat", test::bytesOf(test::statusOneRecords(3)));
+    test::writeBytes(folder_.file("dane100.dat"), test::bytesOf(test::statusOneRecords(3)));
     test::FileCallsOverride override;
     override.calls().openReadOnly = [](const std::string&, FileHandle&) {
         return io_code::kSharingViolation;
     };
-    const BankFileReport refused = inspectBankFile("dane100.dat");
+    const BankFileReport refused = inspectBankFile(folder_.file("dane100.dat"));
     EXPECT_TRUE(refused.exists);
     EXPECT_FALSE(refused.opened);
     EXPECT_EQ(refused.errorCode, io_code::kSharingViolation);
@@ -52,7 +52,7 @@ TEST_F(InspectionTest, FaultsInjectedIntoTheCallTableReachIt) {
     override.calls().read = [&](FileHandle h, void* b, std::size_t c, std::size_t& d) {
         return ++reads == 2 ? 1117 : override.original().read(h, b, c, d);
     };
-    const BankFileReport broken = inspectBankFile("dane100.dat");
+    const BankFileReport broken = inspectBankFile(folder_.file("dane100.dat"));
     EXPECT_TRUE(broken.opened);
     EXPECT_EQ(broken.errorCode, 1117);
     EXPECT_TRUE(broken.damaged());
@@ -62,11 +62,11 @@ TEST_F(InspectionTest, VisitsEveryWholeRecordInOrderAlsoPastTheLastSlot) {
     const auto records = test::statusOneRecords(3502);
     ByteVector bytes = test::bytesOf(records);
     bytes.push_back(1);
-    test::writeBytes("dane100.dat", bytes);
+    test::writeBytes(folder_.file("dane100.dat"), bytes);
     std::uint64_t expected = 1;
     bool inOrder = true;
-    const BankFileReport report =
-        inspectBankFile("dane100.dat", [&](std::uint64_t position, const QuestionRecord& record) {
+    const BankFileReport report = inspectBankFile(
+        folder_.file("dane100.dat"), [&](std::uint64_t position, const QuestionRecord& record) {
             inOrder = inOrder && position == expected && record == records[position - 1];
             ++expected;
         });
@@ -75,7 +75,7 @@ TEST_F(InspectionTest, VisitsEveryWholeRecordInOrderAlsoPastTheLastSlot) {
     EXPECT_EQ(report.records, 3502u);
     EXPECT_EQ(report.partialBytes, 1u);
     EXPECT_TRUE(report.tooManyRecords());
-    EXPECT_EQ(test::readBytes("dane100.dat"), bytes) << "inspection never writes";
+    EXPECT_EQ(test::readBytes(folder_.file("dane100.dat")), bytes) << "inspection never writes";
 }
 
 TEST_F(InspectionTest, DescribesAReadOnlyFileWithoutWriteAccess) {
@@ -84,14 +84,14 @@ TEST_F(InspectionTest, DescribesAReadOnlyFileWithoutWriteAccess) {
            "cannot be tested here; run the tests as an unprivileged user";
     const ByteVector bytes =
         test::bytesOf({test::distinctRecord(1, 1, 1), test::distinctRecord(3, 0, 2)});
-    test::writeBytes("dane100.dat", bytes);
-    test::makeReadOnly("dane100.dat");
-    const BankFileReport report = inspectBankFile("dane100.dat");
+    test::writeBytes(folder_.file("dane100.dat"), bytes);
+    test::makeReadOnly(folder_.file("dane100.dat"));
+    const BankFileReport report = inspectBankFile(folder_.file("dane100.dat"));
     EXPECT_EQ(report.errorCode, 0);
     EXPECT_EQ(report.records, 2u);
     EXPECT_EQ(report.available, 1u);
     EXPECT_EQ(report.dropped, 1u);
-    EXPECT_EQ(test::readBytes("dane100.dat"), bytes);
+    EXPECT_EQ(test::readBytes(folder_.file("dane100.dat")), bytes);
 }
 
 }  // namespace

@@ -79,23 +79,25 @@ int codeOf(const std::function<void()>& operation) {
 class ReadLoopShapes : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(ReadLoopShapes, RestoreDryRunAndInspectionAgree) {
-    test::TempWorkingDirectory folder;
+    test::TempBankFolder folder_;
     const std::vector<QuestionRecord> records = alternating(GetParam().records);
     ByteVector bytes = test::bytesOf(records);
     bytes.resize(bytes.size() + GetParam().tail, 0x77);
-    test::writeBytes("dane.dat", bytes);
+    test::writeBytes(folder_.file("dane.dat"), bytes);
     test::FileCallsOverride override;
     CallTrace trace(override);
 
     QuestionSlots slots;
-    EXPECT_EQ(codeOf([&] { readLevelFile("dane.dat", slots); }), GetParam().restoreCode);
+    EXPECT_EQ(codeOf([&] { readLevelFile(folder_.file("dane.dat"), slots); }),
+              GetParam().restoreCode);
     const std::vector<std::string> restoreSteps = trace.take();
 
     RestorePlan plan;
-    EXPECT_EQ(codeOf([&] { plan = planLevelRestore("dane.dat"); }), GetParam().restoreCode);
+    EXPECT_EQ(codeOf([&] { plan = planLevelRestore(folder_.file("dane.dat")); }),
+              GetParam().restoreCode);
     EXPECT_EQ(trace.take(), restoreSteps) << "the dry run reads exactly as the restore does";
 
-    const BankFileReport report = inspectBankFile("dane.dat");
+    const BankFileReport report = inspectBankFile(folder_.file("dane.dat"));
     const std::vector<std::string> inspectSteps = trace.take();
     ASSERT_FALSE(inspectSteps.empty());
     EXPECT_EQ(inspectSteps.front(), "openReadOnly");
@@ -138,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return testCase.param.label; });
 
 TEST(ReadLoop, AFailingReadStopsItWithTheCodeAndTellsHowFarItGot) {
-    test::TempWorkingDirectory folder;
-    test::writeBytes("dane.dat", test::bytesOf(alternating(5)));
+    test::TempBankFolder folder_;
+    test::writeBytes(folder_.file("dane.dat"), test::bytesOf(alternating(5)));
     test::FileCallsOverride override;
     int reads = 0;
     override.calls().read = [&](FileHandle h, void* b, std::size_t c, std::size_t& d) {
@@ -150,7 +152,7 @@ TEST(ReadLoop, AFailingReadStopsItWithTheCodeAndTellsHowFarItGot) {
     EXPECT_EQ(
         codeOf([&] {
             readLevelRecords(
-                "dane.dat", ReadOptions{.describeDamage = true}, nullptr,
+                folder_.file("dane.dat"), ReadOptions{.describeDamage = true}, nullptr,
                 [&](std::uint64_t position, const QuestionRecord&) { visited.push_back(position); },
                 summary);
         }),
