@@ -42,10 +42,15 @@ struct FileCalls {
     // The handle is gone afterwards, also when the call reports an error.
     std::function<int(FileHandle handle)> close;
     // Puts the closed file `replacement` in the place of `replaced`, keeping the replaced
-    // file's attributes and security, and makes the change durable. When it fails, both names
-    // hold what they held before (except after a failure to make a completed rename durable),
-    // and kReplaceNotApplicable asks for a rewrite in place instead.
+    // file's attributes and security. When it fails, both names hold what they held before,
+    // and kReplaceNotApplicable asks for a rewrite in place instead (a link, an owner or mode
+    // the new file cannot take). Should the old file be moved away and neither file go back
+    // under its name, it raises EInOutError naming the file that holds the old content.
     std::function<int(const std::string& replacement, const std::string& replaced)> replace;
+    // Makes a completed replace of `name` durable (the folder's entry on POSIX; nothing to do
+    // on Windows, whose replace is durable). A file system that cannot flush a folder is not
+    // a failure.
+    std::function<int(const std::string& name)> syncFolder;
     std::function<int(const std::string& name)> remove;
 };
 

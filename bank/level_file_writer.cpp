@@ -32,6 +32,11 @@ bool replaceThroughTemporaryFile(const std::string& name, const ContentWriter& w
     const int code = fileCalls().replace(temporary.name(), name);
     if (code == 0) {
         temporary.release();
+        // The new content is in place now: whatever fails from here on is reported for the
+        // level, and never starts a second rewrite.
+        if (const int syncCode = fileCalls().syncFolder(name); syncCode != 0) {
+            throw EInOutError(syncCode);
+        }
         return true;
     }
     temporary.remove();

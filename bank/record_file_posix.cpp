@@ -85,10 +85,17 @@ int replaceFile(const std::string& replacement, const std::string& replaced) {
     if (::rename(replacement.c_str(), replaced.c_str()) != 0) {
         return lastError();
     }
-    // The rename is durable only once the folder itself is.
+    return 0;
+}
+
+// A rename is durable only once the folder itself is.
+int syncFolder(const std::string& name) {
     const ScopedDescriptor folder(
-        ::open(folderOf(replaced).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0 || ::fsync(folder.get()) != 0) {
+        ::open(folderOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) {
+        return lastError();
+    }
+    if (::fsync(folder.get()) != 0 && !folderFlushUnsupported(errno)) {
         return lastError();
     }
     return 0;
@@ -157,6 +164,7 @@ FileCalls makePlatformCalls() {
         return ::close(descriptor(handle)) == 0 ? 0 : lastError();
     };
     calls.replace = replaceFile;
+    calls.syncFolder = syncFolder;
     calls.remove = [](const std::string& name) {
         return ::unlink(name.c_str()) == 0 ? 0 : lastError();
     };

@@ -151,6 +151,8 @@ FileCalls makePlatformCalls() {
         return ::CloseHandle(nativeHandle(handle)) ? 0 : lastError();
     };
     calls.replace = replaceFile;
+    // ReplaceFileW and MoveFileExW with MOVEFILE_WRITE_THROUGH leave nothing to flush.
+    calls.syncFolder = [](const std::string&) { return 0; };
     calls.remove = [](const std::string& name) {
         const std::optional<std::wstring> wide = win32::toWideExact(name);
         if (!wide) {

@@ -44,6 +44,15 @@ INSTANTIATE_TEST_SUITE_P(Table, ErrnoMapping,
                                            ErrnoCase{ENOSPC, 112}, ErrnoCase{ENAMETOOLONG, 206},
                                            ErrnoCase{EIO, 1117}, ErrnoCase{ENOTSUP, 31}));
 
+TEST(FolderFlushUnsupported, IsOnlyTheFileSystemSayingItCannot) {
+    EXPECT_TRUE(folderFlushUnsupported(EINVAL));
+    EXPECT_TRUE(folderFlushUnsupported(ENOTSUP));
+    EXPECT_TRUE(folderFlushUnsupported(EOPNOTSUPP));
+    for (const int other : {EIO, EACCES, EBADF, ENOSPC, EROFS, 0}) {
+        EXPECT_FALSE(folderFlushUnsupported(other)) << other;
+    }
+}
+
 class RestorePosixTest : public ::testing::Test {
   protected:
     test::TempBankFolder folder_;
@@ -104,6 +113,28 @@ TEST_F(RestorePosixTest, InAFolderThatTakesNoNewFileTheFileIsRewrittenInPlace) {
     ::chmod(folder_.path().c_str(), 0755);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(test::readBytes(folder_.file("dane100.dat")), test::restoredBytes(records));
+    EXPECT_EQ(folder_.entries(), std::set<std::string>{"dane100.dat"});
+}
+
+TEST_F(RestorePosixTest, AFolderThatCannotBeOpenedAfterTheRenameIsReportedWithoutASecondRewrite) {
+    ASSERT_FALSE(test::processIgnoresFilePermissions())
+        << "running as root, which may open any folder; run the tests as an unprivileged user";
+    const auto records = test::statusOneRecords(3);
+    test::writeBytes(folder_.file("dane100.dat"), test::bytesOf(records));
+    // Names can be added and renamed, but the folder cannot be opened to flush it.
+    ASSERT_EQ(::chmod(folder_.path().c_str(), 0300), 0);
+    test::FileCallsOverride override;
+    int inPlace = 0;
+    override.calls().createAlways = [&](const std::string& name, FileHandle& h) {
+        ++inPlace;
+        return override.original().createAlways(name, h);
+    };
+    const int code = restoreCode("100", folder_.path());
+    const ByteVector after = test::readBytes(folder_.file("dane100.dat"));
+    ::chmod(folder_.path().c_str(), 0755);
+    EXPECT_EQ(code, io_code::kAccessDenied);
+    EXPECT_EQ(inPlace, 0);
+    EXPECT_EQ(after, test::restoredBytes(records));
     EXPECT_EQ(folder_.entries(), std::set<std::string>{"dane100.dat"});
 }
 

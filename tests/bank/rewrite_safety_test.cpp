@@ -129,6 +129,34 @@ TEST_F(RewriteSafetyTest, TheNewContentIsCompleteAndDurableBeforeItTakesThePlace
     expectRestoredAlone();
 }
 
+class FailureAfterTheReplace : public RewriteSafetyTest,
+                               public ::testing::WithParamInterface<int> {};
+
+TEST_P(FailureAfterTheReplace, IsReportedWithTheNewContentInPlaceAndNoSecondRewrite) {
+    int replaces = 0;
+    int inPlace = 0;
+    override_.calls().replace = [&](const std::string& from, const std::string& to) {
+        ++replaces;
+        return override_.original().replace(from, to);
+    };
+    override_.calls().syncFolder = [&](const std::string& name) {
+        EXPECT_EQ(name, folder_.file("dane500.dat"));
+        return GetParam();
+    };
+    override_.calls().createAlways = [&](const std::string& name, FileHandle& h) {
+        ++inPlace;
+        return override_.original().createAlways(name, h);
+    };
+    EXPECT_EQ(restoreCode(), GetParam());
+    EXPECT_EQ(replaces, 1);
+    EXPECT_EQ(inPlace, 0) << "the new content was already in place";
+    expectRestoredAlone();
+}
+
+// A refused access (which before the replace would mean "rewrite in place") and an I/O error.
+INSTANTIATE_TEST_SUITE_P(Codes, FailureAfterTheReplace,
+                         ::testing::Values(io_code::kAccessDenied, 1117));
+
 class ReplaceRefused : public RewriteSafetyTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ReplaceRefused, WhileTheFileIsHeldOpenFallsBackToRewritingInPlace) {
