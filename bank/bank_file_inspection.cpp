@@ -35,6 +35,7 @@ BankFileReport inspectBankFile(const std::string& name, const RecordVisitor& vis
                                        report.errorCode != io_code::kPathNotFound);
     report.records = summary.records;
     report.partialBytes = summary.partialBytes;
+    report.leftovers = leftoverFiles(name);
     return report;
 }
 

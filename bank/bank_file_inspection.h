@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "bank/leftover_files.h"
 #include "bank/level_file_reader.h"
 
 namespace bank {
@@ -22,12 +24,17 @@ struct BankFileReport {
     std::uint64_t available = 0;     // records whose Available is 1
     std::uint64_t dropped = 0;       // records that a restore drops: Status not 1
     std::uint64_t partialBytes = 0;  // bytes of a partial last record, 0 when there is none
+    // Temporary files of an earlier rewrite of this file that stayed behind (their process
+    // was killed); the next restore of the level removes those whose process has ended.
+    std::vector<LeftoverFile> leftovers;
 
     std::uint64_t used() const { return records - available; }
     bool tooManyRecords() const;
-    // A file that exists and can be read and restored as it is. A missing file is not damaged.
+    // Not a file that exists and can be read and restored as it is, or temporary files left
+    // beside it. A missing file alone is not damaged.
     bool damaged() const {
-        return exists && (errorCode != 0 || partialBytes != 0 || tooManyRecords());
+        return !leftovers.empty() ||
+               (exists && (errorCode != 0 || partialBytes != 0 || tooManyRecords()));
     }
 };
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace bank {
 
@@ -52,6 +53,12 @@ struct FileCalls {
     // a failure.
     std::function<int(const std::string& name)> syncFolder;
     std::function<int(const std::string& name)> remove;
+    // The names of the entries of `folder` (empty: the working directory), "." and ".."
+    // left out.
+    std::function<int(const std::string& folder, std::vector<std::string>& names)> listFolder;
+    // Whether the process with this id is still running. One that cannot be asked about is
+    // taken as running, so that nothing of a live process is ever taken for a leftover.
+    std::function<bool(std::uint32_t processId)> processRunning;
 };
 
 // The platform's real calls.

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "bank/in_out_error.h"
+#include "bank/leftover_files.h"
 #include "bank/level_file_name.h"
 #include "bank/record_file.h"
 #include "bank/temporary_file.h"
@@ -47,6 +48,8 @@ bool replaceThroughTemporaryFile(const std::string& name, const ContentWriter& w
 }
 
 void rewriteGuarded(const std::string& name, const ContentWriter& writeContent) {
+    // What an earlier rewrite of this file left when its process was killed goes first.
+    removeEndedLeftovers(name);
     if (replaceThroughTemporaryFile(name, writeContent)) {
         return;
     }

@@ -1,9 +1,12 @@
 // POSIX: the record file layer's calls on file descriptors; names are used as the bytes they are.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 #include "bank/errno_codes.h"
 #include "bank/file_calls.h"
@@ -101,6 +104,33 @@ int syncFolder(const std::string& name) {
     return 0;
 }
 
+int listFolder(const std::string& folder, std::vector<std::string>& names) {
+    DIR* const entries = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (entries == nullptr) {
+        return lastError();
+    }
+    errno = 0;
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+        errno = 0;
+    }
+    const int code = errno != 0 ? lastError() : 0;
+    ::closedir(entries);
+    return code;
+}
+
+bool processRunning(std::uint32_t processId) {
+    // 0 and ids beyond pid_t would name process groups to kill(): never ours.
+    if (processId == 0 || processId > static_cast<std::uint32_t>(INT_MAX)) {
+        return true;
+    }
+    // Signal 0 only asks; EPERM means it exists but belongs to someone else.
+    return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno != ESRCH;
+}
+
 FileCalls makePlatformCalls() {
     FileCalls calls;
     calls.openExisting = [](const std::string& name, FileHandle& handle) {
@@ -168,6 +198,8 @@ FileCalls makePlatformCalls() {
     calls.remove = [](const std::string& name) {
         return ::unlink(name.c_str()) == 0 ? 0 : lastError();
     };
+    calls.listFolder = listFolder;
+    calls.processRunning = processRunning;
     return calls;
 }
 

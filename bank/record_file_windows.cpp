@@ -104,6 +104,43 @@ int replaceFile(const std::string& replacement, const std::string& replaced) {
     return code;
 }
 
+int listFolder(const std::string& folder, std::vector<std::string>& names) {
+    const std::optional<std::wstring> wide = win32::toWideExact(folder.empty() ? "." : folder);
+    if (!wide) {
+        return io_code::kInvalidName;
+    }
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = ::FindFirstFileExW((*wide + L"\\*").c_str(), FindExInfoBasic, &entry,
+                                             FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        return lastError();
+    }
+    int code = 0;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name != L"." && name != L"..") {
+            names.push_back(win32::toUtf8(name));
+        }
+    } while (::FindNextFileW(search, &entry));
+    if (::GetLastError() != ERROR_NO_MORE_FILES) {
+        code = lastError();
+    }
+    ::FindClose(search);
+    return code;
+}
+
+bool processRunning(std::uint32_t processId) {
+    const HANDLE process =
+        ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, processId);
+    if (process == nullptr) {
+        // No such process; any other refusal (access) means one exists.
+        return ::GetLastError() != ERROR_INVALID_PARAMETER;
+    }
+    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return running;
+}
+
 FileCalls makePlatformCalls() {
     FileCalls calls;
     calls.openExisting = [](const std::string& name, FileHandle& handle) {
@@ -151,6 +188,8 @@ FileCalls makePlatformCalls() {
         return ::CloseHandle(nativeHandle(handle)) ? 0 : lastError();
     };
     calls.replace = replaceFile;
+    calls.listFolder = listFolder;
+    calls.processRunning = processRunning;
     // ReplaceFileW and MoveFileExW with MOVEFILE_WRITE_THROUGH leave nothing to flush.
     calls.syncFolder = [](const std::string&) { return 0; };
     calls.remove = [](const std::string& name) {

@@ -9,6 +9,14 @@ namespace qbank {
 
 std::vector<BankFileProblem> problemsOf(const bank::BankFileReport& report) {
     std::vector<BankFileProblem> problems;
+    if (!report.leftovers.empty()) {
+        std::string names;
+        for (const bank::LeftoverFile& leftover : report.leftovers) {
+            names += (names.empty() ? "" : ", ") + leftover.name;
+        }
+        problems.push_back(
+            {"leftover-files", "temporary files left by an interrupted restore: " + names});
+    }
     if (!report.exists) {
         return problems;
     }

@@ -9,12 +9,13 @@
 namespace qbank {
 
 struct BankFileProblem {
-    std::string
-        kind;  // a fixed key for scripts: "unreadable", "partial-last-record", "too-many-records"
+    // A fixed key for scripts: "unreadable", "partial-last-record", "too-many-records",
+    // "leftover-files".
+    std::string kind;
     std::string message;  // for people
 };
 
-// Nothing for a sound or a missing file.
+// Nothing for a sound or a missing file without leftovers.
 std::vector<BankFileProblem> problemsOf(const bank::BankFileReport& report);
 
 // A JSON array of {"kind": ..., "message": ...} objects.
