@@ -55,4 +55,44 @@ int runQbankWithOutputIn(const std::vector<std::string>& arguments,
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+RunningQbank::RunningQbank(const std::vector<std::string>& arguments,
+                           const std::filesystem::path& workingFolder) {
+    std::vector<std::string> argvText{QBANK_PROGRAM};
+    argvText.insert(argvText.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& text : argvText) {
+        argv.push_back(text.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    for (const int fd : {0, 1, 2}) {
+        ::posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
+                                           0);
+    }
+    ::posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    pid_t child = 0;
+    const int started = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) {
+        throw std::runtime_error("cannot start qbank");
+    }
+    process_ = child;
+    running_ = true;
+}
+
+RunningQbank::~RunningQbank() {
+    kill();
+}
+
+void RunningQbank::kill() {
+    if (!running_) {
+        return;
+    }
+    running_ = false;
+    ::kill(static_cast<pid_t>(process_), SIGKILL);
+    int status = 0;
+    ::waitpid(static_cast<pid_t>(process_), &status, 0);
+}
+
 }  // namespace qbank::test
