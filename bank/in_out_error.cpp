@@ -6,6 +6,9 @@ namespace bank {
 
 EInOutError::EInOutError(int code) : std::runtime_error(inOutErrorMessage(code)), code_(code) {}
 
+EInOutError::EInOutError(int code, const std::string& message)
+    : std::runtime_error(message), code_(code) {}
+
 std::string inOutErrorMessage(int code) {
     switch (code) {
         case io_code::kFileNotFound:

@@ -104,5 +104,23 @@ TEST_F(RestoreWindowsTest, AFileHeldOpenWithoutWriteSharingFailsWithThirtyTwo) {
     EXPECT_EQ(folder_.entries(), std::set<std::string>{"dane500.dat"});
 }
 
+TEST_F(RestoreWindowsTest, AHardLinkedFileIsRewrittenThroughEveryName) {
+    const auto records = test::statusOneRecords(3);
+    const std::filesystem::path bank = folder_.fsPath() / L"bank.dat";
+    const std::filesystem::path level = folder_.fsPath() / L"dane200.dat";
+    test::writeBytes(bank, test::bytesOf(records));
+    ASSERT_TRUE(::CreateHardLinkW(level.c_str(), bank.c_str(), nullptr)) << ::GetLastError();
+
+    RestoreLevel("200", folder_.path());
+
+    EXPECT_EQ(test::readBytes(bank), test::restoredBytes(records));
+    EXPECT_EQ(test::readBytes(level), test::restoredBytes(records));
+    const HeldFile file(level, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    BY_HANDLE_FILE_INFORMATION information{};
+    ASSERT_TRUE(::GetFileInformationByHandle(file.get(), &information));
+    EXPECT_EQ(information.nNumberOfLinks, 2u) << "the link was kept";
+    EXPECT_EQ(folder_.entries(), (std::set<std::string>{"bank.dat", "dane200.dat"}));
+}
+
 }  // namespace
 }  // namespace bank
