@@ -53,4 +53,8 @@ int ioCodeFromErrno(int errnoValue) {
     }
 }
 
+bool folderFlushUnsupported(int errnoValue) {
+    return errnoValue == EINVAL || errnoValue == ENOTSUP || errnoValue == EOPNOTSUPP;
+}
+
 }  // namespace bank

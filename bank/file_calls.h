@@ -1,13 +1,15 @@
 #pragma once
-// The platform calls under the record file layer, gathered in one replaceable table so that a
-// test can make, say, the third write fail or a read deliver fewer bytes, over the real file
-// system. Each platform file (record_file_posix.cpp, record_file_windows.cpp) provides the
-// real calls; nothing above this table includes a platform header.
+// Every file operation of the question bank library, gathered in one replaceable table so that
+// a test can make, say, the third write fail or a read deliver fewer bytes, over the real file
+// system: the restore, the dry run and inspection all go through it. Each platform file
+// (record_file_posix.cpp, record_file_windows.cpp) provides the real calls; nothing above
+// this table includes a platform header.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace bank {
 
@@ -27,6 +29,11 @@ struct FileCalls {
     std::function<int(const std::string& name, FileHandle& handle)> createAlways;
     // The same, failing with io_code::kFileExists when the name is taken.
     std::function<int(const std::string& name, FileHandle& handle)> createNew;
+    // Opens an existing file for reading only, sharing everything (reading, writing, and on
+    // Windows deleting, so a restore can still put a new file in its place): inspection works
+    // on a read-only bank and never blocks the game. A folder is refused as a refused access,
+    // and opening never waits (a named pipe in a bank's place cannot stall it).
+    std::function<int(const std::string& name, FileHandle& handle)> openReadOnly;
     std::function<int(FileHandle handle, std::uint64_t& size)> size;
     std::function<int(FileHandle handle, void* buffer, std::size_t count, std::size_t& done)> read;
     std::function<int(FileHandle handle, const void* buffer, std::size_t count, std::size_t& done)>
@@ -36,11 +43,22 @@ struct FileCalls {
     // The handle is gone afterwards, also when the call reports an error.
     std::function<int(FileHandle handle)> close;
     // Puts the closed file `replacement` in the place of `replaced`, keeping the replaced
-    // file's attributes and security, and makes the change durable. When it fails, both names
-    // hold what they held before (except after a failure to make a completed rename durable),
-    // and kReplaceNotApplicable asks for a rewrite in place instead.
+    // file's attributes and security. When it fails, both names hold what they held before,
+    // and kReplaceNotApplicable asks for a rewrite in place instead (a link, an owner or mode
+    // the new file cannot take). Should the old file be moved away and neither file go back
+    // under its name, it raises EInOutError naming the file that holds the old content.
     std::function<int(const std::string& replacement, const std::string& replaced)> replace;
+    // Makes a completed replace of `name` durable (the folder's entry on POSIX; nothing to do
+    // on Windows, whose replace is durable). A file system that cannot flush a folder is not
+    // a failure.
+    std::function<int(const std::string& name)> syncFolder;
     std::function<int(const std::string& name)> remove;
+    // The names of the entries of `folder` (empty: the working directory), "." and ".."
+    // left out.
+    std::function<int(const std::string& folder, std::vector<std::string>& names)> listFolder;
+    // Whether the process with this id is still running. One that cannot be asked about is
+    // taken as running, so that nothing of a live process is ever taken for a leftover.
+    std::function<bool(std::uint32_t processId)> processRunning;
 };
 
 // The platform's real calls.

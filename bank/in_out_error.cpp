@@ -6,6 +6,9 @@ namespace bank {
 
 EInOutError::EInOutError(int code) : std::runtime_error(inOutErrorMessage(code)), code_(code) {}
 
+EInOutError::EInOutError(int code, const std::string& message)
+    : std::runtime_error(message), code_(code) {}
+
 std::string inOutErrorMessage(int code) {
     switch (code) {
         case io_code::kFileNotFound:
@@ -23,7 +26,7 @@ std::string inOutErrorMessage(int code) {
         case io_code::kInvalidNumericInput:
             return "Invalid numeric input";
         case io_code::kTooManyRecords:
-            return "Too many records (more than " + std::to_string(QuestionSlots::kCapacity) + ")";
+            return "Too many records: more than " + std::to_string(QuestionSlots::kCapacity);
         default:
             return "I/O error " + std::to_string(code);
     }

@@ -31,6 +31,8 @@ inline constexpr int kTooManyRecords = 0x20000001;
 class EInOutError : public std::runtime_error {
   public:
     explicit EInOutError(int code);
+    // An error whose message must say more than its code does (which file holds what).
+    EInOutError(int code, const std::string& message);
     int code() const noexcept { return code_; }
 
   private:

@@ -1,6 +1,6 @@
 #pragma once
-// The question bank file name of a level: "dane" + level text + ".dat", relative to the
-// working directory.
+// The question bank file name of a level: "dane" + level text + ".dat", in the folder the
+// operations are told to work in, or in the working directory.
 
 #include <cstddef>
 #include <string>
@@ -18,6 +18,10 @@ inline constexpr std::size_t kMaxFileNameLength = 259;
 // name early. A name longer than kMaxFileNameLength is refused the same way instead of being
 // cut, since a cut name would lose its ".dat" and name another file.
 std::string levelFileName(std::string_view levelText);
+
+// `name` in `folder` (both UTF-8). An empty folder is the working directory: the name is
+// then returned as it is, and the system resolves it there when it is opened.
+std::string pathInFolder(std::string_view folder, std::string_view name);
 
 // The length of a UTF-8 name in UTF-16 code units; a byte that starts no valid sequence
 // counts as one.

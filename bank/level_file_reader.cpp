@@ -5,21 +5,50 @@
 
 namespace bank {
 
-void readLevelFile(const std::string& name, QuestionSlots& slots) {
+void readLevelRecords(const std::string& name, const ReadOptions& options, QuestionSlots* slots,
+                      const RecordVisitor& visit, ReadSummary& summary) {
     RecordFile file;
     file.bind(name);
-    file.openForReading();
-    for (std::size_t slot = 1; slot <= QuestionSlots::kCapacity; ++slot) {
-        if (!file.readUnlessAtEnd(slots[slot])) {
-            file.close();
-            return;
+    if (options.readOnly) {
+        file.openReadOnly();
+    } else {
+        file.openForReading();
+    }
+    summary.opened = true;
+    QuestionRecord scratch;
+    for (std::uint64_t position = 1;; ++position) {
+        const bool fits = position <= QuestionSlots::kCapacity;
+        if (!fits && !options.describeDamage) {
+            // Every slot is taken: anything left in the file has nowhere to go.
+            if (!file.atEnd()) {
+                throw EInOutError(io_code::kTooManyRecords);
+            }
+            break;
+        }
+        QuestionRecord& record = slots != nullptr && fits ? (*slots)[position] : scratch;
+        // The end test and the read in one call: no byte left is the end.
+        const std::size_t got = file.readSome(record);
+        if (got == 0) {
+            break;
+        }
+        if (got < QuestionRecord::kSize) {
+            if (!options.describeDamage) {
+                throw EInOutError(io_code::kReadBeyondEnd);
+            }
+            summary.partialBytes = got;
+            break;
+        }
+        summary.records = position;
+        if (visit) {
+            visit(position, record);
         }
     }
-    // Every slot is taken: anything left in the file has nowhere to go.
-    if (!file.atEnd()) {
-        throw EInOutError(io_code::kTooManyRecords);
-    }
     file.close();
+}
+
+void readLevelFile(const std::string& name, QuestionSlots& slots) {
+    ReadSummary summary;
+    readLevelRecords(name, ReadOptions{}, &slots, nullptr, summary);
 }
 
 }  // namespace bank

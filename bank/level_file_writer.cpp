@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "bank/in_out_error.h"
+#include "bank/leftover_files.h"
+#include "bank/level_file_name.h"
 #include "bank/record_file.h"
 #include "bank/temporary_file.h"
 
@@ -31,6 +33,11 @@ bool replaceThroughTemporaryFile(const std::string& name, const ContentWriter& w
     const int code = fileCalls().replace(temporary.name(), name);
     if (code == 0) {
         temporary.release();
+        // The new content is in place now: whatever fails from here on is reported for the
+        // level, and never starts a second rewrite.
+        if (const int syncCode = fileCalls().syncFolder(name); syncCode != 0) {
+            throw EInOutError(syncCode);
+        }
         return true;
     }
     temporary.remove();
@@ -41,6 +48,8 @@ bool replaceThroughTemporaryFile(const std::string& name, const ContentWriter& w
 }
 
 void rewriteGuarded(const std::string& name, const ContentWriter& writeContent) {
+    // What an earlier rewrite of this file left when its process was killed goes first.
+    removeEndedLeftovers(name);
     if (replaceThroughTemporaryFile(name, writeContent)) {
         return;
     }
@@ -69,6 +78,11 @@ void writeLevelRecords(const std::string& name, std::span<const QuestionRecord> 
             file.write(record);
         }
     });
+}
+
+void writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records,
+                       std::string_view folder) {
+    writeLevelRecords(pathInFolder(folder, name), records);
 }
 
 }  // namespace bank

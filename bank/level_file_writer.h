@@ -3,6 +3,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "bank/question_slots.h"
 
@@ -14,11 +15,15 @@ namespace bank {
 // questions. Where that replace is refused because another program holds the file open, or
 // no temporary file can be made, the file is rewritten in place: created anew (cut to 0
 // bytes), written and closed. Either way the first failing step raises EInOutError, and no
-// temporary file is left behind.
+// temporary file is left behind. Temporary files of this file that a process which has ended
+// left behind are removed first.
 void writeLevelFile(const std::string& name, const QuestionSlots& slots);
 
 // The same guarded rewrite with exactly `records`, in their order, whatever their Status:
 // the new content of a level built elsewhere (an import).
 void writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records);
+// The same for the file `name` in `folder` (UTF-8; empty: the working directory).
+void writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records,
+                       std::string_view folder);
 
 }  // namespace bank

@@ -60,6 +60,10 @@ void RecordFile::createNew() {
     openWith(fileCalls().createNew);
 }
 
+void RecordFile::openReadOnly() {
+    openWith(fileCalls().openReadOnly);
+}
+
 bool RecordFile::atEnd() {
     requireOpen();
     std::uint64_t size = 0;
@@ -77,11 +81,16 @@ void RecordFile::read(QuestionRecord& record) {
     }
 }
 
-bool RecordFile::readUnlessAtEnd(QuestionRecord& record) {
+std::size_t RecordFile::readSome(QuestionRecord& record) {
     requireOpen();
     std::size_t done = 0;
     check(fileCalls().read(handle_, record.bytes().data(), QuestionRecord::kSize, done));
     position_ += done;
+    return done;
+}
+
+bool RecordFile::readUnlessAtEnd(QuestionRecord& record) {
+    const std::size_t done = readSome(record);
     if (done == 0) {
         return false;
     }

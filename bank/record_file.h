@@ -32,6 +32,9 @@ class RecordFile {
     void create();
     // Creates the file only if the name is free (io_code::kFileExists otherwise).
     void createNew();
+    // Opens the existing file for reading only, sharing everything; for inspection, which
+    // must work on a read-only file and never change one. Writing then fails.
+    void openReadOnly();
 
     // Each operation below fails with io_code::kInvalidHandle on a closed variable.
 
@@ -47,6 +50,9 @@ class RecordFile {
     // fewer than 280 bytes being io_code::kReadBeyondEnd as above. Halves the calls of a
     // read phase.
     bool readUnlessAtEnd(QuestionRecord& record);
+    // One read call for the next record: the number of bytes it delivered, 0 at the end of
+    // the file, fewer than 280 for a partial last record (which is then left to the caller).
+    std::size_t readSome(QuestionRecord& record);
     // Fewer than 280 bytes written is io_code::kDiskFull.
     void write(const QuestionRecord& record);
     void flush();

@@ -1,9 +1,12 @@
 // POSIX: the record file layer's calls on file descriptors; names are used as the bytes they are.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 #include "bank/errno_codes.h"
 #include "bank/file_calls.h"
@@ -85,13 +88,47 @@ int replaceFile(const std::string& replacement, const std::string& replaced) {
     if (::rename(replacement.c_str(), replaced.c_str()) != 0) {
         return lastError();
     }
-    // The rename is durable only once the folder itself is.
+    return 0;
+}
+
+// A rename is durable only once the folder itself is.
+int syncFolder(const std::string& name) {
     const ScopedDescriptor folder(
-        ::open(folderOf(replaced).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0 || ::fsync(folder.get()) != 0) {
+        ::open(folderOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) {
+        return lastError();
+    }
+    if (::fsync(folder.get()) != 0 && !folderFlushUnsupported(errno)) {
         return lastError();
     }
     return 0;
+}
+
+int listFolder(const std::string& folder, std::vector<std::string>& names) {
+    DIR* const entries = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (entries == nullptr) {
+        return lastError();
+    }
+    errno = 0;
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+        errno = 0;
+    }
+    const int code = errno != 0 ? lastError() : 0;
+    ::closedir(entries);
+    return code;
+}
+
+bool processRunning(std::uint32_t processId) {
+    // 0 and ids beyond pid_t would name process groups to kill(): never ours.
+    if (processId == 0 || processId > static_cast<std::uint32_t>(INT_MAX)) {
+        return true;
+    }
+    // Signal 0 only asks; EPERM means it exists but belongs to someone else.
+    return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno != ESRCH;
 }
 
 FileCalls makePlatformCalls() {
@@ -107,6 +144,20 @@ FileCalls makePlatformCalls() {
         const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0600);
         if (fd < 0) {
             return lastError();
+        }
+        handle = fd;
+        return 0;
+    };
+    calls.openReadOnly = [](const std::string& name, FileHandle& handle) {
+        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) {
+            return lastError();
+        }
+        struct stat status {};
+        if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+            const int code = S_ISDIR(status.st_mode) ? ioCodeFromErrno(EISDIR) : lastError();
+            ::close(fd);
+            return code;
         }
         handle = fd;
         return 0;
@@ -143,9 +194,12 @@ FileCalls makePlatformCalls() {
         return ::close(descriptor(handle)) == 0 ? 0 : lastError();
     };
     calls.replace = replaceFile;
+    calls.syncFolder = syncFolder;
     calls.remove = [](const std::string& name) {
         return ::unlink(name.c_str()) == 0 ? 0 : lastError();
     };
+    calls.listFolder = listFolder;
+    calls.processRunning = processRunning;
     return calls;
 }
 

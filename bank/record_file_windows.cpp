@@ -7,6 +7,7 @@
 
 #include "bank/file_calls.h"
 #include "bank/in_out_error.h"
+#include "bank/replace_recovery.h"
 #include "win32/utf16.h"
 
 namespace bank {
@@ -15,6 +16,9 @@ namespace {
 int lastError() {
     return static_cast<int>(::GetLastError());
 }
+
+constexpr DWORD kReadWrite = GENERIC_READ | GENERIC_WRITE;
+constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 HANDLE nativeHandle(FileHandle handle) {
     return reinterpret_cast<HANDLE>(handle);
@@ -40,13 +44,13 @@ bool toFullPath(const std::string& utf8, std::wstring& full) {
     return true;
 }
 
-int openFile(const std::string& name, DWORD disposition, FileHandle& handle) {
+int openFile(const std::string& name, DWORD access, DWORD sharing, DWORD disposition,
+             FileHandle& handle) {
     const std::optional<std::wstring> wide = win32::toWideExact(name);
     if (!wide) {
         return io_code::kInvalidName;
     }
-    const HANDLE file = ::CreateFileW(wide->c_str(), GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+    const HANDLE file = ::CreateFileW(wide->c_str(), access, sharing, nullptr, disposition,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return lastError();
@@ -70,6 +74,40 @@ bool freeBackupPath(const std::string& replacement, std::wstring& backupPath) {
     return false;
 }
 
+// A file with further hard links, or a reparse point (a symbolic link), is rewritten in
+// place, as on POSIX: replacing it would split it from its other names.
+bool linkedOrReparsePoint(const std::wstring& path) {
+    const HANDLE file = ::CreateFileW(
+        path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;  // ReplaceFileW then reports what is wrong with the name
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = ::GetFileInformationByHandle(file, &information) != 0;
+    ::CloseHandle(file);
+    return known && (information.nNumberOfLinks > 1 ||
+                     (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
+}
+
+int moveWithin(const std::string& from, const std::string& to) {
+    const std::optional<std::wstring> wideFrom = win32::toWideExact(from);
+    const std::optional<std::wstring> wideTo = win32::toWideExact(to);
+    if (!wideFrom || !wideTo) {
+        return io_code::kInvalidName;
+    }
+    return ::MoveFileExW(wideFrom->c_str(), wideTo->c_str(), MOVEFILE_WRITE_THROUGH) ? 0
+                                                                                     : lastError();
+}
+
+int removeFile(const std::string& name) {
+    const std::optional<std::wstring> wide = win32::toWideExact(name);
+    if (!wide) {
+        return io_code::kInvalidName;
+    }
+    return ::DeleteFileW(wide->c_str()) ? 0 : lastError();
+}
+
 // ReplaceFileW moves the old file to a backup name of ours first: its documented failures
 // then leave every file under a name we know (without a backup name, one of them leaves the
 // old file under a name of the system's choosing).
@@ -80,7 +118,7 @@ int replaceFile(const std::string& replacement, const std::string& replaced) {
     if (!toFullPath(replacement, replacementPath) || !toFullPath(replaced, replacedPath)) {
         return io_code::kInvalidName;
     }
-    if (!freeBackupPath(replacement, backupPath)) {
+    if (linkedOrReparsePoint(replacedPath) || !freeBackupPath(replacement, backupPath)) {
         return kReplaceNotApplicable;
     }
     if (::ReplaceFileW(replacedPath.c_str(), replacementPath.c_str(), backupPath.c_str(), 0,
@@ -92,25 +130,68 @@ int replaceFile(const std::string& replacement, const std::string& replaced) {
     }
     const int code = lastError();
     if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
-        // The old file is under the backup name and the new one could not take its place:
-        // put the old one back.
-        ::MoveFileExW(backupPath.c_str(), replacedPath.c_str(), MOVEFILE_WRITE_THROUGH);
+        // The old file is under the backup name and the new one could not take its place.
+        return recoverHalfDoneReplace(code, win32::toUtf8(replacementPath),
+                                      win32::toUtf8(replacedPath), win32::toUtf8(backupPath),
+                                      moveWithin, removeFile);
     }
     // ERROR_UNABLE_TO_REMOVE_REPLACED, ERROR_UNABLE_TO_MOVE_REPLACEMENT (with a backup name)
     // and every other failure leave both files under their own names.
     return code;
 }
 
+int listFolder(const std::string& folder, std::vector<std::string>& names) {
+    const std::optional<std::wstring> wide = win32::toWideExact(folder.empty() ? "." : folder);
+    if (!wide) {
+        return io_code::kInvalidName;
+    }
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = ::FindFirstFileExW((*wide + L"\\*").c_str(), FindExInfoBasic, &entry,
+                                             FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        return lastError();
+    }
+    int code = 0;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name != L"." && name != L"..") {
+            names.push_back(win32::toUtf8(name));
+        }
+    } while (::FindNextFileW(search, &entry));
+    if (::GetLastError() != ERROR_NO_MORE_FILES) {
+        code = lastError();
+    }
+    ::FindClose(search);
+    return code;
+}
+
+bool processRunning(std::uint32_t processId) {
+    const HANDLE process =
+        ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, processId);
+    if (process == nullptr) {
+        // No such process; any other refusal (access) means one exists.
+        return ::GetLastError() != ERROR_INVALID_PARAMETER;
+    }
+    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return running;
+}
+
 FileCalls makePlatformCalls() {
     FileCalls calls;
     calls.openExisting = [](const std::string& name, FileHandle& handle) {
-        return openFile(name, OPEN_EXISTING, handle);
+        return openFile(name, kReadWrite, kShareReadWrite, OPEN_EXISTING, handle);
     };
     calls.createAlways = [](const std::string& name, FileHandle& handle) {
-        return openFile(name, CREATE_ALWAYS, handle);
+        return openFile(name, kReadWrite, kShareReadWrite, CREATE_ALWAYS, handle);
     };
     calls.createNew = [](const std::string& name, FileHandle& handle) {
-        return openFile(name, CREATE_NEW, handle);
+        return openFile(name, kReadWrite, kShareReadWrite, CREATE_NEW, handle);
+    };
+    calls.openReadOnly = [](const std::string& name, FileHandle& handle) {
+        // Sharing deletion as well lets a restore put a rewritten file in place meanwhile.
+        return openFile(name, GENERIC_READ, kShareReadWrite | FILE_SHARE_DELETE, OPEN_EXISTING,
+                        handle);
     };
     calls.size = [](FileHandle handle, std::uint64_t& size) {
         LARGE_INTEGER bytes{};
@@ -143,13 +224,11 @@ FileCalls makePlatformCalls() {
         return ::CloseHandle(nativeHandle(handle)) ? 0 : lastError();
     };
     calls.replace = replaceFile;
-    calls.remove = [](const std::string& name) {
-        const std::optional<std::wstring> wide = win32::toWideExact(name);
-        if (!wide) {
-            return io_code::kInvalidName;
-        }
-        return ::DeleteFileW(wide->c_str()) ? 0 : lastError();
-    };
+    calls.listFolder = listFolder;
+    calls.processRunning = processRunning;
+    // ReplaceFileW and MoveFileExW with MOVEFILE_WRITE_THROUGH leave nothing to flush.
+    calls.syncFolder = [](const std::string&) { return 0; };
+    calls.remove = removeFile;
     return calls;
 }
 

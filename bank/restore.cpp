@@ -21,12 +21,20 @@ void restoreLevelFile(const std::string& name) {
 }  // namespace
 
 void RestoreLevel(std::string_view levelText) {
-    restoreLevelFile(levelFileName(levelText));
+    RestoreLevel(levelText, {});
+}
+
+void RestoreLevel(std::string_view levelText, std::string_view folder) {
+    restoreLevelFile(pathInFolder(folder, levelFileName(levelText)));
 }
 
 void RestoreAllLevels(const std::function<void()>& OnLevelRestored) {
+    RestoreAllLevels(OnLevelRestored, {});
+}
+
+void RestoreAllLevels(const std::function<void()>& OnLevelRestored, std::string_view folder) {
     for (const std::uint32_t amount : PrizeLevels) {
-        restoreLevelFile(levelFileName(std::to_string(amount)));
+        restoreLevelFile(pathInFolder(folder, levelFileName(std::to_string(amount))));
         if (OnLevelRestored) {
             OnLevelRestored();
         }

@@ -1,7 +1,8 @@
 #pragma once
 // The two things qrestore does: make every question of one prize level available again,
 // or of all fifteen levels in ascending order. Both work on the question bank files in the
-// process's current working directory and raise EInOutError at the first failing step.
+// folder they are told (UTF-8), or without one in the process's working directory, which
+// nothing here ever changes; both raise EInOutError at the first failing step.
 
 #include <functional>
 #include <string_view>
@@ -11,9 +12,11 @@ namespace bank {
 // Restores the level whose file is "dane" + levelText + ".dat". levelText is UTF-8 and is
 // used verbatim (not trimmed, not checked against the prize levels; empty names dane.dat).
 void RestoreLevel(std::string_view levelText);
+void RestoreLevel(std::string_view levelText, std::string_view folder);
 
 // Restores the fifteen PrizeLevels from 100 to 1000000, calling OnLevelRestored after each
 // level's file has been rewritten and closed. Stops at the first level that fails.
 void RestoreAllLevels(const std::function<void()>& OnLevelRestored);
+void RestoreAllLevels(const std::function<void()>& OnLevelRestored, std::string_view folder);
 
 }  // namespace bank

@@ -1,26 +1,34 @@
 #include "qbank/bank_file_problems.h"
 
-#include "qbank/json_text.h"
-#include "qbank/window_message.h"
+#include "bank/error_box_text.h"
 #include "bank/in_out_error.h"
 #include "bank/question_slots.h"
+#include "qbank/json_text.h"
 
 namespace qbank {
 
-std::vector<BankFileProblem> problemsOf(const BankFileReport& report) {
+std::vector<BankFileProblem> problemsOf(const bank::BankFileReport& report) {
     std::vector<BankFileProblem> problems;
+    if (!report.leftovers.empty()) {
+        std::string names;
+        for (const bank::LeftoverFile& leftover : report.leftovers) {
+            names += (names.empty() ? "" : ", ") + leftover.name;
+        }
+        problems.push_back(
+            {"leftover-files", "temporary files left by an interrupted restore: " + names});
+    }
     if (!report.exists) {
         return problems;
     }
     if (report.errorCode != 0) {
         problems.push_back(
             {"unreadable",
-             "unreadable: " + windowMessage(bank::inOutErrorMessage(report.errorCode))});
+             "unreadable: " + bank::errorBoxText(bank::inOutErrorMessage(report.errorCode))});
     }
     if (report.partialBytes != 0) {
-        problems.push_back({"partial-last-record",
-                            "partial last record (" + std::to_string(report.partialBytes) +
-                                (report.partialBytes == 1 ? " byte)" : " bytes)")});
+        problems.push_back(
+            {"partial-last-record", "partial last record (" + std::to_string(report.partialBytes) +
+                                        (report.partialBytes == 1 ? " byte)" : " bytes)")});
     }
     if (report.tooManyRecords()) {
         problems.push_back(
@@ -34,8 +42,8 @@ std::string problemsAsJson(const std::vector<BankFileProblem>& problems) {
     std::string json = "[";
     for (const BankFileProblem& problem : problems) {
         json += (json.size() == 1 ? "" : ",");
-        json += "{\"kind\":" + jsonString(problem.kind) + ",\"message\":" +
-                jsonString(problem.message) + "}";
+        json += "{\"kind\":" + jsonString(problem.kind) +
+                ",\"message\":" + jsonString(problem.message) + "}";
     }
     return json + "]";
 }

@@ -4,17 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "qbank/bank_file_inspection.h"
+#include "bank/bank_file_inspection.h"
 
 namespace qbank {
 
 struct BankFileProblem {
-    std::string kind;     // a fixed key for scripts: "unreadable", "partial-last-record", "too-many-records"
+    // A fixed key for scripts: "unreadable", "partial-last-record", "too-many-records",
+    // "leftover-files".
+    std::string kind;
     std::string message;  // for people
 };
 
-// Nothing for a sound or a missing file.
-std::vector<BankFileProblem> problemsOf(const BankFileReport& report);
+// Nothing for a sound or a missing file without leftovers.
+std::vector<BankFileProblem> problemsOf(const bank::BankFileReport& report);
 
 // A JSON array of {"kind": ..., "message": ...} objects.
 std::string problemsAsJson(const std::vector<BankFileProblem>& problems);

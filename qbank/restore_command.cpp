@@ -3,16 +3,16 @@
 #include <optional>
 #include <system_error>
 
-#include "qbank/bank_file_inspection.h"
-#include "qbank/bank_file_target.h"
-#include "qbank/exit_status.h"
-#include "qbank/restore_plan.h"
-#include "qbank/utf8_path.h"
-#include "qbank/window_message.h"
+#include "bank/bank_file_inspection.h"
+#include "bank/error_box_text.h"
 #include "bank/in_out_error.h"
 #include "bank/level_file_name.h"
 #include "bank/prize_levels.h"
 #include "bank/restore.h"
+#include "bank/restore_plan.h"
+#include "qbank/bank_file_target.h"
+#include "qbank/exit_status.h"
+#include "qbank/utf8_path.h"
 
 namespace qbank {
 namespace {
@@ -29,7 +29,7 @@ std::string levelDescription(const std::string& level) {
 // were not reached.
 void reportFailure(const std::vector<std::string>& levels, std::size_t failed,
                    const bank::EInOutError& error, bool dryRun, std::ostream& err) {
-    err << "qbank: " << levelDescription(levels[failed]) << ": " << windowMessage(error.what())
+    err << "qbank: " << levelDescription(levels[failed]) << ": " << bank::errorBoxText(error.what())
         << '\n';
     if (failed + 1 < levels.size()) {
         err << (dryRun ? "qbank: a restore would stop here; not reached:"
@@ -43,15 +43,16 @@ void reportFailure(const std::vector<std::string>& levels, std::size_t failed,
 
 // The file of a level before its restore, read-only; nothing when the text names no file
 // (the restore itself then reports it).
-std::optional<BankFileReport> inspectLevel(const std::string& level) {
+std::optional<bank::BankFileReport> inspectLevel(const std::string& level,
+                                                 const std::string& folder) {
     try {
-        return inspectBankFile(levelTarget(level, {}).path);
+        return bank::inspectBankFile(bank::pathInFolder(folder, bank::levelFileName(level)));
     } catch (const bank::EInOutError&) {
         return std::nullopt;
     }
 }
 
-void reportRestored(const std::string& level, const std::optional<BankFileReport>& before,
+void reportRestored(const std::string& level, const std::optional<bank::BankFileReport>& before,
                     std::ostream& out) {
     out << levelDescription(level) << ": ";
     if (before && before->opened && before->errorCode == 0) {
@@ -62,12 +63,14 @@ void reportRestored(const std::string& level, const std::optional<BankFileReport
     out << std::endl;  // at once: a long run shows its progress
 }
 
-int dryRun(const std::vector<std::string>& levels, std::ostream& out, std::ostream& err) {
+int dryRun(const std::vector<std::string>& levels, const std::string& folder, std::ostream& out,
+           std::ostream& err) {
     for (std::size_t i = 0; i < levels.size(); ++i) {
         try {
-            const RestorePlan plan = planLevelRestore(bank::levelFileName(levels[i]));
-            out << levelDescription(levels[i]) << ": would keep " << plan.kept
-                << ", would drop " << plan.dropped << '\n';
+            const bank::RestorePlan plan =
+                bank::planLevelRestore(bank::pathInFolder(folder, bank::levelFileName(levels[i])));
+            out << levelDescription(levels[i]) << ": would keep " << plan.kept << ", would drop "
+                << plan.dropped << '\n';
         } catch (const bank::EInOutError& error) {
             reportFailure(levels, i, error, true, err);
             return kExitFailure;
@@ -77,11 +80,12 @@ int dryRun(const std::vector<std::string>& levels, std::ostream& out, std::ostre
     return kExitSuccess;
 }
 
-int restoreEach(const std::vector<std::string>& levels, std::ostream& out, std::ostream& err) {
+int restoreEach(const std::vector<std::string>& levels, const std::string& folder,
+                std::ostream& out, std::ostream& err) {
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        const std::optional<BankFileReport> before = inspectLevel(levels[i]);
+        const std::optional<bank::BankFileReport> before = inspectLevel(levels[i], folder);
         try {
-            bank::RestoreLevel(levels[i]);
+            bank::RestoreLevel(levels[i], folder);
         } catch (const bank::EInOutError& error) {
             reportFailure(levels, i, error, false, err);
             return kExitFailure;
@@ -91,19 +95,22 @@ int restoreEach(const std::vector<std::string>& levels, std::ostream& out, std::
     return kExitSuccess;
 }
 
-int restoreAll(const std::vector<std::string>& levels, std::ostream& out, std::ostream& err) {
+int restoreAll(const std::vector<std::string>& levels, const std::string& folder, std::ostream& out,
+               std::ostream& err) {
     // RestoreAllLevels announces each level once its file has been rewritten and closed,
     // before it opens the next: the moment to report it and to look at the next one.
     std::size_t restored = 0;
-    std::optional<BankFileReport> before = inspectLevel(levels[0]);
+    std::optional<bank::BankFileReport> before = inspectLevel(levels[0], folder);
     try {
-        bank::RestoreAllLevels([&] {
-            reportRestored(levels[restored], before, out);
-            ++restored;
-            if (restored < levels.size()) {
-                before = inspectLevel(levels[restored]);
-            }
-        });
+        bank::RestoreAllLevels(
+            [&] {
+                reportRestored(levels[restored], before, out);
+                ++restored;
+                if (restored < levels.size()) {
+                    before = inspectLevel(levels[restored], folder);
+                }
+            },
+            folder);
     } catch (const bank::EInOutError& error) {
         reportFailure(levels, restored, error, false, err);
         return kExitFailure;
@@ -115,10 +122,8 @@ int restoreAll(const std::vector<std::string>& levels, std::ostream& out, std::o
 
 int runRestore(const RestoreOptions& options, std::ostream& out, std::ostream& err) {
     if (!options.folder.empty()) {
-        // The restore works on the working folder's files, so the bank's folder becomes it.
         std::error_code error;
-        std::filesystem::current_path(pathFromUtf8(options.folder), error);
-        if (error) {
+        if (!std::filesystem::is_directory(pathFromUtf8(options.folder), error)) {
             err << "qbank: " << options.folder << ": cannot work in this folder\n";
             return kExitUsage;
         }
@@ -131,9 +136,10 @@ int runRestore(const RestoreOptions& options, std::ostream& out, std::ostream& e
         }
     }
     if (options.dryRun) {
-        return dryRun(levels, out, err);
+        return dryRun(levels, options.folder, out, err);
     }
-    return options.all ? restoreAll(levels, out, err) : restoreEach(levels, out, err);
+    return options.all ? restoreAll(levels, options.folder, out, err)
+                       : restoreEach(levels, options.folder, out, err);
 }
 
 }  // namespace qbank

@@ -3,22 +3,21 @@
 #include <array>
 #include <sstream>
 
-#include "qbank/bank_file_inspection.h"
+#include "bank/bank_file_inspection.h"
+#include "bank/error_box_text.h"
+#include "bank/in_out_error.h"
 #include "qbank/bank_file_problems.h"
 #include "qbank/bank_file_target.h"
 #include "qbank/exit_status.h"
 #include "qbank/json_text.h"
 #include "qbank/terminal_text.h"
 #include "qbank/utf8_path.h"
-#include "qbank/window_message.h"
 #include "qbank/windows1250.h"
-#include "bank/in_out_error.h"
 
 namespace qbank {
 namespace {
 
-constexpr std::array kAnswerFields{bank::record_field::AnswerText1,
-                                   bank::record_field::AnswerText2,
+constexpr std::array kAnswerFields{bank::record_field::AnswerText1, bank::record_field::AnswerText2,
                                    bank::record_field::AnswerText3,
                                    bank::record_field::AnswerText4};
 
@@ -72,7 +71,7 @@ int runShow(const ShowOptions& options, std::ostream& out, std::ostream& err) {
     try {
         target = levelOrFileTarget(options.levelOrFile, pathFromUtf8(options.folder));
     } catch (const bank::EInOutError& error) {
-        err << "qbank: level " << options.levelOrFile << ": " << windowMessage(error.what())
+        err << "qbank: level " << options.levelOrFile << ": " << bank::errorBoxText(error.what())
             << '\n';
         return kExitFailure;
     }
@@ -80,8 +79,8 @@ int runShow(const ShowOptions& options, std::ostream& out, std::ostream& err) {
     // The questions are gathered first: the lines before them tell how many there are.
     std::uint64_t shown = 0;
     std::ostringstream body;
-    const BankFileReport report =
-        inspectBankFile(target.path, [&](std::uint64_t position, const bank::QuestionRecord& record) {
+    const bank::BankFileReport report = bank::inspectBankFile(
+        utf8FromPath(target.path), [&](std::uint64_t position, const bank::QuestionRecord& record) {
             if (!passes(options.filter, record)) {
                 return;
             }
@@ -95,7 +94,7 @@ int runShow(const ShowOptions& options, std::ostream& out, std::ostream& err) {
         });
     if (!report.opened) {
         err << "qbank: " << target.description() << ": "
-            << windowMessage(bank::inOutErrorMessage(report.errorCode)) << '\n';
+            << bank::errorBoxText(bank::inOutErrorMessage(report.errorCode)) << '\n';
         return kExitFailure;
     }
     const std::vector<BankFileProblem> problems = problemsOf(report);

@@ -7,24 +7,24 @@
 #include <system_error>
 #include <vector>
 
-#include "qbank/bank_file_inspection.h"
+#include "bank/bank_file_inspection.h"
+#include "bank/prize_levels.h"
 #include "qbank/bank_file_problems.h"
 #include "qbank/bank_file_target.h"
 #include "qbank/exit_status.h"
 #include "qbank/json_text.h"
 #include "qbank/utf8_path.h"
-#include "bank/prize_levels.h"
 
 namespace qbank {
 namespace {
 
 struct LevelRow {
     BankFileTarget target;
-    BankFileReport report;
+    bank::BankFileReport report;
     std::vector<BankFileProblem> problems;
 };
 
-std::optional<std::uint64_t> known(const BankFileReport& report, std::uint64_t value) {
+std::optional<std::uint64_t> known(const bank::BankFileReport& report, std::uint64_t value) {
     if (!report.opened || report.errorCode != 0) {
         return std::nullopt;
     }
@@ -40,7 +40,7 @@ void writeText(const std::vector<LevelRow>& rows, std::ostream& out) {
         << std::setw(6) << "used" << std::setw(9) << "dropped"
         << "  problems\n";
     for (const LevelRow& row : rows) {
-        const BankFileReport& report = row.report;
+        const bank::BankFileReport& report = row.report;
         std::string problems;
         for (const BankFileProblem& problem : row.problems) {
             problems += (problems.empty() ? "" : "; ") + problem.message;
@@ -61,7 +61,7 @@ void writeJson(const std::string& folder, const std::vector<LevelRow>& rows, boo
         << ",\"levels\":[";
     bool first = true;
     for (const LevelRow& row : rows) {
-        const BankFileReport& report = row.report;
+        const bank::BankFileReport& report = row.report;
         out << (first ? "" : ",") << "{\"level\":" << jsonString(row.target.level)
             << ",\"file\":" << jsonString(row.target.name)
             << ",\"exists\":" << (report.exists ? "true" : "false")
@@ -90,7 +90,7 @@ int runStatus(const StatusOptions& options, std::ostream& out, std::ostream& err
     for (const std::uint32_t amount : bank::PrizeLevels) {
         LevelRow row;
         row.target = levelTarget(std::to_string(amount), folder);
-        row.report = inspectBankFile(row.target.path);
+        row.report = bank::inspectBankFile(utf8FromPath(row.target.path));
         row.problems = problemsOf(row.report);
         rows.push_back(std::move(row));
     }

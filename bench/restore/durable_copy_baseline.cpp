@@ -31,6 +31,7 @@ void writeBackDurably(const std::string& name, const std::vector<unsigned char>&
     check(calls.flush(file), "flush");
     check(calls.close(file), "close");
     check(calls.replace(temporary, name), "replace");
+    check(calls.syncFolder(name), "folder flush");
 }
 
 void markAvailable(std::vector<unsigned char>& buffer, std::size_t bytes) {

@@ -17,12 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "durable_copy_baseline.h"
-#include "peak_memory.h"
+#include "bank/level_file_name.h"
 #include "bank/prize_levels.h"
 #include "bank/question_slots.h"
 #include "bank/record_file.h"
 #include "bank/restore.h"
+#include "durable_copy_baseline.h"
+#include "peak_memory.h"
 
 namespace bank::bench {
 namespace {
@@ -30,15 +31,15 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string levelFile(std::uint32_t amount) {
-    return "dane" + std::to_string(amount) + ".dat";
+std::string levelFile(const std::string& folder, std::uint32_t amount) {
+    return pathInFolder(folder, levelFileName(std::to_string(amount)));
 }
 
 // A full bank: 3500 questions per level, all in play, none available yet.
-void writeBank() {
+void writeBank(const std::string& folder) {
     for (const std::uint32_t amount : PrizeLevels) {
         RecordFile file;
-        file.bind(levelFile(amount));
+        file.bind(levelFile(folder, amount));
         file.create();
         QuestionRecord record;
         for (std::uint32_t number = 1; number <= QuestionSlots::kCapacity; ++number) {
@@ -79,22 +80,22 @@ int run(int rounds) {
         fs::temp_directory_path() /
         ("qrestore-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
     fs::create_directory(folder);
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder);
+    const std::u8string folderText = folder.u8string();
+    const std::string bank(folderText.begin(), folderText.end());
 
-    writeBank();
+    writeBank(bank);
     const std::uint64_t peakAfterBank = peakMemoryBytes();
 
     std::vector<unsigned char> buffer;
-    const auto restore = [] { RestoreAllLevels(nullptr); };
-    const auto baseline = [&buffer] {
+    const auto restore = [&bank] { RestoreAllLevels(nullptr, bank); };
+    const auto baseline = [&buffer, &bank] {
         for (const std::uint32_t amount : PrizeLevels) {
-            rewriteDurably(levelFile(amount), buffer);
+            rewriteDurably(levelFile(bank, amount), buffer);
         }
     };
-    const auto byRecord = [&buffer] {
+    const auto byRecord = [&buffer, &bank] {
         for (const std::uint32_t amount : PrizeLevels) {
-            rewriteDurablyByRecord(levelFile(amount), buffer);
+            rewriteDurablyByRecord(levelFile(bank, amount), buffer);
         }
     };
 
@@ -116,7 +117,6 @@ int run(int rounds) {
                     times[0].back() * 1000, times[1].back() * 1000, times[2].back() * 1000);
     }
 
-    fs::current_path(previous);
     fs::remove_all(folder);
 
     const double restoreMedian = median(times[0]);

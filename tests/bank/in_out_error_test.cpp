@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{32, "I/O error 32"}, MessageCase{102, "I/O error 102"},
                       MessageCase{112, "I/O error 112"}, MessageCase{123, "I/O error 123"},
                       MessageCase{-7, "I/O error -7"},
-                      MessageCase{io_code::kTooManyRecords, "Too many records (more than 3500)"}));
+                      MessageCase{io_code::kTooManyRecords, "Too many records: more than 3500"}));
 
 TEST(InOutError, IsTheOneExceptionTypeAndARuntimeError) {
     try {

@@ -13,7 +13,7 @@ using test::FileCallsOverride;
 
 class RecordFileTest : public ::testing::Test {
   protected:
-    test::TempWorkingDirectory folder_;
+    test::TempBankFolder folder_;
 };
 
 int codeOf(const std::function<void()>& operation) {
@@ -27,24 +27,24 @@ int codeOf(const std::function<void()>& operation) {
 
 TEST_F(RecordFileTest, BindLeavesTheVariableClosed) {
     RecordFile file;
-    file.bind("dane100.dat");
-    EXPECT_EQ(file.name(), "dane100.dat");
+    file.bind(folder_.file("dane100.dat"));
+    EXPECT_EQ(file.name(), folder_.file("dane100.dat"));
     EXPECT_FALSE(file.isOpen());
-    EXPECT_TRUE(test::folderEntries().empty());
+    EXPECT_TRUE(folder_.entries().empty());
 }
 
 TEST_F(RecordFileTest, OpeningAMissingFileFailsWithTwoAndCreatesNothing) {
     RecordFile file;
-    file.bind("dane100.dat");
+    file.bind(folder_.file("dane100.dat"));
     EXPECT_EQ(codeOf([&] { file.openForReading(); }), io_code::kFileNotFound);
     EXPECT_FALSE(file.isOpen());
-    EXPECT_TRUE(test::folderEntries().empty());
+    EXPECT_TRUE(folder_.entries().empty());
 }
 
 TEST_F(RecordFileTest, AnEmptyFileIsAtItsEndAtOnce) {
-    test::writeBytes("dane.dat", {});
+    test::writeBytes(folder_.file("dane.dat"), {});
     RecordFile file;
-    file.bind("dane.dat");
+    file.bind(folder_.file("dane.dat"));
     file.openForReading();
     EXPECT_TRUE(file.isOpen());
     EXPECT_TRUE(file.atEnd());
@@ -54,9 +54,9 @@ TEST_F(RecordFileTest, AnEmptyFileIsAtItsEndAtOnce) {
 
 TEST_F(RecordFileTest, AFileOfWholeRecordsYieldsExactlyThoseRecords) {
     const auto records = test::statusOneRecords(3);
-    test::writeBytes("dane.dat", test::bytesOf(records));
+    test::writeBytes(folder_.file("dane.dat"), test::bytesOf(records));
     RecordFile file;
-    file.bind("dane.dat");
+    file.bind(folder_.file("dane.dat"));
     file.openForReading();
     for (const QuestionRecord& expected : records) {
         ASSERT_FALSE(file.atEnd());
@@ -71,12 +71,12 @@ TEST_F(RecordFileTest, AFileOfWholeRecordsYieldsExactlyThoseRecords) {
 class PartialLastRecord : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(PartialLastRecord, IsNotAtTheEndAndItsReadFailsWithOneHundred) {
-    test::TempWorkingDirectory folder;
+    test::TempBankFolder folder_;
     ByteVector bytes = test::bytesOf(test::statusOneRecords(2));
     bytes.resize(bytes.size() + GetParam(), 0x5A);
-    test::writeBytes("dane.dat", bytes);
+    test::writeBytes(folder_.file("dane.dat"), bytes);
     RecordFile file;
-    file.bind("dane.dat");
+    file.bind(folder_.file("dane.dat"));
     file.openForReading();
     QuestionRecord record;
     file.read(record);
@@ -98,17 +98,17 @@ void PrintTo(const FileShape& value, std::ostream* out) {
 class ReadUnlessAtEnd : public ::testing::TestWithParam<FileShape> {};
 
 TEST_P(ReadUnlessAtEnd, AgreesWithTheEndTestFollowedByARead) {
-    test::TempWorkingDirectory folder;
+    test::TempBankFolder folder_;
     ByteVector bytes = test::bytesOf(test::statusOneRecords(GetParam().records));
     bytes.resize(bytes.size() + GetParam().remainder, 0x33);
-    test::writeBytes("dane.dat", bytes);
+    test::writeBytes(folder_.file("dane.dat"), bytes);
 
     // What the end test and the plain read say, record after record.
     std::vector<QuestionRecord> expected;
     int expectedCode = 0;
     {
         RecordFile file;
-        file.bind("dane.dat");
+        file.bind(folder_.file("dane.dat"));
         file.openForReading();
         while (!file.atEnd() && expectedCode == 0) {
             QuestionRecord record;
@@ -130,7 +130,7 @@ TEST_P(ReadUnlessAtEnd, AgreesWithTheEndTestFollowedByARead) {
         return override.original().size(h, size);
     };
     RecordFile file;
-    file.bind("dane.dat");
+    file.bind(folder_.file("dane.dat"));
     file.openForReading();
     std::vector<QuestionRecord> got;
     int code = 0;
@@ -160,27 +160,28 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ReadUnlessAtEnd,
                                            FileShape{0, 1}, FileShape{2, 279}, FileShape{2, 140}));
 
 TEST_F(RecordFileTest, CreateCutsAnExistingFileToNothing) {
-    test::writeBytes("dane.dat", test::bytesOf(test::statusOneRecords(2)));
+    test::writeBytes(folder_.file("dane.dat"), test::bytesOf(test::statusOneRecords(2)));
     RecordFile file;
-    file.bind("dane.dat");
+    file.bind(folder_.file("dane.dat"));
     file.create();
     EXPECT_TRUE(file.atEnd());
     file.write(test::distinctRecord(1, 1, 5));
     file.close();
-    EXPECT_EQ(test::readBytes("dane.dat"), test::bytesOf({test::distinctRecord(1, 1, 5)}));
+    EXPECT_EQ(test::readBytes(folder_.file("dane.dat")),
+              test::bytesOf({test::distinctRecord(1, 1, 5)}));
 }
 
 TEST_F(RecordFileTest, CreateNewRefusesATakenName) {
-    test::writeBytes("taken", {1, 2, 3});
+    test::writeBytes(folder_.file("taken"), {1, 2, 3});
     RecordFile file;
-    file.bind("taken");
+    file.bind(folder_.file("taken"));
     EXPECT_EQ(codeOf([&] { file.createNew(); }), io_code::kFileExists);
     EXPECT_FALSE(file.isOpen());
-    EXPECT_EQ(test::readBytes("taken"), (ByteVector{1, 2, 3}));
+    EXPECT_EQ(test::readBytes(folder_.file("taken")), (ByteVector{1, 2, 3}));
 }
 
 TEST_F(RecordFileTest, EachRecordIsOneCallOfTheSystem) {
-    test::writeBytes("dane.dat", test::bytesOf(test::statusOneRecords(4)));
+    test::writeBytes(folder_.file("dane.dat"), test::bytesOf(test::statusOneRecords(4)));
     FileCallsOverride override;
     std::vector<std::size_t> readSizes;
     std::vector<std::size_t> writeSizes;
@@ -194,14 +195,14 @@ TEST_F(RecordFileTest, EachRecordIsOneCallOfTheSystem) {
         return override.original().write(h, buffer, count, done);
     };
     RecordFile file;
-    file.bind("dane.dat");
+    file.bind(folder_.file("dane.dat"));
     file.openForReading();
     QuestionRecord record;
     while (!file.atEnd()) {
         file.read(record);
     }
     file.close();
-    file.bind("copy.dat");
+    file.bind(folder_.file("copy.dat"));
     file.create();
     file.write(record);
     file.write(record);
@@ -225,46 +226,46 @@ TEST_F(RecordFileTest, AShortWriteFailsWithOneHundredOneAndAFailedWriteWithTheSy
         return override.original().write(h, buffer, count, done);
     };
     RecordFile file;
-    file.bind("dane.dat");
+    file.bind(folder_.file("dane.dat"));
     file.create();
     const QuestionRecord record = test::distinctRecord(1, 0, 1);
     EXPECT_EQ(codeOf([&] { file.write(record); }), 0);
     EXPECT_EQ(codeOf([&] { file.write(record); }), io_code::kDiskFull);
     EXPECT_EQ(codeOf([&] { file.write(record); }), 112);
     file.close();
-    EXPECT_EQ(test::readBytes("dane.dat").size(), 280u + 279u);
+    EXPECT_EQ(test::readBytes(folder_.file("dane.dat")).size(), 280u + 279u);
 }
 
 TEST_F(RecordFileTest, AFailedReadCallReportsTheSystemsCode) {
-    test::writeBytes("dane.dat", test::bytesOf(test::statusOneRecords(1)));
+    test::writeBytes(folder_.file("dane.dat"), test::bytesOf(test::statusOneRecords(1)));
     FileCallsOverride override;
     override.calls().read = [](FileHandle, void*, std::size_t, std::size_t&) { return 1117; };
     RecordFile file;
-    file.bind("dane.dat");
+    file.bind(folder_.file("dane.dat"));
     file.openForReading();
     QuestionRecord record;
     EXPECT_EQ(codeOf([&] { file.read(record); }), 1117);
 }
 
 TEST_F(RecordFileTest, AFailedEndTestReportsTheSystemsCode) {
-    test::writeBytes("dane.dat", {});
+    test::writeBytes(folder_.file("dane.dat"), {});
     FileCallsOverride override;
     override.calls().size = [](FileHandle, std::uint64_t&) { return 6; };
     RecordFile file;
-    file.bind("dane.dat");
+    file.bind(folder_.file("dane.dat"));
     file.openForReading();
     EXPECT_EQ(codeOf([&] { file.atEnd(); }), 6);
 }
 
 TEST_F(RecordFileTest, AFailedCloseStillLeavesTheVariableClosed) {
-    test::writeBytes("dane.dat", {});
+    test::writeBytes(folder_.file("dane.dat"), {});
     FileCallsOverride override;
     override.calls().close = [&](FileHandle h) {
         override.original().close(h);
         return 1117;
     };
     RecordFile file;
-    file.bind("dane.dat");
+    file.bind(folder_.file("dane.dat"));
     file.openForReading();
     EXPECT_EQ(codeOf([&] { file.close(); }), 1117);
     EXPECT_FALSE(file.isOpen());
@@ -272,7 +273,7 @@ TEST_F(RecordFileTest, AFailedCloseStillLeavesTheVariableClosed) {
 
 TEST_F(RecordFileTest, AClosedVariableRefusesEveryRecordOperation) {
     RecordFile file;
-    file.bind("dane.dat");
+    file.bind(folder_.file("dane.dat"));
     QuestionRecord record;
     EXPECT_EQ(codeOf([&] { file.atEnd(); }), io_code::kInvalidHandle);
     EXPECT_EQ(codeOf([&] { file.read(record); }), io_code::kInvalidHandle);
@@ -286,13 +287,13 @@ TEST_F(RecordFileTest, OpeningAReadOnlyFileFailsWithFiveAndLeavesItAsItWas) {
         << "running with rights that ignore file permissions (root): a read-only file "
            "cannot be tested here; run the tests as an unprivileged user";
     const ByteVector bytes = test::bytesOf(test::statusOneRecords(2));
-    test::writeBytes("dane.dat", bytes);
-    test::makeReadOnly("dane.dat");
+    test::writeBytes(folder_.file("dane.dat"), bytes);
+    test::makeReadOnly(folder_.file("dane.dat"));
     RecordFile file;
-    file.bind("dane.dat");
+    file.bind(folder_.file("dane.dat"));
     EXPECT_EQ(codeOf([&] { file.openForReading(); }), io_code::kAccessDenied);
     EXPECT_FALSE(file.isOpen());
-    EXPECT_EQ(test::readBytes("dane.dat"), bytes);
+    EXPECT_EQ(test::readBytes(folder_.file("dane.dat")), bytes);
 }
 
 }  // namespace

@@ -32,11 +32,11 @@ class RestoreAllLevelsTest : public ::testing::Test {
         }
     }
 
-    static std::string fileName(std::uint32_t amount) {
-        return "dane" + std::to_string(amount) + ".dat";
+    std::string fileName(std::uint32_t amount) const {
+        return folder_.file("dane" + std::to_string(amount) + ".dat");
     }
 
-    test::TempWorkingDirectory folder_;
+    test::TempBankFolder folder_;
     std::map<std::uint32_t, ByteVector> original_;
     std::map<std::uint32_t, ByteVector> restored_;
 };
@@ -44,28 +44,30 @@ class RestoreAllLevelsTest : public ::testing::Test {
 TEST_F(RestoreAllLevelsTest, RestoresEveryLevelInOrderAndAnnouncesEachWhenItsFileIsDone) {
     writeBank(0);
     std::size_t announced = 0;
-    RestoreAllLevels([&] {
-        // Level `announced` is rewritten; the next one has not been touched yet.
-        const std::uint32_t done = PrizeLevels[announced];
-        EXPECT_EQ(test::readBytes(fileName(done)), restored_[done]) << done;
-        if (announced + 1 < PrizeLevels.size()) {
-            const std::uint32_t next = PrizeLevels[announced + 1];
-            EXPECT_EQ(test::readBytes(fileName(next)), original_[next]) << next;
-        }
-        ++announced;
-    });
+    RestoreAllLevels(
+        [&] {
+            // Level `announced` is rewritten; the next one has not been touched yet.
+            const std::uint32_t done = PrizeLevels[announced];
+            EXPECT_EQ(test::readBytes(fileName(done)), restored_[done]) << done;
+            if (announced + 1 < PrizeLevels.size()) {
+                const std::uint32_t next = PrizeLevels[announced + 1];
+                EXPECT_EQ(test::readBytes(fileName(next)), original_[next]) << next;
+            }
+            ++announced;
+        },
+        folder_.path());
     EXPECT_EQ(announced, 15u);
     for (const std::uint32_t amount : PrizeLevels) {
         EXPECT_EQ(test::readBytes(fileName(amount)), restored_[amount]) << amount;
     }
-    EXPECT_EQ(test::folderEntries().size(), 15u);
+    EXPECT_EQ(folder_.entries().size(), 15u);
 }
 
 TEST_F(RestoreAllLevelsTest, StopsAtAMissingLevelAfterTheLevelsBeforeIt) {
     writeBank(4000);
     int announced = 0;
     try {
-        RestoreAllLevels([&] { ++announced; });
+        RestoreAllLevels([&] { ++announced; }, folder_.path());
         FAIL() << "no error";
     } catch (const EInOutError& error) {
         EXPECT_EQ(error.code(), io_code::kFileNotFound);
@@ -79,15 +81,15 @@ TEST_F(RestoreAllLevelsTest, StopsAtAMissingLevelAfterTheLevelsBeforeIt) {
         const ByteVector& expected = amount < 4000 ? restored_[amount] : original_[amount];
         EXPECT_EQ(test::readBytes(fileName(amount)), expected) << amount;
     }
-    EXPECT_EQ(test::folderEntries().size(), 14u);
+    EXPECT_EQ(folder_.entries().size(), 14u);
 }
 
 TEST_F(RestoreAllLevelsTest, TheFirstLevelIsTheSameFileAsTheLevelTextOneHundred) {
     writeBank(200);
-    RestoreLevel("100");
-    const ByteVector once = test::readBytes("dane100.dat");
-    EXPECT_THROW(RestoreAllLevels(nullptr), EInOutError);
-    EXPECT_EQ(test::readBytes("dane100.dat"), once);
+    RestoreLevel("100", folder_.path());
+    const ByteVector once = test::readBytes(folder_.file("dane100.dat"));
+    EXPECT_THROW(RestoreAllLevels(nullptr, folder_.path()), EInOutError);
+    EXPECT_EQ(test::readBytes(folder_.file("dane100.dat")), once);
     EXPECT_EQ(once, restored_[100]);
 }
 

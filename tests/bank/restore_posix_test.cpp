@@ -44,54 +44,62 @@ INSTANTIATE_TEST_SUITE_P(Table, ErrnoMapping,
                                            ErrnoCase{ENOSPC, 112}, ErrnoCase{ENAMETOOLONG, 206},
                                            ErrnoCase{EIO, 1117}, ErrnoCase{ENOTSUP, 31}));
 
+TEST(FolderFlushUnsupported, IsOnlyTheFileSystemSayingItCannot) {
+    EXPECT_TRUE(folderFlushUnsupported(EINVAL));
+    EXPECT_TRUE(folderFlushUnsupported(ENOTSUP));
+    EXPECT_TRUE(folderFlushUnsupported(EOPNOTSUPP));
+    for (const int other : {EIO, EACCES, EBADF, ENOSPC, EROFS, 0}) {
+        EXPECT_FALSE(folderFlushUnsupported(other)) << other;
+    }
+}
+
 class RestorePosixTest : public ::testing::Test {
   protected:
-    test::TempWorkingDirectory folder_;
+    test::TempBankFolder folder_;
 };
 
 TEST_F(RestorePosixTest, WildcardsAndOtherBytesAreOrdinaryNameCharacters) {
     const auto records = test::statusOneRecords(2);
     for (const std::string text : {"*", "?", "<|>", "\"", "\xFF\xFE"}) {
-        const std::string name = "dane" + text + ".dat";
+        const std::string name = folder_.file("dane" + text + ".dat");
         test::writeBytes(name, test::bytesOf(records));
-        EXPECT_EQ(restoreCode(text), 0) << text;
+        EXPECT_EQ(restoreCode(text, folder_.path()), 0) << text;
         EXPECT_EQ(test::readBytes(name), test::restoredBytes(records)) << text;
     }
-    EXPECT_EQ(restoreCode("*x"), io_code::kFileNotFound);
-    EXPECT_EQ(test::folderEntries().size(), 5u);
+    EXPECT_EQ(restoreCode("*x", folder_.path()), io_code::kFileNotFound);
+    EXPECT_EQ(folder_.entries().size(), 5u);
 }
 
 TEST_F(RestorePosixTest, ANameTooLongForTheFileSystemIsReportedWithItsCode) {
     // 259 characters pass the layer's own limit; Linux allows 255 bytes in a name.
-    EXPECT_EQ(restoreCode(std::string(251, '7')), 206);
-    EXPECT_TRUE(test::folderEntries().empty());
+    EXPECT_EQ(restoreCode(std::string(251, '7'), folder_.path()), 206);
+    EXPECT_TRUE(folder_.entries().empty());
 }
 
 TEST_F(RestorePosixTest, TheRewrittenFileKeepsItsPermissions) {
-    test::writeBytes("dane100.dat", test::bytesOf(test::statusOneRecords(1)));
-    ASSERT_EQ(::chmod("dane100.dat", 0640), 0);
-    RestoreLevel("100");
+    test::writeBytes(folder_.file("dane100.dat"), test::bytesOf(test::statusOneRecords(1)));
+    ASSERT_EQ(::chmod(folder_.file("dane100.dat").c_str(), 0640), 0);
+    RestoreLevel("100", folder_.path());
     struct stat status {};
-    ASSERT_EQ(::stat("dane100.dat", &status), 0);
+    ASSERT_EQ(::stat(folder_.file("dane100.dat").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
 TEST_F(RestorePosixTest, ALinkedFileIsRewrittenThroughItsLinks) {
     const auto records = test::statusOneRecords(3);
-    test::writeBytes("bank.dat", test::bytesOf(records));
-    fs::create_symlink("bank.dat", "dane100.dat");
-    fs::create_hard_link("bank.dat", "dane200.dat");
+    test::writeBytes(folder_.file("bank.dat"), test::bytesOf(records));
+    fs::create_symlink("bank.dat", folder_.file("dane100.dat"));
+    fs::create_hard_link(folder_.file("bank.dat"), folder_.file("dane200.dat"));
 
-    RestoreLevel("100");
-    EXPECT_TRUE(fs::is_symlink("dane100.dat"));
-    EXPECT_EQ(test::readBytes("bank.dat"), test::restoredBytes(records));
+    RestoreLevel("100", folder_.path());
+    EXPECT_TRUE(fs::is_symlink(folder_.file("dane100.dat")));
+    EXPECT_EQ(test::readBytes(folder_.file("bank.dat")), test::restoredBytes(records));
 
-    test::writeBytes("bank.dat", test::bytesOf(records));
-    RestoreLevel("200");
-    EXPECT_EQ(fs::hard_link_count("bank.dat"), 2u);
-    EXPECT_EQ(test::readBytes("bank.dat"), test::restoredBytes(records));
-    EXPECT_EQ(test::folderEntries(),
-              (std::set<std::string>{"bank.dat", "dane100.dat", "dane200.dat"}));
+    test::writeBytes(folder_.file("bank.dat"), test::bytesOf(records));
+    RestoreLevel("200", folder_.path());
+    EXPECT_EQ(fs::hard_link_count(folder_.file("bank.dat")), 2u);
+    EXPECT_EQ(test::readBytes(folder_.file("bank.dat")), test::restoredBytes(records));
+    EXPECT_EQ(folder_.entries(), (std::set<std::string>{"bank.dat", "dane100.dat", "dane200.dat"}));
 }
 
 TEST_F(RestorePosixTest, InAFolderThatTakesNoNewFileTheFileIsRewrittenInPlace) {
@@ -99,13 +107,35 @@ TEST_F(RestorePosixTest, InAFolderThatTakesNoNewFileTheFileIsRewrittenInPlace) {
         << "running as root, which may create files in a read-only folder; run the tests as "
            "an unprivileged user";
     const auto records = test::statusOneRecords(3);
-    test::writeBytes("dane100.dat", test::bytesOf(records));
-    ASSERT_EQ(::chmod(".", 0555), 0);
-    const int code = restoreCode("100");
-    ::chmod(".", 0755);
+    test::writeBytes(folder_.file("dane100.dat"), test::bytesOf(records));
+    ASSERT_EQ(::chmod(folder_.path().c_str(), 0555), 0);
+    const int code = restoreCode("100", folder_.path());
+    ::chmod(folder_.path().c_str(), 0755);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(test::readBytes("dane100.dat"), test::restoredBytes(records));
-    EXPECT_EQ(test::folderEntries(), std::set<std::string>{"dane100.dat"});
+    EXPECT_EQ(test::readBytes(folder_.file("dane100.dat")), test::restoredBytes(records));
+    EXPECT_EQ(folder_.entries(), std::set<std::string>{"dane100.dat"});
+}
+
+TEST_F(RestorePosixTest, AFolderThatCannotBeOpenedAfterTheRenameIsReportedWithoutASecondRewrite) {
+    ASSERT_FALSE(test::processIgnoresFilePermissions())
+        << "running as root, which may open any folder; run the tests as an unprivileged user";
+    const auto records = test::statusOneRecords(3);
+    test::writeBytes(folder_.file("dane100.dat"), test::bytesOf(records));
+    // Names can be added and renamed, but the folder cannot be opened to flush it.
+    ASSERT_EQ(::chmod(folder_.path().c_str(), 0300), 0);
+    test::FileCallsOverride override;
+    int inPlace = 0;
+    override.calls().createAlways = [&](const std::string& name, FileHandle& h) {
+        ++inPlace;
+        return override.original().createAlways(name, h);
+    };
+    const int code = restoreCode("100", folder_.path());
+    const ByteVector after = test::readBytes(folder_.file("dane100.dat"));
+    ::chmod(folder_.path().c_str(), 0755);
+    EXPECT_EQ(code, io_code::kAccessDenied);
+    EXPECT_EQ(inPlace, 0);
+    EXPECT_EQ(after, test::restoredBytes(records));
+    EXPECT_EQ(folder_.entries(), std::set<std::string>{"dane100.dat"});
 }
 
 }  // namespace

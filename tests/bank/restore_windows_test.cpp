@@ -17,14 +17,14 @@ using test::ByteVector;
 
 class RestoreWindowsTest : public ::testing::Test {
   protected:
-    test::TempWorkingDirectory folder_;
+    test::TempBankFolder folder_;
 };
 
 // A handle that another program would hold, closed at the end of the test.
 class HeldFile {
   public:
-    HeldFile(const wchar_t* name, DWORD sharing)
-        : handle_(::CreateFileW(name, GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
+    HeldFile(const std::filesystem::path& name, DWORD sharing)
+        : handle_(::CreateFileW(name.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr)) {}
     ~HeldFile() {
         if (handle_ != INVALID_HANDLE_VALUE) {
@@ -40,16 +40,16 @@ class HeldFile {
 class InvalidNameCharacter : public ::testing::TestWithParam<test::LabelledText> {};
 
 TEST_P(InvalidNameCharacter, IsRefusedByTheSystemWithOneHundredTwentyThree) {
-    test::TempWorkingDirectory folder;
-    test::writeBytes("dane100.dat", test::bytesOf(test::statusOneRecords(1)));
+    test::TempBankFolder folder_;
+    test::writeBytes(folder_.file("dane100.dat"), test::bytesOf(test::statusOneRecords(1)));
     try {
-        RestoreLevel(GetParam().text);
+        RestoreLevel(GetParam().text, folder_.path());
         FAIL() << "accepted";
     } catch (const EInOutError& error) {
         EXPECT_EQ(error.code(), io_code::kInvalidName);
         EXPECT_STREQ(error.what(), "I/O error 123");
     }
-    EXPECT_EQ(test::folderEntries(), std::set<std::string>{"dane100.dat"});
+    EXPECT_EQ(folder_.entries(), std::set<std::string>{"dane100.dat"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,9 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RestoreWindowsTest, APolishLevelTextNamesTheFileInUnicode) {
     const auto records = test::statusOneRecords(2);
-    const std::filesystem::path file(L"dane\u0105\u0119\u0142.dat");
+    const std::filesystem::path file = folder_.fsPath() / L"dane\u0105\u0119\u0142.dat";
     test::writeBytes(file, test::bytesOf(records));
-    RestoreLevel("\xC4\x85\xC4\x99\xC5\x82");  // "ąęł" in UTF-8
+    RestoreLevel("\xC4\x85\xC4\x99\xC5\x82", folder_.path());  // "ąęł" in UTF-8
     EXPECT_EQ(test::readBytes(file), test::restoredBytes(records));
 }
 
@@ -73,35 +73,53 @@ TEST_F(RestoreWindowsTest, AFileHeldOpenWithoutDeleteSharingIsRewrittenInPlace) 
     const std::vector<QuestionRecord> records = {test::distinctRecord(1, 0, 1),
                                                  test::distinctRecord(2, 0, 2),
                                                  test::distinctRecord(1, 0, 3)};
-    test::writeBytes("dane500.dat", test::bytesOf(records));
-    const HeldFile game(L"dane500.dat", FILE_SHARE_READ | FILE_SHARE_WRITE);
+    test::writeBytes(folder_.file("dane500.dat"), test::bytesOf(records));
+    const HeldFile game(folder_.fsPath() / L"dane500.dat", FILE_SHARE_READ | FILE_SHARE_WRITE);
     ASSERT_NE(game.get(), INVALID_HANDLE_VALUE);
 
-    RestoreLevel("500");
+    RestoreLevel("500", folder_.path());
 
-    EXPECT_EQ(test::readBytes("dane500.dat"), test::restoredBytes(records));
+    EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), test::restoredBytes(records));
     // The game's handle still reaches the bank file, now with the new content: the same
     // file was rewritten, not replaced by another.
     LARGE_INTEGER size{};
     ASSERT_TRUE(::GetFileSizeEx(game.get(), &size));
     EXPECT_EQ(size.QuadPart, 560);
-    EXPECT_EQ(test::folderEntries(), std::set<std::string>{"dane500.dat"});
+    EXPECT_EQ(folder_.entries(), std::set<std::string>{"dane500.dat"});
 }
 
 TEST_F(RestoreWindowsTest, AFileHeldOpenWithoutWriteSharingFailsWithThirtyTwo) {
     const ByteVector bytes = test::bytesOf(test::statusOneRecords(2));
-    test::writeBytes("dane500.dat", bytes);
-    const HeldFile game(L"dane500.dat", FILE_SHARE_READ);
+    test::writeBytes(folder_.file("dane500.dat"), bytes);
+    const HeldFile game(folder_.fsPath() / L"dane500.dat", FILE_SHARE_READ);
     ASSERT_NE(game.get(), INVALID_HANDLE_VALUE);
     try {
-        RestoreLevel("500");
+        RestoreLevel("500", folder_.path());
         FAIL() << "no error";
     } catch (const EInOutError& error) {
         EXPECT_EQ(error.code(), io_code::kSharingViolation);
         EXPECT_STREQ(error.what(), "I/O error 32");
     }
-    EXPECT_EQ(test::readBytes("dane500.dat"), bytes);
-    EXPECT_EQ(test::folderEntries(), std::set<std::string>{"dane500.dat"});
+    EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), bytes);
+    EXPECT_EQ(folder_.entries(), std::set<std::string>{"dane500.dat"});
+}
+
+TEST_F(RestoreWindowsTest, AHardLinkedFileIsRewrittenThroughEveryName) {
+    const auto records = test::statusOneRecords(3);
+    const std::filesystem::path bank = folder_.fsPath() / L"bank.dat";
+    const std::filesystem::path level = folder_.fsPath() / L"dane200.dat";
+    test::writeBytes(bank, test::bytesOf(records));
+    ASSERT_TRUE(::CreateHardLinkW(level.c_str(), bank.c_str(), nullptr)) << ::GetLastError();
+
+    RestoreLevel("200", folder_.path());
+
+    EXPECT_EQ(test::readBytes(bank), test::restoredBytes(records));
+    EXPECT_EQ(test::readBytes(level), test::restoredBytes(records));
+    const HeldFile file(level, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    BY_HANDLE_FILE_INFORMATION information{};
+    ASSERT_TRUE(::GetFileInformationByHandle(file.get(), &information));
+    EXPECT_EQ(information.nNumberOfLinks, 2u) << "the link was kept";
+    EXPECT_EQ(folder_.entries(), (std::set<std::string>{"bank.dat", "dane200.dat"}));
 }
 
 }  // namespace

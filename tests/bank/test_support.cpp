@@ -12,7 +12,11 @@
 namespace bank::test {
 namespace fs = std::filesystem;
 
-TempWorkingDirectory::TempWorkingDirectory() : previous_(fs::current_path()) {
+fs::path pathOf(std::string_view utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+TempBankFolder::TempBankFolder() {
     static std::atomic<unsigned> counter{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -20,16 +24,29 @@ TempWorkingDirectory::TempWorkingDirectory() : previous_(fs::current_path()) {
                                                           "-" + std::to_string(counter++));
         if (fs::create_directory(candidate)) {
             path_ = fs::canonical(candidate);
-            fs::current_path(path_);
+            const std::u8string text = path_.u8string();
+            utf8_.assign(text.begin(), text.end());
             return;
         }
     }
     throw std::runtime_error("no temporary test folder could be made");
 }
 
-TempWorkingDirectory::~TempWorkingDirectory() {
+std::string TempBankFolder::file(std::string_view name) const {
+    return utf8_ + "/" + std::string(name);
+}
+
+std::set<std::string> TempBankFolder::entries() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path_)) {
+        const std::u8string name = entry.path().filename().u8string();
+        names.insert(std::string(name.begin(), name.end()));
+    }
+    return names;
+}
+
+TempBankFolder::~TempBankFolder() {
     std::error_code ignored;
-    fs::current_path(previous_, ignored);
     // Read-only files cannot be removed on Windows.
     for (const auto& entry : fs::recursive_directory_iterator(path_, ignored)) {
         fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
@@ -52,14 +69,6 @@ void writeBytes(const fs::path& file, const ByteVector& bytes) {
     if (!out) {
         throw std::runtime_error("cannot write " + file.string());
     }
-}
-
-std::set<std::string> folderEntries() {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(fs::current_path())) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
 }
 
 QuestionRecord distinctRecord(std::uint16_t status, std::uint8_t available, std::uint8_t seed) {
@@ -114,9 +123,9 @@ void makeReadOnly(const fs::path& file) {
                     fs::perm_options::remove);
 }
 
-int restoreCode(std::string_view levelText) {
+int restoreCode(std::string_view levelText, std::string_view folder) {
     try {
-        RestoreLevel(levelText);
+        RestoreLevel(levelText, folder);
     } catch (const EInOutError& error) {
         return error.code();
     }

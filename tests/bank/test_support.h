@@ -1,6 +1,7 @@
 #pragma once
-// Helpers of the question bank core's tests: a private working folder per test, file bytes,
-// record fixtures and a scope in which some platform calls are replaced.
+// Helpers of the question bank core's tests: a private bank folder per test (which the
+// operations are told to use: no test changes the working directory), file bytes, record
+// fixtures and a scope in which some platform calls are replaced.
 
 #include <cstdint>
 #include <filesystem>
@@ -27,27 +28,32 @@ inline void PrintTo(const LabelledText& value, std::ostream* out) {
     *out << value.label;
 }
 
-// Creates a fresh empty folder, makes it the working directory, and on destruction goes
-// back to the previous working directory and removes the folder with everything in it.
-class TempWorkingDirectory {
+// A fresh empty folder, removed with everything in it on destruction.
+class TempBankFolder {
   public:
-    TempWorkingDirectory();
-    TempWorkingDirectory(const TempWorkingDirectory&) = delete;
-    TempWorkingDirectory& operator=(const TempWorkingDirectory&) = delete;
-    ~TempWorkingDirectory();
+    TempBankFolder();
+    TempBankFolder(const TempBankFolder&) = delete;
+    TempBankFolder& operator=(const TempBankFolder&) = delete;
+    ~TempBankFolder();
 
-    const std::filesystem::path& path() const { return path_; }
+    // The folder as the library takes it: UTF-8.
+    const std::string& path() const { return utf8_; }
+    const std::filesystem::path& fsPath() const { return path_; }
+    // A file in the folder, as the library names it (UTF-8).
+    std::string file(std::string_view name) const;
+    // The names in the folder.
+    std::set<std::string> entries() const;
 
   private:
-    std::filesystem::path previous_;
     std::filesystem::path path_;
+    std::string utf8_;
 };
 
 ByteVector readBytes(const std::filesystem::path& file);
 void writeBytes(const std::filesystem::path& file, const ByteVector& bytes);
 
-// The names in the working directory.
-std::set<std::string> folderEntries();
+// A UTF-8 name as a path.
+std::filesystem::path pathOf(std::string_view utf8);
 
 // A record whose every byte is set and nearly every byte differs from its neighbours
 // (byte i is (i * 37 + seed) mod 251), with short string lengths well below their capacity so
@@ -62,8 +68,8 @@ std::vector<QuestionRecord> statusOneRecords(std::size_t count);
 // The file a restore should leave: the records whose Status is 1, with Available 1.
 ByteVector restoredBytes(const std::vector<QuestionRecord>& records);
 
-// The code RestoreLevel(levelText) fails with, or 0 when it succeeds.
-int restoreCode(std::string_view levelText);
+// The code RestoreLevel(levelText, folder) fails with, or 0 when it succeeds.
+int restoreCode(std::string_view levelText, std::string_view folder);
 
 // Replaces some of the layer's platform calls for the life of the object; the calls in
 // effect before are restored afterwards. `original()` are those replaced calls, to delegate to.
@@ -87,5 +93,8 @@ void makeReadOnly(const std::filesystem::path& file);
 // True when this process is not held back by file permissions (root on POSIX), so a
 // read-only file cannot be tested; such a test must fail, never pass or skip quietly.
 bool processIgnoresFilePermissions();
+
+// The id of a child process that this process started and that has ended.
+std::uint32_t endedProcessId();
 
 }  // namespace bank::test

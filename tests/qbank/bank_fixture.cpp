@@ -90,8 +90,9 @@ TestFolder::TestFolder() {
     static std::atomic<unsigned> counter{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path candidate = fs::temp_directory_path() / ("qbank-test-" + std::to_string(stamp) +
-                                                                "-" + std::to_string(counter++));
+        const fs::path candidate =
+            fs::temp_directory_path() /
+            ("qbank-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
         if (fs::create_directory(candidate)) {
             root_ = fs::canonical(candidate);
             fs::create_directory(bank());

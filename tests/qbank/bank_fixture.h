@@ -20,8 +20,8 @@ struct TextField {
     std::size_t capacity;
 };
 inline constexpr TextField kQuestion{8, 150};
-inline constexpr std::array<TextField, 4> kAnswers{
-    TextField{159, 25}, TextField{185, 25}, TextField{211, 25}, TextField{237, 25}};
+inline constexpr std::array<TextField, 4> kAnswers{TextField{159, 25}, TextField{185, 25},
+                                                   TextField{211, 25}, TextField{237, 25}};
 
 // Bytes that fill every text field beyond its length (and the gaps and the tail), and that
 // therefore must never be shown.
@@ -29,7 +29,7 @@ inline constexpr std::string_view kHiddenMarker = "HIDDEN";
 
 // One 280-byte record. Status at 0, Number at 4, Available at 266, little-endian.
 class FixtureRecord {
-public:
+  public:
     static constexpr std::size_t kSize = 280;
 
     FixtureRecord(std::uint16_t status, std::uint32_t number, std::uint8_t available);
@@ -45,7 +45,7 @@ public:
 
     const std::array<std::uint8_t, kSize>& bytes() const { return bytes_; }
 
-private:
+  private:
     std::array<std::uint8_t, kSize> bytes_{};
 };
 
@@ -63,7 +63,7 @@ std::map<std::string, Bytes> folderSnapshot(const std::filesystem::path& folder)
 // A fresh folder under the system's temporary folder holding an empty `bank` subfolder,
 // removed with everything in it at the end (write permissions given back first).
 class TestFolder {
-public:
+  public:
     TestFolder();
     TestFolder(const TestFolder&) = delete;
     TestFolder& operator=(const TestFolder&) = delete;
@@ -72,7 +72,7 @@ public:
     const std::filesystem::path& root() const { return root_; }
     std::filesystem::path bank() const { return root_ / "bank"; }
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

@@ -51,14 +51,12 @@ TEST_P(UsageErrorTest, ExitsWithStatus2AndTellsWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UsageErrorTest,
-    ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"frobnicate"},
-                      std::vector<std::string>{"restore"},
-                      std::vector<std::string>{"restore", "100", "--all"},
-                      std::vector<std::string>{"restore", "100", "--force"},
-                      std::vector<std::string>{"show"},
-                      std::vector<std::string>{"show", "100", "--used", "--available"},
-                      std::vector<std::string>{"status", "extra"},
-                      std::vector<std::string>{"status", "--dir"}));
+    ::testing::Values(
+        std::vector<std::string>{}, std::vector<std::string>{"frobnicate"},
+        std::vector<std::string>{"restore"}, std::vector<std::string>{"restore", "100", "--all"},
+        std::vector<std::string>{"restore", "100", "--force"}, std::vector<std::string>{"show"},
+        std::vector<std::string>{"show", "100", "--used", "--available"},
+        std::vector<std::string>{"status", "extra"}, std::vector<std::string>{"status", "--dir"}));
 
 TEST_F(CommandLineTest, FolderNamesBeyondAsciiReachTheProgramIntact) {
     const std::filesystem::path polish =

@@ -5,6 +5,8 @@
 
 namespace qbank::test {
 
-bool processIgnoresFilePermissions() { return ::geteuid() == 0; }
+bool processIgnoresFilePermissions() {
+    return ::geteuid() == 0;
+}
 
 }  // namespace qbank::test

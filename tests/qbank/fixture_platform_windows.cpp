@@ -4,6 +4,8 @@
 
 namespace qbank::test {
 
-bool processIgnoresFilePermissions() { return false; }
+bool processIgnoresFilePermissions() {
+    return false;
+}
 
 }  // namespace qbank::test

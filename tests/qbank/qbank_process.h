@@ -3,6 +3,7 @@
 // test's choosing, with its output and exit status collected. The start and the wait are
 // one file per platform: qbank_process_posix.cpp, qbank_process_windows.cpp (qbank.exe).
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +20,24 @@ struct ProgramRun {
 // program cannot be started or does not end within a minute.
 ProgramRun runQbankProgram(const std::vector<std::string>& arguments,
                            const std::filesystem::path& workingFolder);
+
+// qbank started and left to run, for a test that kills it part-way (one file per platform).
+class RunningQbank {
+  public:
+    RunningQbank(const std::vector<std::string>& arguments,
+                 const std::filesystem::path& workingFolder);
+    RunningQbank(const RunningQbank&) = delete;
+    RunningQbank& operator=(const RunningQbank&) = delete;
+    // Kills it if it still runs.
+    ~RunningQbank();
+
+    // Ends it at once, as a power cut or a task manager would, and waits until it is gone.
+    void kill();
+
+  private:
+    std::intptr_t process_ = 0;  // a pid on POSIX, a process HANDLE on Windows
+    bool running_ = false;
+};
 
 // The platform part: starts qbank with standard input empty and standard output and error
 // written to the two files, waits for its end and returns its exit status.

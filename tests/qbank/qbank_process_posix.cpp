@@ -1,5 +1,8 @@
-// POSIX: qbank started with fork and exec, its output captured in files.
+// POSIX: qbank started with posix_spawn in its working folder (this process's own working
+// directory is never changed), its output captured in files.
 #include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,21 +26,19 @@ int runQbankWithOutputIn(const std::vector<std::string>& arguments,
     }
     argv.push_back(nullptr);
 
-    const pid_t child = ::fork();
-    if (child < 0) {
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0600);
+    ::posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0600);
+    ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    pid_t child = 0;
+    const int started = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) {
         throw std::runtime_error("cannot start qbank");
-    }
-    if (child == 0) {
-        // Only async-signal-safe calls from here on.
-        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int in = ::open("/dev/null", O_RDONLY);
-        if (out < 0 || err < 0 || in < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
-            ::dup2(in, 0) < 0 || ::chdir(workingFolder.c_str()) != 0) {
-            ::_exit(127);
-        }
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
     }
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
@@ -52,6 +53,46 @@ int runQbankWithOutputIn(const std::vector<std::string>& arguments,
     }
 
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+RunningQbank::RunningQbank(const std::vector<std::string>& arguments,
+                           const std::filesystem::path& workingFolder) {
+    std::vector<std::string> argvText{QBANK_PROGRAM};
+    argvText.insert(argvText.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& text : argvText) {
+        argv.push_back(text.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    for (const int fd : {0, 1, 2}) {
+        ::posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
+                                           0);
+    }
+    ::posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    pid_t child = 0;
+    const int started = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) {
+        throw std::runtime_error("cannot start qbank");
+    }
+    process_ = child;
+    running_ = true;
+}
+
+RunningQbank::~RunningQbank() {
+    kill();
+}
+
+void RunningQbank::kill() {
+    if (!running_) {
+        return;
+    }
+    running_ = false;
+    ::kill(static_cast<pid_t>(process_), SIGKILL);
+    int status = 0;
+    ::waitpid(static_cast<pid_t>(process_), &status, 0);
 }
 
 }  // namespace qbank::test

@@ -107,4 +107,43 @@ int runQbankWithOutputIn(const std::vector<std::string>& arguments,
     return static_cast<int>(exitCode);
 }
 
+RunningQbank::RunningQbank(const std::vector<std::string>& arguments,
+                           const std::filesystem::path& workingFolder) {
+    std::wstring commandLine = quoted(programPath());
+    for (const std::string& argument : arguments) {
+        commandLine += L" " + quoted(win32::toWide(argument));
+    }
+    const InheritedFile out(L"NUL", GENERIC_WRITE, OPEN_EXISTING);
+    const InheritedFile in(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in.get();
+    startup.hStdOutput = out.get();
+    startup.hStdError = out.get();
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(programPath().c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                        nullptr, workingFolder.c_str(), &startup, &process)) {
+        throw std::runtime_error("cannot start qbank.exe, error " + std::to_string(GetLastError()));
+    }
+    CloseHandle(process.hThread);
+    process_ = reinterpret_cast<std::intptr_t>(process.hProcess);
+    running_ = true;
+}
+
+RunningQbank::~RunningQbank() {
+    kill();
+}
+
+void RunningQbank::kill() {
+    if (!running_) {
+        return;
+    }
+    running_ = false;
+    const HANDLE process = reinterpret_cast<HANDLE>(process_);
+    TerminateProcess(process, 137);
+    WaitForSingleObject(process, 30000);
+    CloseHandle(process);
+}
+
 }  // namespace qbank::test

@@ -14,7 +14,7 @@
 namespace qbank::test {
 
 class QbankTest : public ::testing::Test {
-protected:
+  protected:
     ProgramRun run(const std::vector<std::string>& arguments) {
         return runQbankProgram(arguments, folder_.bank());
     }

@@ -28,7 +28,7 @@ std::vector<FixtureRecord> mixedRecords() {
 }
 
 class RestoreTest : public QbankTest {
-protected:
+  protected:
     // Every prize level's file with `count` distinct records, except the missing ones.
     std::map<std::string, std::vector<FixtureRecord>> writeAllLevels(
         const std::vector<std::string>& missing = {}) {
@@ -151,7 +151,9 @@ struct FailureCase {
     std::string message;
 };
 
-void PrintTo(const FailureCase& failure, std::ostream* out) { *out << failure.name; }
+void PrintTo(const FailureCase& failure, std::ostream* out) {
+    *out << failure.name;
+}
 
 class RestoreFailureTest : public RestoreTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -183,10 +185,10 @@ TEST_P(RestoreFailureTest, FailsWithTheWindowsMessageAndLeavesTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RestoreFailureTest,
-    ::testing::Values(
-        FailureCase{"PartialLastRecord", 2, "x", false, "Read beyond end of file."},
-        FailureCase{"MoreThan3500Records", 3501, "", false, "Too many records (more than 3500)"},
-        FailureCase{"FolderInTheFilesPlace", 0, "", true, "File access denied."}),
+    ::testing::Values(FailureCase{"PartialLastRecord", 2, "x", false, "Read beyond end of file."},
+                      FailureCase{"MoreThan3500Records", 3501, "", false,
+                                  "Too many records: more than 3500."},
+                      FailureCase{"FolderInTheFilesPlace", 0, "", true, "File access denied."}),
     [](const auto& testCase) { return testCase.param.name; });
 
 TEST_F(RestoreTest, AReadOnlyFileIsRefusedByTheRestoreAndTheDryRun) {

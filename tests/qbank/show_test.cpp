@@ -12,32 +12,36 @@ using ::testing::Not;
 
 // "Pytanie źdźbło żółć" and more Polish in Windows-1250 bytes: ź is 0x9F, Ś 0x8C, ś 0x9C and
 // Ą 0xA5 there, where ISO-8859-2 has other characters or controls.
-constexpr std::string_view kPolishQuestion = "Pytanie \x9F" "d\x9F" "b\xB3o \xBF\xF3\xB3\xE6";
+constexpr std::string_view kPolishQuestion =
+    "Pytanie \x9F"
+    "d\x9F"
+    "b\xB3o \xBF\xF3\xB3\xE6";
 constexpr std::string_view kPolishQuestionUtf8 = "Pytanie źdźbło żółć";
-constexpr std::string_view kPolishAnswer = "\x8C\xA5\x9C\xB9 \xA3\xF3" "d\x9F";
+constexpr std::string_view kPolishAnswer =
+    "\x8C\xA5\x9C\xB9 \xA3\xF3"
+    "d\x9F";
 constexpr std::string_view kPolishAnswerUtf8 = "ŚĄśą Łódź";
 
 class ShowTest : public QbankTest {};
 
 TEST_F(ShowTest, ShowsEveryQuestionWithItsFields) {
-    writeLevel("500",
-               bankBytes({FixtureRecord(1, 41, 0)
-                              .question("What is 2+2?")
-                              .answer(1, "3")
-                              .answer(2, "4")
-                              .answer(3, "5")
-                              .answer(4, "22"),
-                          FixtureRecord(7, 70000, 1).question("Second")}));
+    writeLevel("500", bankBytes({FixtureRecord(1, 41, 0)
+                                     .question("What is 2+2?")
+                                     .answer(1, "3")
+                                     .answer(2, "4")
+                                     .answer(3, "5")
+                                     .answer(4, "22"),
+                                 FixtureRecord(7, 70000, 1).question("Second")}));
 
     const ProgramRun result = run({"show", "500"});
 
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_THAT(linesOf(result.out),
-                ElementsAre("dane500.dat: 2 records, 2 shown",
-                            "#1  Number 41  Status 1  Available 0", "    Q: What is 2+2?",
-                            "    1: 3", "    2: 4", "    3: 5", "    4: 22",
-                            "#2  Number 70000  Status 7  Available 1", "    Q: Second", "    1:",
-                            "    2:", "    3:", "    4:"));
+    EXPECT_THAT(
+        linesOf(result.out),
+        ElementsAre("dane500.dat: 2 records, 2 shown", "#1  Number 41  Status 1  Available 0",
+                    "    Q: What is 2+2?", "    1: 3", "    2: 4", "    3: 5", "    4: 22",
+                    "#2  Number 70000  Status 7  Available 1", "    Q: Second",
+                    "    1:", "    2:", "    3:", "    4:"));
     EXPECT_EQ(result.err, "");
 }
 
@@ -96,8 +100,9 @@ TEST_F(ShowTest, ALengthAboveTheCapacityIsCutAtTheCapacity) {
 }
 
 TEST_F(ShowTest, ControlCharactersAreShownNotSentToTheTerminal) {
-    writeLevel("100", bankBytes({FixtureRecord(1, 1, 0).question("red\x1b[31m\ttab\x7f").answer(
-        1, std::string("nul\0end", 7))}));
+    writeLevel("100", bankBytes({FixtureRecord(1, 1, 0)
+                                     .question("red\x1b[31m\ttab\x7f")
+                                     .answer(1, std::string("nul\0end", 7))}));
 
     const ProgramRun text = run({"show", "100"});
     const ProgramRun json = run({"show", "100", "--json"});
@@ -119,7 +124,9 @@ struct FilterCase {
     std::string summary;
 };
 
-void PrintTo(const FilterCase& filter, std::ostream* out) { *out << filter.option; }
+void PrintTo(const FilterCase& filter, std::ostream* out) {
+    *out << filter.option;
+}
 
 class ShowFilterTest : public ShowTest, public ::testing::WithParamInterface<FilterCase> {};
 
@@ -159,8 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"#2  Number 20  Status 1  Available 1", "#4  Number 40  Status 1  Available 1"},
                    "dane2000.dat: 4 records, 2 shown"}),
     [](const auto& testCase) {
-        return testCase.param.option.empty() ? std::string("All")
-                                             : testCase.param.option.substr(2);
+        return testCase.param.option.empty() ? std::string("All") : testCase.param.option.substr(2);
     });
 
 TEST_F(ShowTest, AFileCanBeNamedByItsPath) {
@@ -218,9 +224,9 @@ TEST_F(ShowTest, ADamagedFileShowsItsWholeRecordsAndFails) {
 }
 
 TEST_F(ShowTest, JsonListsTheQuestions) {
-    writeLevel("100", bankBytes({FixtureRecord(1, 3, 0).question("A \"quoted\" \\ text").answer(
-                                     2, "two"),
-                                 FixtureRecord(5, 4, 1)}));
+    writeLevel("100",
+               bankBytes({FixtureRecord(1, 3, 0).question("A \"quoted\" \\ text").answer(2, "two"),
+                          FixtureRecord(5, 4, 1)}));
 
     const ProgramRun result = run({"show", "100", "--json", "--available"});
 

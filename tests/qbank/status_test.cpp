@@ -9,7 +9,7 @@ namespace {
 using ::testing::HasSubstr;
 
 class StatusTest : public QbankTest {
-protected:
+  protected:
     // The squeezed table row of a level, found by its first column.
     static std::string rowOf(const ProgramRun& result, const std::string& level) {
         for (const std::string& line : linesOf(result.out)) {
@@ -48,14 +48,16 @@ TEST_F(StatusTest, OneRowPerPrizeLevelInOrderWithCounts) {
 
 struct DamageCase {
     std::string name;
-    std::size_t records;     // whole records written
-    std::string tail;        // bytes after them
-    bool folderInstead;      // a folder in the file's place
+    std::size_t records;  // whole records written
+    std::string tail;     // bytes after them
+    bool folderInstead;   // a folder in the file's place
     int exitStatus;
-    std::string row;         // the squeezed row of level 300
+    std::string row;  // the squeezed row of level 300
 };
 
-void PrintTo(const DamageCase& damage, std::ostream* out) { *out << damage.name; }
+void PrintTo(const DamageCase& damage, std::ostream* out) {
+    *out << damage.name;
+}
 
 class StatusDamageTest : public StatusTest, public ::testing::WithParamInterface<DamageCase> {};
 
@@ -117,8 +119,8 @@ TEST_F(StatusTest, WorksOnAReadOnlyBankAndWritesNothing) {
 TEST_F(StatusTest, DirNamesTheBankFolder) {
     writeLevel("200", bankBytes(plainRecords(5)));
 
-    const ProgramRun result = runQbankProgram({"status", "--dir", folder_.bank().string()},
-                                              folder_.root());
+    const ProgramRun result =
+        runQbankProgram({"status", "--dir", folder_.bank().string()}, folder_.root());
 
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(rowOf(result, "200"), "200 dane200.dat yes 5 0 5 0 -");
@@ -159,6 +161,27 @@ TEST_F(StatusTest, JsonDescribesEveryLevel) {
     EXPECT_EQ(status["levels"][2]["problems"][0]["kind"], "unreadable");
     EXPECT_EQ(status["levels"][3]["exists"], false);
     EXPECT_EQ(status["levels"][3]["records"], nullptr);
+}
+
+TEST_F(StatusTest, LeftoverTemporaryFilesAreAProblemOfTheirLevel) {
+    writeLevel("500", bankBytes(plainRecords(2)));
+    writeBytes(folder_.bank() / "dane500.dat.~qr4000000-1", {1, 2});
+    writeBytes(folder_.bank() / "dane2000.dat.~qr4000001", {3});
+
+    const ProgramRun result = run({"status"});
+    const ProgramRun json = run({"status", "--json"});
+
+    EXPECT_EQ(result.exitStatus, 1) << result.out;
+    EXPECT_EQ(rowOf(result, "500"),
+              "500 dane500.dat yes 2 0 2 0 temporary files left by an interrupted restore: "
+              "dane500.dat.~qr4000000-1");
+    EXPECT_EQ(rowOf(result, "2000"),
+              "2000 dane2000.dat no - - - - temporary files left by an interrupted restore: "
+              "dane2000.dat.~qr4000001");
+    EXPECT_EQ(rowOf(result, "100"), "100 dane100.dat no - - - - -");
+    const nlohmann::json status = nlohmann::json::parse(json.out);
+    EXPECT_EQ(status["sound"], false);
+    EXPECT_EQ(status["levels"][3]["problems"][0]["kind"], "leftover-files");
 }
 
 TEST_F(StatusTest, JsonOfASoundBankSaysSo) {

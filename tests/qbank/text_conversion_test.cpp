@@ -1,12 +1,11 @@
-// The small text conversions under qbank's output: the window's message rule, Windows-1250
-// decoding, terminal-safe text and JSON strings.
+// The small text conversions under qbank's output: Windows-1250 decoding, terminal-safe text
+// and JSON strings.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "qbank/json_text.h"
 #include "qbank/terminal_text.h"
-#include "qbank/window_message.h"
 #include "qbank/windows1250.h"
 
 namespace qbank {
@@ -18,29 +17,13 @@ struct TextCase {
     std::string expected;
 };
 
-void PrintTo(const TextCase& value, std::ostream* out) { *out << value.label; }
-
-std::string caseName(const ::testing::TestParamInfo<TextCase>& info) { return info.param.label; }
-
-class WindowMessageTest : public ::testing::TestWithParam<TextCase> {};
-
-TEST_P(WindowMessageTest, AppendsAPeriodOnlyAfterACharacterAboveIt) {
-    EXPECT_EQ(windowMessage(GetParam().input), GetParam().expected);
+void PrintTo(const TextCase& value, std::ostream* out) {
+    *out << value.label;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WindowMessageTest,
-    ::testing::Values(TextCase{"Letter", "File not found", "File not found."},
-                      TextCase{"Digit", "I/O error 123", "I/O error 123."},
-                      TextCase{"Slash", "a/", "a/."},  // 0x2F, just above "."
-                      TextCase{"Period", "Done.", "Done."},
-                      TextCase{"Hyphen", "a-", "a-"},  // 0x2D, just below "."
-                      TextCase{"Blank", "wait ", "wait "},
-                      TextCase{"Exclamation", "Stop!", "Stop!"},
-                      TextCase{"Parenthesis", "(more than 3500)", "(more than 3500)"},
-                      TextCase{"NonAscii", "\xC5\xBC", "\xC5\xBC."},  // ż: its last byte is above
-                      TextCase{"Empty", "", ""}),
-    caseName);
+std::string caseName(const ::testing::TestParamInfo<TextCase>& info) {
+    return info.param.label;
+}
 
 class Windows1250Test : public ::testing::TestWithParam<TextCase> {};
 
@@ -50,15 +33,18 @@ TEST_P(Windows1250Test, DecodesEachByteToItsCharacter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Windows1250Test,
-    ::testing::Values(
-        TextCase{"Ascii", "Abc 09~", "Abc 09~"},
-        TextCase{"PolishLower", "\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF", "ąćęłńóśźż"},
-        TextCase{"PolishUpper", "\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF", "ĄĆĘŁŃÓŚŹŻ"},
-        TextCase{"Punctuation", "\x80\x84\x85\x93\x94\x96\x97", "€„…“”–—"},
-        TextCase{"OtherLetters", "\x8A\x8D\x8E\x9A\x9D\x9E\xDF", "ŠŤŽšťžß"},
-        TextCase{"UndefinedBytes", "a\x81" "b\x83\x88\x90\x98", "a\uFFFDb\uFFFD\uFFFD\uFFFD\uFFFD"},
-        TextCase{"ControlsStayControls", std::string("\0\x1b\x7f", 3), std::string("\0\x1b\x7f", 3)},
-        TextCase{"Empty", "", ""}),
+    ::testing::Values(TextCase{"Ascii", "Abc 09~", "Abc 09~"},
+                      TextCase{"PolishLower", "\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF", "ąćęłńóśźż"},
+                      TextCase{"PolishUpper", "\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF", "ĄĆĘŁŃÓŚŹŻ"},
+                      TextCase{"Punctuation", "\x80\x84\x85\x93\x94\x96\x97", "€„…“”–—"},
+                      TextCase{"OtherLetters", "\x8A\x8D\x8E\x9A\x9D\x9E\xDF", "ŠŤŽšťžß"},
+                      TextCase{"UndefinedBytes",
+                               "a\x81"
+                               "b\x83\x88\x90\x98",
+                               "a\uFFFDb\uFFFD\uFFFD\uFFFD\uFFFD"},
+                      TextCase{"ControlsStayControls", std::string("\0\x1b\x7f", 3),
+                               std::string("\0\x1b\x7f", 3)},
+                      TextCase{"Empty", "", ""}),
     caseName);
 
 TEST(Windows1250, EveryDefinedByteBecomesExactlyOneCharacter) {
@@ -84,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"LineEnds", "a\r\nb", "a\\x0d\\x0ab"},
                       TextCase{"Nul", std::string("a\0b", 3), "a\\x00b"},
                       TextCase{"Delete", "\x7f", "\\x7f"},
-                      TextCase{"C1Control", "a\xC2\x9B" "b", "a\\x9bb"},
+                      TextCase{"C1Control",
+                               "a\xC2\x9B"
+                               "b",
+                               "a\\x9bb"},
                       TextCase{"LatinAfterC1", "\xC2\xA0\xC2\xBF", "\xC2\xA0\xC2\xBF"}),
     caseName);
 
@@ -102,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
                                "\"\\n\\r\\t\\u0000\\u001f\\u007f\""},
                       TextCase{"Polish", "żółć", "\"żółć\""},
                       TextCase{"FourByteSequence", "\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},
-                      TextCase{"StrayContinuation", "a\x80" "b", "\"a\uFFFDb\""},
+                      TextCase{"StrayContinuation",
+                               "a\x80"
+                               "b",
+                               "\"a\uFFFDb\""},
                       TextCase{"CutSequence", "a\xC5", "\"a\uFFFD\""},
                       TextCase{"Overlong", "\xC0\xAF", "\"\uFFFD\uFFFD\""},
                       TextCase{"Surrogate", "\xED\xA0\x80", "\"\uFFFD\uFFFD\uFFFD\""},

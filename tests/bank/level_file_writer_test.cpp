@@ -23,22 +23,22 @@ class RewriteSafetyTest : public ::testing::Test {
                     test::distinctRecord(1, 0, 3), test::distinctRecord(1, 1, 4),
                     test::distinctRecord(1, 0, 5)};
         original_ = test::bytesOf(records_);
-        test::writeBytes("dane500.dat", original_);
+        test::writeBytes(folder_.file("dane500.dat"), original_);
     }
 
-    int restoreCode() { return test::restoreCode("500"); }
+    int restoreCode() { return test::restoreCode("500", folder_.path()); }
 
     void expectOriginalAlone() {
-        EXPECT_EQ(test::readBytes("dane500.dat"), original_);
-        EXPECT_EQ(test::folderEntries(), std::set<std::string>{"dane500.dat"});
+        EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), original_);
+        EXPECT_EQ(folder_.entries(), std::set<std::string>{"dane500.dat"});
     }
 
     void expectRestoredAlone() {
-        EXPECT_EQ(test::readBytes("dane500.dat"), test::restoredBytes(records_));
-        EXPECT_EQ(test::folderEntries(), std::set<std::string>{"dane500.dat"});
+        EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), test::restoredBytes(records_));
+        EXPECT_EQ(folder_.entries(), std::set<std::string>{"dane500.dat"});
     }
 
-    test::TempWorkingDirectory folder_;
+    test::TempBankFolder folder_;
     test::FileCallsOverride override_;
     std::vector<QuestionRecord> records_;
     ByteVector original_;
@@ -97,7 +97,7 @@ TEST_F(RewriteSafetyTest, ACrashJustBeforeTheReplaceLeavesTheOriginalIntact) {
     override_.calls().replace = [](const std::string&, const std::string&) -> int {
         throw std::runtime_error("power lost");
     };
-    EXPECT_THROW(RestoreLevel("500"), std::runtime_error);
+    EXPECT_THROW(RestoreLevel("500", folder_.path()), std::runtime_error);
     expectOriginalAlone();
 }
 
@@ -109,7 +109,7 @@ TEST_F(RewriteSafetyTest, AFailedReplaceIsReportedWithTheOriginalIntact) {
     };
     EXPECT_EQ(restoreCode(), 1176);
     expectOriginalAlone();
-    EXPECT_EQ(replacement.rfind("dane500.dat.~qr", 0), 0u) << replacement;
+    EXPECT_EQ(replacement.rfind(folder_.file("dane500.dat.~qr"), 0), 0u) << replacement;
 }
 
 TEST_F(RewriteSafetyTest, TheNewContentIsCompleteAndDurableBeforeItTakesThePlace) {
@@ -125,9 +125,37 @@ TEST_F(RewriteSafetyTest, TheNewContentIsCompleteAndDurableBeforeItTakesThePlace
         return override_.original().replace(from, to);
     };
     EXPECT_EQ(restoreCode(), 0);
-    EXPECT_EQ(steps, (std::vector<std::string>{"flush", "replace dane500.dat"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"flush", "replace " + folder_.file("dane500.dat")}));
     expectRestoredAlone();
 }
+
+class FailureAfterTheReplace : public RewriteSafetyTest,
+                               public ::testing::WithParamInterface<int> {};
+
+TEST_P(FailureAfterTheReplace, IsReportedWithTheNewContentInPlaceAndNoSecondRewrite) {
+    int replaces = 0;
+    int inPlace = 0;
+    override_.calls().replace = [&](const std::string& from, const std::string& to) {
+        ++replaces;
+        return override_.original().replace(from, to);
+    };
+    override_.calls().syncFolder = [&](const std::string& name) {
+        EXPECT_EQ(name, folder_.file("dane500.dat"));
+        return GetParam();
+    };
+    override_.calls().createAlways = [&](const std::string& name, FileHandle& h) {
+        ++inPlace;
+        return override_.original().createAlways(name, h);
+    };
+    EXPECT_EQ(restoreCode(), GetParam());
+    EXPECT_EQ(replaces, 1);
+    EXPECT_EQ(inPlace, 0) << "the new content was already in place";
+    expectRestoredAlone();
+}
+
+// A refused access (which before the replace would mean "rewrite in place") and an I/O error.
+INSTANTIATE_TEST_SUITE_P(Codes, FailureAfterTheReplace,
+                         ::testing::Values(io_code::kAccessDenied, 1117));
 
 class ReplaceRefused : public RewriteSafetyTest, public ::testing::WithParamInterface<int> {};
 
@@ -139,7 +167,7 @@ TEST_P(ReplaceRefused, WhileTheFileIsHeldOpenFallsBackToRewritingInPlace) {
         return override_.original().createAlways(name, h);
     };
     EXPECT_EQ(restoreCode(), 0);
-    EXPECT_EQ(cut, std::vector<std::string>{"dane500.dat"});
+    EXPECT_EQ(cut, std::vector<std::string>{folder_.file("dane500.dat")});
     expectRestoredAlone();
 }
 
@@ -171,25 +199,26 @@ TEST_F(RewriteSafetyTest, ARewriteInPlaceFailsAsThePlainRewriteDoes) {
     };
     EXPECT_EQ(restoreCode(), 112);
     const ByteVector restored = test::restoredBytes(records_);
-    EXPECT_EQ(test::readBytes("dane500.dat"), ByteVector(restored.begin(), restored.begin() + 280));
-    EXPECT_EQ(test::folderEntries(), std::set<std::string>{"dane500.dat"});
+    EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")),
+              ByteVector(restored.begin(), restored.begin() + 280));
+    EXPECT_EQ(folder_.entries(), std::set<std::string>{"dane500.dat"});
 }
 
 TEST_F(RewriteSafetyTest, ATakenTemporaryNameIsPassedOverAndLeftAlone) {
     const std::string taken = temporaryFileName("dane500.dat", currentProcessId(), 0);
     const ByteVector foreign{9, 8, 7};
-    test::writeBytes(taken, foreign);
+    test::writeBytes(folder_.file(taken), foreign);
     EXPECT_EQ(restoreCode(), 0);
-    EXPECT_EQ(test::readBytes("dane500.dat"), test::restoredBytes(records_));
-    EXPECT_EQ(test::readBytes(taken), foreign);
-    EXPECT_EQ(test::folderEntries(), (std::set<std::string>{"dane500.dat", taken}));
+    EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), test::restoredBytes(records_));
+    EXPECT_EQ(test::readBytes(folder_.file(taken)), foreign);
+    EXPECT_EQ(folder_.entries(), (std::set<std::string>{"dane500.dat", taken}));
 }
 
 TEST_F(RewriteSafetyTest, WritingGivenRecordsKeepsEveryRecordAsGivenWhateverItsStatus) {
     const std::vector<QuestionRecord> given{records_[3], records_[1], records_[0]};
-    writeLevelRecords("dane500.dat", given);
-    EXPECT_EQ(test::readBytes("dane500.dat"), test::bytesOf(given));
-    EXPECT_EQ(test::folderEntries(), std::set<std::string>{"dane500.dat"});
+    writeLevelRecords("dane500.dat", given, folder_.path());
+    EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), test::bytesOf(given));
+    EXPECT_EQ(folder_.entries(), std::set<std::string>{"dane500.dat"});
 }
 
 TEST_F(RewriteSafetyTest, WritingGivenRecordsFailingPartWayLeavesTheOriginalIntact) {
@@ -198,7 +227,7 @@ TEST_F(RewriteSafetyTest, WritingGivenRecordsFailingPartWayLeavesTheOriginalInta
                                   std::size_t& done) {
         return ++writes == 2 ? 112 : override_.original().write(h, buffer, count, done);
     };
-    EXPECT_THROW(writeLevelRecords("dane500.dat", records_), EInOutError);
+    EXPECT_THROW(writeLevelRecords(folder_.file("dane500.dat"), records_), EInOutError);
     expectOriginalAlone();
 }
 

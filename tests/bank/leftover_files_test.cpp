@@ -1,0 +1,117 @@
+// Temporary files left by a killed rewrite: recognised by name, removed by the next rewrite
+// of their level once their process has ended, never while it runs, and listed by inspection.
+#include "bank/leftover_files.h"
+
+#include <gtest/gtest.h>
+
+#include "bank/bank_file_inspection.h"
+#include "bank/file_calls.h"
+#include "bank/in_out_error.h"
+#include "bank/level_file_writer.h"
+#include "bank/restore.h"
+#include "test_support.h"
+
+namespace bank {
+namespace {
+
+struct NameCase {
+    std::string entry;
+    std::optional<std::uint32_t> processId;
+};
+
+TEST(LeftoverProcessId, IsReadOnlyFromATemporaryNameOfThatVeryFile) {
+    const NameCase table[] = {
+        {"dane500.dat.~qr1234", 1234},
+        {"dane500.dat.~qr1234-2", 1234},
+        {"dane500.dat.~qr4294967295", 4294967295u},
+        {"dane500.dat.~qr4294967296", std::nullopt},  // beyond any process id
+        {"dane500.dat.~qr", std::nullopt},
+        {"dane500.dat.~qrx", std::nullopt},
+        {"dane500.dat.~qr12-", std::nullopt},
+        {"dane500.dat.~qr12-x", std::nullopt},
+        {"dane500.dat.~qr12b", std::nullopt},  // a replace's backup: never taken for a leftover
+        {"dane500.dat.~qr-12", std::nullopt},
+        {"dane5000.dat.~qr12", std::nullopt},  // another level's
+        {"dane500.dat", std::nullopt},
+        {"xdane500.dat.~qr12", std::nullopt},
+    };
+    for (const NameCase& row : table) {
+        EXPECT_EQ(leftoverProcessId(row.entry, "dane500.dat"), row.processId) << row.entry;
+    }
+}
+
+class LeftoverTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        records_ = test::statusOneRecords(3);
+        test::writeBytes(folder_.file("dane500.dat"), test::bytesOf(records_));
+        // 111 has ended, 222 still runs.
+        override_.calls().processRunning = [](std::uint32_t processId) { return processId == 222; };
+    }
+    void plant(const std::string& name) { test::writeBytes(folder_.file(name), {1, 2, 3}); }
+
+    test::TempBankFolder folder_;
+    test::FileCallsOverride override_;
+    std::vector<QuestionRecord> records_;
+};
+
+TEST_F(LeftoverTest, ARestoreRemovesItsLevelsLeftoversOfEndedProcessesOnly) {
+    const std::string own = "dane500.dat.~qr" + std::to_string(currentProcessId()) + "-9";
+    for (const std::string name :
+         {"dane500.dat.~qr111", "dane500.dat.~qr111-1", "dane500.dat.~qr222", "dane200.dat.~qr111",
+          "dane500.dat.~qr111b", own.c_str()}) {
+        plant(name);
+    }
+    RestoreLevel("500", folder_.path());
+
+    EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), test::restoredBytes(records_));
+    EXPECT_EQ(folder_.entries(),
+              (std::set<std::string>{"dane500.dat", "dane500.dat.~qr222", "dane200.dat.~qr111",
+                                     "dane500.dat.~qr111b", own}));
+}
+
+TEST_F(LeftoverTest, WritingGivenRecordsRemovesThemToo) {
+    plant("dane500.dat.~qr111");
+    writeLevelRecords("dane500.dat", records_, folder_.path());
+    EXPECT_EQ(folder_.entries(), std::set<std::string>{"dane500.dat"});
+}
+
+TEST_F(LeftoverTest, AFailingRemovalDoesNotStopTheRestore) {
+    plant("dane500.dat.~qr111");
+    int removals = 0;
+    override_.calls().remove = [&](const std::string& name) {
+        ++removals;
+        EXPECT_EQ(name, folder_.file("dane500.dat.~qr111"));
+        return io_code::kAccessDenied;
+    };
+    RestoreLevel("500", folder_.path());
+    EXPECT_EQ(removals, 1);
+    EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), test::restoredBytes(records_));
+}
+
+TEST_F(LeftoverTest, InspectionListsThemAsDamageAlsoBesideAMissingFile) {
+    plant("dane500.dat.~qr222");
+    plant("dane500.dat.~qr111-3");
+    plant("dane300.dat.~qr111");
+    const BankFileReport report = inspectBankFile(folder_.file("dane500.dat"));
+    ASSERT_EQ(report.leftovers.size(), 2u);
+    EXPECT_EQ(report.leftovers[0].name, "dane500.dat.~qr111-3");
+    EXPECT_EQ(report.leftovers[0].processId, 111u);
+    EXPECT_EQ(report.leftovers[1].name, "dane500.dat.~qr222");
+    EXPECT_TRUE(report.damaged());
+
+    const BankFileReport missing = inspectBankFile(folder_.file("dane300.dat"));
+    EXPECT_FALSE(missing.exists);
+    ASSERT_EQ(missing.leftovers.size(), 1u);
+    EXPECT_TRUE(missing.damaged());
+    EXPECT_FALSE(inspectBankFile(folder_.file("dane400.dat")).damaged());
+}
+
+TEST(ProcessRunning, IsTrueForThisProcessAndFalseForOneThatHasEnded) {
+    const FileCalls& calls = platformFileCalls();
+    EXPECT_TRUE(calls.processRunning(currentProcessId()));
+    EXPECT_FALSE(calls.processRunning(test::endedProcessId()));
+}
+
+}  // namespace
+}  // namespace bank
