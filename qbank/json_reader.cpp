@@ -196,6 +196,9 @@ class Parser {
         if (atEnd()) {
             fail("the string is not closed");
         }
+        if (std::string_view("\"\\/bfnrtu").find(c) == std::string_view::npos) {
+            fail("unknown escape");
+        }
         advance();
         switch (c) {
             case '"':
