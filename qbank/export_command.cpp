@@ -77,8 +77,8 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
         out << text;
         return kExitSuccess;
     }
-    if (!writeWholeFile(options.output, text)) {
-        err << "qbank: " << options.output << ": cannot be written\n";
+    if (const std::string failure = writeWholeFile(options.output, text); !failure.empty()) {
+        err << "qbank: " << options.output << ": " << failure << '\n';
         return kExitFailure;
     }
     out << target.description() << ": " << rows.size()

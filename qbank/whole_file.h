@@ -1,6 +1,8 @@
 #pragma once
 // The files that export writes and import reads, whole, at a path the user gave (relative
-// to the working folder). Not question bank files: those go through bank/.
+// to the working folder). Not question bank files: those go through bank/. Written over the
+// platform's file calls and read through ReadOnlyFile, which keeps the C++ file streams (and
+// their size) out of qbank.exe.
 
 #include <cstddef>
 #include <optional>
@@ -13,12 +15,13 @@ inline constexpr std::size_t kMaxQuestionFileSize = 64 * 1024 * 1024;
 
 struct WholeFile {
     std::optional<std::string> bytes;
-    std::string failure;  // why there are no bytes: "cannot be read", "larger than 64 MiB"
+    std::string failure;  // why there are no bytes: "File not found.", "larger than 64 MiB ..."
 };
 
 WholeFile readWholeFile(const std::string& utf8Path);
 
-// Writes the bytes as the file's whole content; false when that failed.
-bool writeWholeFile(const std::string& utf8Path, const std::string& bytes);
+// Writes the bytes as the file's whole content (created, or cut to 0 bytes first); the
+// error's message when that failed, empty otherwise.
+std::string writeWholeFile(const std::string& utf8Path, const std::string& bytes);
 
 }  // namespace qbank
