@@ -36,7 +36,8 @@ struct FileCalls {
     // The handle is gone afterwards, also when the call reports an error.
     std::function<int(FileHandle handle)> close;
     // Puts the closed file `replacement` in the place of `replaced`, keeping the replaced
-    // file's attributes and security, and makes the change durable. When it fails, both names
+    // file's attributes and security (or under that name, when there is no such file yet),
+    // and makes the change durable. When it fails, both names
     // hold what they held before (except after a failure to make a completed rename durable),
     // and kReplaceNotApplicable asks for a rewrite in place instead.
     std::function<int(const std::string& replacement, const std::string& replaced)> replace;
