@@ -65,17 +65,22 @@ TEST_P(UsageErrorTest, ExitsWithStatus2AndTellsWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UsageErrorTest,
-    ::testing::Values(
-        std::vector<std::string>{}, std::vector<std::string>{"frobnicate"},
-        std::vector<std::string>{"restore"}, std::vector<std::string>{"restore", "100", "--all"},
-        std::vector<std::string>{"restore", "100", "--force"}, std::vector<std::string>{"show"},
-        std::vector<std::string>{"show", "100", "--used", "--available"},
-        std::vector<std::string>{"status", "extra"}, std::vector<std::string>{"status", "--dir"},
-        std::vector<std::string>{"export"},
-        std::vector<std::string>{"export", "100", "--format", "xml"},
-        std::vector<std::string>{"import", "100"},
-        std::vector<std::string>{"import", "100", "q.csv", "--format", "txt"},
-        std::vector<std::string>{"check", "100"}));
+    ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"frobnicate"},
+                      std::vector<std::string>{"restore"},
+                      std::vector<std::string>{"restore", "100", "--all"},
+                      std::vector<std::string>{"restore", "100", "--force"},
+                      std::vector<std::string>{"show"},
+                      std::vector<std::string>{"show", "100", "--used", "--available"},
+                      std::vector<std::string>{"status", "extra"},
+                      std::vector<std::string>{"status", "--dir"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Authoring, UsageErrorTest,
+    ::testing::Values(std::vector<std::string>{"export"},
+                      std::vector<std::string>{"export", "100", "--format", "xml"},
+                      std::vector<std::string>{"import", "100"},
+                      std::vector<std::string>{"import", "100", "q.csv", "--format", "txt"},
+                      std::vector<std::string>{"check", "100"}));
 
 TEST_F(CommandLineTest, FolderNamesBeyondAsciiReachTheProgramIntact) {
     const std::filesystem::path polish =
