@@ -15,7 +15,8 @@ struct ParseFailure {
 
 class Parser {
   public:
-    Parser(std::string_view bytes, std::size_t maxDepth) : bytes_(bytes), maxDepth_(maxDepth) {}
+    Parser(std::string_view bytes, std::size_t maxDepth, std::size_t maxValues)
+        : bytes_(bytes), maxDepth_(maxDepth), valuesLeft_(maxValues) {}
 
     JsonValue document() {
         skipBlanks();
@@ -68,6 +69,10 @@ class Parser {
         JsonValue value;
         value.line = line_;
         value.column = column_;
+        if (valuesLeft_ == 0) {
+            fail("too many values");
+        }
+        --valuesLeft_;
         if (atEnd()) {
             fail("a value is missing at the end of the text");
         }
@@ -311,6 +316,7 @@ class Parser {
 
     std::string_view bytes_;
     std::size_t maxDepth_;
+    std::size_t valuesLeft_;
     std::size_t position_ = 0;
     std::size_t line_ = 1;
     std::size_t column_ = 1;
@@ -318,13 +324,13 @@ class Parser {
 
 }  // namespace
 
-JsonDocument parseJson(std::string_view bytes, std::size_t maxDepth) {
+JsonDocument parseJson(std::string_view bytes, std::size_t maxDepth, std::size_t maxValues) {
     JsonDocument document;
     if (bytes.starts_with(kByteOrderMark)) {
         bytes.remove_prefix(kByteOrderMark.size());
     }
     try {
-        document.value = Parser(bytes, maxDepth).document();
+        document.value = Parser(bytes, maxDepth, maxValues).document();
     } catch (const ParseFailure& failure) {
         document.error = failure.error;
     }

@@ -43,8 +43,10 @@ struct JsonDocument {
 };
 
 // One JSON value, with blanks around it; a UTF-8 byte-order mark at the start is skipped.
-// Arrays and objects nested deeper than `maxDepth` are refused.
-JsonDocument parseJson(std::string_view bytes, std::size_t maxDepth = 64);
+// Arrays and objects nested deeper than `maxDepth`, and more than `maxValues` values in all
+// (each takes far more memory than its text), are refused.
+JsonDocument parseJson(std::string_view bytes, std::size_t maxDepth = 64,
+                       std::size_t maxValues = 1000000);
 
 // "a string", "a number", ... for messages.
 const char* jsonKindName(JsonValue::Kind kind);

@@ -202,7 +202,10 @@ std::string writeQuestionJson(std::span<const RecordRow> rows, std::string_view 
 
 ImportedQuestions readQuestionJson(std::string_view bytes) {
     ImportedQuestions result;
-    const JsonDocument document = parseJson(bytes);
+    // A record takes 13 values; room for a few more records than a level holds, so that too
+    // many of them are reported as such.
+    constexpr std::size_t kMaxValues = 64 * (kMaxImportedRecords + 1);
+    const JsonDocument document = parseJson(bytes, 64, kMaxValues);
     if (document.error) {
         result.problems.push_back(
             {document.error->line, document.error->column, 0, "", document.error->message});

@@ -240,6 +240,14 @@ TEST(JsonRead, ReadsValuesWithTheirPlaces) {
     EXPECT_EQ(top.members[3].key, "a");
 }
 
+TEST(JsonRead, RefusesMoreValuesThanAllowed) {
+    EXPECT_FALSE(parseJson("[1,2,3]", 64, 4).error);
+    const JsonDocument document = parseJson("[1,2,3,4]", 64, 4);
+    ASSERT_TRUE(document.error);
+    EXPECT_EQ(document.error->column, 8u);
+    EXPECT_EQ(document.error->message, "too many values");
+}
+
 TEST(JsonRead, KeepsNulAndControlEscapes) {
     const JsonDocument document = parseJson("\"a\\u0000b\\u001f\\\"\\\\\\/\\b\\f\\r\\t\"");
     ASSERT_FALSE(document.error);

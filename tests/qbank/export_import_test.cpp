@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
 // One broken record, as a CSV row and as a JSON object; the same refusal from both.
 struct BrokenCase {
     std::string label;
-    std::vector<std::string> values;  // the ten columns in header order
+    std::vector<std::string> values;  // the columns in header order: all ten, or all but raw
     std::string csvMessage;           // after "FILE:2:COLUMN: "
     std::string jsonMessage;          // the same when empty
 };
@@ -269,9 +269,7 @@ std::string jsonOf(const std::vector<std::string>& values) {
                        nlohmann::json(values[3]).dump() + "," + nlohmann::json(values[4]).dump() +
                        "," + nlohmann::json(values[5]).dump() + "," +
                        nlohmann::json(values[6]).dump() + "]";
-    if (values.size() > 7) {
-        item += ",\"extra\":" + number(values[7]);
-    }
+    item += ",\"extra\":" + number(values[7]);
     if (values.size() > 9) {
         item += ",\"raw\":" + nlohmann::json(values[9]).dump();
     }
@@ -331,9 +329,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "within its length)",
                        ""},
             BrokenCase{"WrongColumnCount",
-                       std::vector<std::string>{"1", "5", "Pytanie", "a", "b", "c", "d"},
-                       "record 1: 7 fields, but 10 columns are expected",
-                       "record 1: the key \"extra\" is missing"}),
+                       std::vector<std::string>{"1", "5", "Pytanie", "a", "b", "c", "d", "0", "0"},
+                       "record 1: 9 fields, but 10 columns are expected",
+                       "record 1: the key \"raw\" is missing"}),
         ::testing::Bool()),
     [](const auto& testCase) {
         return std::get<0>(testCase.param).label + (std::get<1>(testCase.param) ? "Json" : "Csv");
