@@ -43,7 +43,8 @@ struct FileCalls {
     // The handle is gone afterwards, also when the call reports an error.
     std::function<int(FileHandle handle)> close;
     // Puts the closed file `replacement` in the place of `replaced`, keeping the replaced
-    // file's attributes and security. When it fails, both names hold what they held before,
+    // file's attributes and security (or under that name, when there is no such file yet).
+    // When it fails, both names hold what they held before,
     // and kReplaceNotApplicable asks for a rewrite in place instead (a link, an owner or mode
     // the new file cannot take). Should the old file be moved away and neither file go back
     // under its name, it raises EInOutError naming the file that holds the old content.

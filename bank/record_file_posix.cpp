@@ -62,7 +62,8 @@ std::string folderOf(const std::string& name) {
 int takeOverIdentity(const std::string& replacement, const std::string& replaced) {
     struct stat old {};
     if (::lstat(replaced.c_str(), &old) != 0) {
-        return lastError();
+        // No file yet (a level made by an import): the new one keeps its own.
+        return errno == ENOENT ? 0 : lastError();
     }
     if (!S_ISREG(old.st_mode) || old.st_nlink != 1) {
         return kReplaceNotApplicable;

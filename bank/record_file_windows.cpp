@@ -129,6 +129,15 @@ int replaceFile(const std::string& replacement, const std::string& replaced) {
         return 0;
     }
     const int code = lastError();
+    if (code == ERROR_FILE_NOT_FOUND &&
+        ::GetFileAttributesW(replacedPath.c_str()) == INVALID_FILE_ATTRIBUTES &&
+        ::GetLastError() == ERROR_FILE_NOT_FOUND) {
+        // No file yet (a level made by an import): the new one simply takes the name, unless
+        // a file has appeared there in the meantime.
+        return ::MoveFileExW(replacementPath.c_str(), replacedPath.c_str(), MOVEFILE_WRITE_THROUGH)
+                   ? 0
+                   : lastError();
+    }
     if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
         // The old file is under the backup name and the new one could not take its place.
         return recoverHalfDoneReplace(code, win32::toUtf8(replacementPath),

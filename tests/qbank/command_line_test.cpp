@@ -20,7 +20,7 @@ TEST_F(CommandLineTest, HelpNamesTheCommands) {
 
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_THAT(result.out, HasSubstr("Usage: qbank"));
-    for (const char* command : {"status", "show", "restore"}) {
+    for (const char* command : {"status", "show", "restore", "export", "import", "check"}) {
         EXPECT_THAT(result.out, HasSubstr(std::string("\n  ") + command + " ")) << command;
     }
 }
@@ -31,6 +31,20 @@ TEST_F(CommandLineTest, HelpOfACommandNamesItsOptions) {
     EXPECT_EQ(result.exitStatus, 0);
     for (const char* option : {"--all", "--dir", "--dry-run"}) {
         EXPECT_THAT(result.out, HasSubstr(option)) << option;
+    }
+}
+
+TEST_F(CommandLineTest, HelpOfExportAndImportExplainsTheRows) {
+    const ProgramRun exportHelp = run({"export", "--help"});
+    const ProgramRun importHelp = run({"import", "--help"});
+
+    EXPECT_EQ(exportHelp.exitStatus, 0);
+    for (const char* text : {"--format", "--dir", "--output", "OFFSET=HEX", "byte for byte"}) {
+        EXPECT_THAT(exportHelp.out, HasSubstr(text)) << text;
+    }
+    EXPECT_EQ(importHelp.exitStatus, 0);
+    for (const char* text : {"--format", "--dir", "--dry-run", "Windows-1250", "3500"}) {
+        EXPECT_THAT(importHelp.out, HasSubstr(text)) << text;
     }
 }
 
@@ -57,6 +71,14 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{"restore", "100", "--force"}, std::vector<std::string>{"show"},
         std::vector<std::string>{"show", "100", "--used", "--available"},
         std::vector<std::string>{"status", "extra"}, std::vector<std::string>{"status", "--dir"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Authoring, UsageErrorTest,
+    ::testing::Values(std::vector<std::string>{"export"},
+                      std::vector<std::string>{"export", "100", "--format", "xml"},
+                      std::vector<std::string>{"import", "100"},
+                      std::vector<std::string>{"import", "100", "q.csv", "--format", "txt"},
+                      std::vector<std::string>{"check", "100"}));
 
 TEST_F(CommandLineTest, FolderNamesBeyondAsciiReachTheProgramIntact) {
     const std::filesystem::path polish =

@@ -1,0 +1,89 @@
+#include "qbank/export_command.h"
+
+#include <vector>
+
+#include "bank/bank_file_inspection.h"
+#include "bank/error_box_text.h"
+#include "bank/in_out_error.h"
+#include "qbank/bank_file_problems.h"
+#include "qbank/bank_file_target.h"
+#include "qbank/bank_folder.h"
+#include "qbank/exit_status.h"
+#include "qbank/question_file.h"
+#include "qbank/record_row.h"
+#include "qbank/utf8_path.h"
+#include "qbank/whole_file.h"
+
+namespace qbank {
+
+int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err) {
+    QuestionFormat format = QuestionFormat::Csv;
+    if (!options.format.empty()) {
+        format = options.format == "json" ? QuestionFormat::Json : QuestionFormat::Csv;
+    } else if (!options.output.empty()) {
+        const std::optional<QuestionFormat> named = formatOfFileName(options.output);
+        if (!named) {
+            err << "qbank: " << options.output
+                << ": the name ends in neither .csv nor .json; give --format\n";
+            return kExitUsage;
+        }
+        format = *named;
+    }
+    if (!usableBankFolder(options.folder, err)) {
+        return kExitUsage;
+    }
+    BankFileTarget target;
+    try {
+        target = levelTarget(options.level, pathFromUtf8(options.folder));
+    } catch (const bank::EInOutError& error) {
+        err << "qbank: level " << options.level << ": " << bank::errorBoxText(error.what()) << '\n';
+        return kExitFailure;
+    }
+
+    // Only as many records as a level may hold are kept: a file with more is refused anyway.
+    std::vector<RecordRow> rows;
+    std::vector<std::string> recordFaults;
+    const bank::BankFileReport report = bank::inspectBankFile(
+        utf8FromPath(target.path), [&](std::uint64_t position, const bank::QuestionRecord& record) {
+            for (const std::string& fault : recordProblems(record)) {
+                recordFaults.push_back("record " + std::to_string(position) + ": " + fault);
+            }
+            if (rows.size() < kMaxImportedRecords && recordFaults.empty()) {
+                rows.push_back(rowFromRecord(record));
+            }
+        });
+    if (!report.opened) {
+        err << "qbank: " << target.description() << ": "
+            << bank::errorBoxText(bank::inOutErrorMessage(report.errorCode)) << '\n';
+        return kExitFailure;
+    }
+    std::vector<std::string> faults;
+    for (const BankFileProblem& problem : problemsOf(report)) {
+        faults.push_back(problem.message);
+    }
+    faults.insert(faults.end(), recordFaults.begin(), recordFaults.end());
+    if (!faults.empty()) {
+        // An export that left out what the file holds would not come back as the same file.
+        for (const std::string& fault : faults) {
+            err << "qbank: " << target.description() << ": " << fault << '\n';
+        }
+        err << "qbank: nothing exported: the file holds what an export cannot carry\n";
+        return kExitFailure;
+    }
+
+    const std::string text = format == QuestionFormat::Csv ? writeQuestionCsv(rows)
+                                                           : writeQuestionJson(rows, target.name);
+    if (options.output.empty()) {
+        out << text;
+        return kExitSuccess;
+    }
+    if (const std::string failure = writeWholeFile(options.output, text); !failure.empty()) {
+        err << "qbank: " << options.output << ": " << failure << '\n';
+        return kExitFailure;
+    }
+    out << target.description() << ": " << rows.size()
+        << (rows.size() == 1 ? " record" : " records") << " exported to " << options.output << '\n';
+    return kExitSuccess;
+}
+
+}  // namespace qbank

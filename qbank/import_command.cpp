@@ -1,0 +1,71 @@
+#include "qbank/import_command.h"
+
+#include "bank/error_box_text.h"
+#include "bank/in_out_error.h"
+#include "bank/level_file_writer.h"
+#include "qbank/bank_file_target.h"
+#include "qbank/bank_folder.h"
+#include "qbank/exit_status.h"
+#include "qbank/question_file.h"
+#include "qbank/utf8_path.h"
+#include "qbank/whole_file.h"
+
+namespace qbank {
+
+int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err) {
+    std::optional<QuestionFormat> format;
+    if (!options.format.empty()) {
+        format = options.format == "json" ? QuestionFormat::Json : QuestionFormat::Csv;
+    } else {
+        format = formatOfFileName(options.file);
+        if (!format) {
+            err << "qbank: " << options.file
+                << ": the name ends in neither .csv nor .json; give --format\n";
+            return kExitUsage;
+        }
+    }
+    if (!usableBankFolder(options.folder, err)) {
+        return kExitUsage;
+    }
+    BankFileTarget target;
+    try {
+        target = levelTarget(options.level, pathFromUtf8(options.folder));
+    } catch (const bank::EInOutError& error) {
+        err << "qbank: level " << options.level << ": " << bank::errorBoxText(error.what()) << '\n';
+        return kExitFailure;
+    }
+
+    const WholeFile file = readWholeFile(options.file);
+    if (!file.bytes) {
+        err << "qbank: " << options.file << ": " << file.failure << '\n';
+        return kExitFailure;
+    }
+    const ImportedQuestions imported = readQuestionFile(*file.bytes, *format);
+    if (!imported.problems.empty()) {
+        for (const ImportProblem& problem : imported.problems) {
+            err << "qbank: " << describeProblem(options.file, problem) << '\n';
+        }
+        err << "qbank: nothing imported; " << target.description() << " is left untouched\n";
+        return kExitFailure;
+    }
+
+    const std::size_t count = imported.records.size();
+    const char* noun = count == 1 ? " record" : " records";
+    if (options.dryRun) {
+        out << target.description() << ": would import " << count << noun << " from "
+            << options.file << "\ndry run: no file was changed\n";
+        return kExitSuccess;
+    }
+    try {
+        bank::writeLevelRecords(utf8FromPath(target.path), imported.records);
+    } catch (const bank::EInOutError& error) {
+        err << "qbank: " << target.description() << ": " << bank::errorBoxText(error.what())
+            << '\n';
+        return kExitFailure;
+    }
+    out << target.description() << ": imported " << count << noun << " from " << options.file
+        << '\n';
+    return kExitSuccess;
+}
+
+}  // namespace qbank

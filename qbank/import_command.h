@@ -1,0 +1,23 @@
+#pragma once
+// qbank import: a level's file built from a CSV or JSON file of rows (question_file.h),
+// written through the same guarded rewrite as a restore, or not at all.
+
+#include <ostream>
+#include <string>
+
+namespace qbank {
+
+struct ImportOptions {
+    std::string level;   // UTF-8 level text
+    std::string file;    // UTF-8 path of the rows
+    std::string format;  // "csv", "json", or empty: from the file's name
+    std::string folder;  // UTF-8; the bank's folder, empty for the working folder
+    bool dryRun = false;
+};
+
+// 0 when imported (or, dry, when it would be); 1 when the rows have problems (every one is
+// reported and the bank is untouched) or the level's file cannot be written; 2 for a format
+// or folder that cannot be used.
+int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace qbank

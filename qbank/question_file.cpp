@@ -1,0 +1,44 @@
+#include "qbank/question_file.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace qbank {
+
+std::optional<QuestionFormat> formatOfFileName(std::string_view name) {
+    const auto endsWith = [name](std::string_view ending) {
+        return name.size() >= ending.size() &&
+               std::equal(
+                   ending.begin(), ending.end(), name.end() - ending.size(),
+                   [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    };
+    if (endsWith(".csv")) {
+        return QuestionFormat::Csv;
+    }
+    if (endsWith(".json")) {
+        return QuestionFormat::Json;
+    }
+    return std::nullopt;
+}
+
+ImportedQuestions readQuestionFile(std::string_view bytes, QuestionFormat format) {
+    return format == QuestionFormat::Csv ? readQuestionCsv(bytes) : readQuestionJson(bytes);
+}
+
+std::string describeProblem(std::string_view fileName, const ImportProblem& problem) {
+    std::string text(fileName);
+    if (problem.line != 0) {
+        text += ":" + std::to_string(problem.line);
+        if (problem.column != 0) {
+            text += ":" + std::to_string(problem.column);
+        }
+    }
+    text += ": ";
+    if (problem.record != 0) {
+        text += "record " + std::to_string(problem.record);
+        text += problem.field.empty() ? ": " : ", " + problem.field + ": ";
+    }
+    return text + problem.message;
+}
+
+}  // namespace qbank

@@ -1,0 +1,61 @@
+#pragma once
+// The files that export writes and import reads: a level's records as CSV or JSON rows
+// (record_row.h). Writing and reading work on bytes in memory and do no I/O, so a reader
+// can be given any bytes at all (a fuzz target calls readQuestionFile directly).
+//
+// CSV: UTF-8 with a byte-order mark, CRLF line ends, the header row
+//   status,number,question,answer1,answer2,answer3,answer4,extra,available,raw
+// then one row per record in file order. Read: RFC 4180 as spreadsheet programs write it
+// (see csv_text.h); lines that are wholly empty are skipped.
+// JSON: {"file": NAME, "questions": [ROW, ...]}, a ROW being
+//   {"number":N,"status":N,"available":N,"question":S,"answers":[S,S,S,S],"extra":N,"raw":S}
+// with the key names of show --json; one row per line. Read strictly: every key of a row
+// present, once, and no other; "file" is optional and only informs.
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bank/question_record.h"
+#include "qbank/record_row.h"
+
+namespace qbank {
+
+enum class QuestionFormat { Csv, Json };
+
+// ".csv" or ".json" at the end of a file name, in any case; nothing otherwise.
+std::optional<QuestionFormat> formatOfFileName(std::string_view name);
+
+std::string writeQuestionCsv(std::span<const RecordRow> rows);
+std::string writeQuestionJson(std::span<const RecordRow> rows, std::string_view fileName);
+
+// Where a problem was found and what it is. Line and column count from 1; 0 when the
+// problem concerns the file as a whole. A problem of a record names the record (counted
+// from 1 in file order) and its field.
+struct ImportProblem {
+    std::size_t line = 0;
+    std::size_t column = 0;
+    std::size_t record = 0;
+    std::string field;
+    std::string message;
+};
+
+struct ImportedQuestions {
+    std::vector<bank::QuestionRecord> records;  // to be used only without problems
+    std::vector<ImportProblem> problems;        // every problem found, in file order
+};
+
+// A level holds at most this many records.
+inline constexpr std::size_t kMaxImportedRecords = 3500;
+
+ImportedQuestions readQuestionFile(std::string_view bytes, QuestionFormat format);
+ImportedQuestions readQuestionCsv(std::string_view bytes);   // question_csv.cpp
+ImportedQuestions readQuestionJson(std::string_view bytes);  // question_json.cpp
+
+// "questions.csv:4:12: record 3, answer2: 27 characters, but the field holds 25".
+std::string describeProblem(std::string_view fileName, const ImportProblem& problem);
+
+}  // namespace qbank

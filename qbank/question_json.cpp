@@ -1,0 +1,218 @@
+// The JSON form of a level's records.
+#include <array>
+
+#include "qbank/json_reader.h"
+#include "qbank/json_text.h"
+#include "qbank/question_file.h"
+
+namespace qbank {
+namespace {
+
+using Kind = JsonValue::Kind;
+
+constexpr std::array<RowField, 4> kAnswerFields{RowField::Answer1, RowField::Answer2,
+                                                RowField::Answer3, RowField::Answer4};
+
+// The keys of a row, in the order they are written, and the kind each must have.
+struct RowKey {
+    const char* name;
+    Kind kind;
+};
+constexpr std::array<RowKey, 7> kRowKeys{{{"number", Kind::Number},
+                                          {"status", Kind::Number},
+                                          {"available", Kind::Number},
+                                          {"question", Kind::String},
+                                          {"answers", Kind::Array},
+                                          {"extra", Kind::Number},
+                                          {"raw", Kind::String}}};
+
+void writeRow(const RecordRow& row, std::string& json) {
+    // The integers are decimal digits already.
+    json += "{\"number\":" + row[RowField::Number] + ",\"status\":" + row[RowField::Status] +
+            ",\"available\":" + row[RowField::Available] +
+            ",\"question\":" + jsonString(row[RowField::Question]) + ",\"answers\":[";
+    for (std::size_t i = 0; i < kAnswerFields.size(); ++i) {
+        json += (i == 0 ? "" : ",") + jsonString(row[kAnswerFields[i]]);
+    }
+    json +=
+        "],\"extra\":" + row[RowField::Extra] + ",\"raw\":" + jsonString(row[RowField::Raw]) + "}";
+}
+
+class RowReader {
+  public:
+    explicit RowReader(ImportedQuestions& result) : result_(result) {}
+
+    void readTop(const JsonValue& top) {
+        if (top.kind != Kind::Object) {
+            problem(top, 0, "",
+                    std::string("the file must hold an object with \"questions\", not ") +
+                        jsonKindName(top.kind));
+            return;
+        }
+        const JsonValue* questions = nullptr;
+        bool sawFile = false;
+        for (const JsonMember& member : top.members) {
+            if (member.key == "questions") {
+                if (questions != nullptr) {
+                    problem(member.value, 0, "", "\"questions\" given twice");
+                    continue;
+                }
+                questions = &member.value;
+            } else if (member.key == "file") {
+                if (sawFile) {
+                    problem(member.value, 0, "", "\"file\" given twice");
+                }
+                sawFile = true;
+            } else {
+                problem(member.value, 0, "", "unknown key \"" + member.key + "\"");
+            }
+        }
+        if (questions == nullptr) {
+            problem(top, 0, "", "the key \"questions\" is missing");
+            return;
+        }
+        if (questions->kind != Kind::Array) {
+            problem(*questions, 0, "",
+                    std::string("\"questions\" must be an array, not ") +
+                        jsonKindName(questions->kind));
+            return;
+        }
+        std::size_t recordNumber = 0;
+        for (const JsonValue& item : questions->items) {
+            ++recordNumber;
+            if (recordNumber > kMaxImportedRecords) {
+                problem(item, 0, "",
+                        "more than " + std::to_string(kMaxImportedRecords) +
+                            " records; a level holds at most " +
+                            std::to_string(kMaxImportedRecords));
+                break;
+            }
+            readRow(item, recordNumber);
+        }
+    }
+
+  private:
+    void problem(const JsonValue& at, std::size_t record, std::string field, std::string message) {
+        result_.problems.push_back(
+            {at.line, at.column, record, std::move(field), std::move(message)});
+    }
+
+    void readRow(const JsonValue& item, std::size_t record) {
+        if (item.kind != Kind::Object) {
+            problem(item, record, "",
+                    std::string("a record must be an object, not ") + jsonKindName(item.kind));
+            return;
+        }
+        std::array<const JsonValue*, kRowKeys.size()> found{};
+        bool usable = true;
+        for (const JsonMember& member : item.members) {
+            std::size_t key = 0;
+            while (key < kRowKeys.size() && member.key != kRowKeys[key].name) {
+                ++key;
+            }
+            if (key == kRowKeys.size()) {
+                problem(member.value, record, "", "unknown key \"" + member.key + "\"");
+                usable = false;
+            } else if (found[key] != nullptr) {
+                problem(member.value, record, member.key, "given twice");
+                usable = false;
+            } else if (member.value.kind != kRowKeys[key].kind) {
+                problem(member.value, record, member.key,
+                        std::string("must be ") + jsonKindName(kRowKeys[key].kind) + ", not " +
+                            jsonKindName(member.value.kind));
+                usable = false;
+            } else {
+                found[key] = &member.value;
+            }
+        }
+        for (std::size_t key = 0; key < kRowKeys.size(); ++key) {
+            if (found[key] == nullptr && !hasKey(item, kRowKeys[key].name)) {
+                problem(item, record, "",
+                        std::string("the key \"") + kRowKeys[key].name + "\" is missing");
+                usable = false;
+            }
+        }
+        const JsonValue* answers = found[4];
+        if (answers != nullptr) {
+            if (answers->items.size() != kAnswerFields.size()) {
+                problem(*answers, record, "answers",
+                        std::to_string(answers->items.size()) + " answers, but a record has 4");
+                usable = false;
+            } else {
+                for (const JsonValue& answer : answers->items) {
+                    if (answer.kind != Kind::String) {
+                        problem(answer, record, "answers",
+                                std::string("an answer must be a string, not ") +
+                                    jsonKindName(answer.kind));
+                        usable = false;
+                    }
+                }
+            }
+        }
+        if (!usable) {
+            return;
+        }
+
+        // Where each field's value stands, for messages.
+        std::array<const JsonValue*, kRowFieldCount> at{};
+        at[static_cast<std::size_t>(RowField::Number)] = found[0];
+        at[static_cast<std::size_t>(RowField::Status)] = found[1];
+        at[static_cast<std::size_t>(RowField::Available)] = found[2];
+        at[static_cast<std::size_t>(RowField::Question)] = found[3];
+        for (std::size_t i = 0; i < kAnswerFields.size(); ++i) {
+            at[static_cast<std::size_t>(kAnswerFields[i])] = &answers->items[i];
+        }
+        at[static_cast<std::size_t>(RowField::Extra)] = found[5];
+        at[static_cast<std::size_t>(RowField::Raw)] = found[6];
+        RecordRow row;
+        for (std::size_t i = 0; i < kRowFieldCount; ++i) {
+            row.values[i] = at[i]->text;
+        }
+        std::vector<FieldProblem> problems;
+        result_.records.push_back(recordFromRow(row, problems));
+        for (const FieldProblem& fieldProblem : problems) {
+            problem(*at[static_cast<std::size_t>(fieldProblem.field)], record,
+                    rowFieldName(fieldProblem.field), fieldProblem.message);
+        }
+    }
+
+    static bool hasKey(const JsonValue& object, std::string_view key) {
+        for (const JsonMember& member : object.members) {
+            if (member.key == key) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    ImportedQuestions& result_;
+};
+
+}  // namespace
+
+std::string writeQuestionJson(std::span<const RecordRow> rows, std::string_view fileName) {
+    std::string json = "{\"file\":" + jsonString(fileName) + ",\"questions\":[";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        json += (i == 0 ? "\n" : ",\n");
+        writeRow(rows[i], json);
+    }
+    json += "\n]}\n";
+    return json;
+}
+
+ImportedQuestions readQuestionJson(std::string_view bytes) {
+    ImportedQuestions result;
+    // A record takes 13 values; room for a few more records than a level holds, so that too
+    // many of them are reported as such.
+    constexpr std::size_t kMaxValues = 64 * (kMaxImportedRecords + 1);
+    const JsonDocument document = parseJson(bytes, 64, kMaxValues);
+    if (document.error) {
+        result.problems.push_back(
+            {document.error->line, document.error->column, 0, "", document.error->message});
+        return result;
+    }
+    RowReader(result).readTop(*document.value);
+    return result;
+}
+
+}  // namespace qbank

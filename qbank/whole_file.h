@@ -1,0 +1,27 @@
+#pragma once
+// The files that export writes and import reads, whole, at a path the user gave (relative
+// to the working folder). Not question bank files: those go through bank/'s operations. Read
+// and written over bank/'s file calls, which keeps the C++ file streams (and their size) out
+// of qbank.exe.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace qbank {
+
+// An exported level is a few megabytes at most; anything much larger is not one.
+inline constexpr std::size_t kMaxQuestionFileSize = 64 * 1024 * 1024;
+
+struct WholeFile {
+    std::optional<std::string> bytes;
+    std::string failure;  // why there are no bytes: "File not found.", "larger than 64 MiB ..."
+};
+
+WholeFile readWholeFile(const std::string& utf8Path);
+
+// Writes the bytes as the file's whole content (created, or cut to 0 bytes first); the
+// error's message when that failed, empty otherwise.
+std::string writeWholeFile(const std::string& utf8Path, const std::string& bytes);
+
+}  // namespace qbank

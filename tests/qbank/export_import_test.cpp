@@ -1,0 +1,558 @@
+// qbank export and import, run as a user would: the round trip gives the same file byte for
+// byte, every refusal names the place and leaves the bank untouched, and a CSV as spreadsheet
+// programs write it comes in as meant.
+#include <nlohmann/json.hpp>
+
+#include <random>
+
+#include "qbank_test.h"
+
+namespace qbank::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+
+using RecordBytes = std::array<std::uint8_t, FixtureRecord::kSize>;
+
+constexpr const char* kHeader =
+    "status,number,question,answer1,answer2,answer3,answer4,extra,available,raw";
+
+// A record of zero bytes with its fields set (texts as Windows-1250 bytes).
+RecordBytes zeroRecord(std::uint16_t status, std::uint32_t number, std::string_view question,
+                       const std::array<std::string_view, 4>& answers, std::uint16_t extra,
+                       std::uint8_t available) {
+    RecordBytes bytes{};
+    bytes[0] = static_cast<std::uint8_t>(status);
+    bytes[1] = static_cast<std::uint8_t>(status >> 8);
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes[4 + i] = static_cast<std::uint8_t>(number >> (8 * i));
+    }
+    const auto setText = [&bytes](TextField field, std::string_view text) {
+        bytes[field.offset] = static_cast<std::uint8_t>(text.size());
+        std::copy(text.begin(), text.end(), bytes.begin() + static_cast<long>(field.offset) + 1);
+    };
+    setText(kQuestion, question);
+    for (std::size_t i = 0; i < 4; ++i) {
+        setText(kAnswers[i], answers[i]);
+    }
+    bytes[264] = static_cast<std::uint8_t>(extra);
+    bytes[265] = static_cast<std::uint8_t>(extra >> 8);
+    bytes[266] = available;
+    return bytes;
+}
+
+Bytes joined(const std::vector<RecordBytes>& records) {
+    Bytes bytes;
+    for (const auto& record : records) {
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    return bytes;
+}
+
+// Records whose 280 bytes are random, with each length byte forced into its field, and the
+// extremes: all bytes 0, all bytes 0xFF with every text full, and texts of nothing but
+// control bytes and the bytes Windows-1250 leaves undefined.
+Bytes randomBank(std::uint32_t seed, std::size_t count) {
+    std::mt19937 random(seed);
+    std::vector<RecordBytes> records;
+    for (std::size_t i = 0; i < count; ++i) {
+        RecordBytes bytes;
+        for (std::uint8_t& byte : bytes) {
+            byte = static_cast<std::uint8_t>(random());
+        }
+        bytes[kQuestion.offset] = static_cast<std::uint8_t>(random() % (kQuestion.capacity + 1));
+        for (const TextField& field : kAnswers) {
+            bytes[field.offset] = static_cast<std::uint8_t>(random() % (field.capacity + 1));
+        }
+        records.push_back(bytes);
+    }
+    records.push_back(RecordBytes{});
+    RecordBytes full;
+    full.fill(0xFF);
+    full[kQuestion.offset] = 150;
+    for (const TextField& field : kAnswers) {
+        full[field.offset] = 25;
+    }
+    records.push_back(full);
+    records.push_back(zeroRecord(1, 7, std::string("\x81\x83\x88\x90\x98\0\r\n\x1b\x7f\",", 12),
+                                 {"\r\n", "\n", "\r", "\t\""}, 1, 1));
+    return joined(records);
+}
+
+class ExportImportTest : public QbankTest {
+  protected:
+    // A file beside the bank folder, named relative to it (the working folder of each run).
+    std::string besideBank(const std::string& name, const std::string& content) {
+        writeBytes(folder_.root() / name, Bytes(content.begin(), content.end()));
+        return "../" + name;
+    }
+    std::string readBeside(const std::string& name) {
+        const Bytes bytes = readBytes(folder_.root() / name);
+        return std::string(bytes.begin(), bytes.end());
+    }
+};
+
+class RoundTripTest : public ExportImportTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(RoundTripTest, ExportThenImportGivesTheSameFileByteForByte) {
+    const std::string file = "../level." + GetParam();
+    const Bytes original = randomBank(20261213, 400);
+    writeLevel("100", original);
+
+    const ProgramRun exported = run({"export", "100", "-o", file});
+    ASSERT_EQ(exported.exitStatus, 0) << exported.err;
+    EXPECT_EQ(exported.out, "level 100 (dane100.dat): 403 records exported to " + file + "\n");
+    writeLevel("100", bankBytes(plainRecords(2)));  // so the import has to write it all
+    const ProgramRun imported = run({"import", "100", file});
+
+    ASSERT_EQ(imported.exitStatus, 0) << imported.err;
+    EXPECT_EQ(imported.out, "level 100 (dane100.dat): imported 403 records from " + file + "\n");
+    EXPECT_EQ(imported.err, "");
+    EXPECT_TRUE(readBytes(levelFile("100")) == original);
+    EXPECT_EQ(bankSnapshot().size(), 1u);  // no temporary file left behind
+}
+
+TEST_P(RoundTripTest, StandardOutputCarriesTheSameExport) {
+    const Bytes original = randomBank(7, 50);
+    writeLevel("2000", original);
+
+    const ProgramRun exported = run({"export", "2000", "--format", GetParam()});
+    ASSERT_EQ(exported.exitStatus, 0) << exported.err;
+    writeLevel("2000", {});
+    const ProgramRun imported =
+        run({"import", "2000", besideBank("piped." + GetParam(), exported.out)});
+
+    ASSERT_EQ(imported.exitStatus, 0) << imported.err;
+    EXPECT_TRUE(readBytes(levelFile("2000")) == original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RoundTripTest, ::testing::Values("csv", "json"));
+
+// "Pytanie źdźbło żółć" and "ŚĄśą Łódź" in Windows-1250.
+constexpr std::string_view kPolishQuestion =
+    "Pytanie \x9F"
+    "d\x9F"
+    "b\xB3o \xBF\xF3\xB3\xE6";
+constexpr std::string_view kPolishAnswer =
+    "\x8C\xA5\x9C\xB9 \xA3\xF3"
+    "d\x9F";
+
+TEST_F(ExportImportTest, CsvIsUtf8WithAByteOrderMarkAndCrlf) {
+    RecordBytes second = zeroRecord(0, 70000, "a, \"b\"", {"x", "", "", ""}, 65535, 0);
+    second[3] = 0x0A;
+    second[270] = 0xFF;
+    writeLevel(
+        "500",
+        joined({zeroRecord(1, 41, kPolishQuestion, {kPolishAnswer, "2", "3", "4"}, 9, 1), second}));
+
+    const ProgramRun result = run({"export", "500"});
+
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out, std::string("\xEF\xBB\xBF") + kHeader +
+                              "\r\n"
+                              "1,41,Pytanie źdźbło żółć,ŚĄśą Łódź,2,3,4,9,1,\r\n"
+                              "0,70000,\"a, \"\"b\"\"\",x,,,,65535,0,3=0a 270=ff\r\n");
+}
+
+TEST_F(ExportImportTest, JsonUsesTheKeysOfShowPlusExtraAndRaw) {
+    RecordBytes record =
+        zeroRecord(1, 41, kPolishQuestion, {kPolishAnswer, "", "", "\x81"}, 300, 1);
+    record[2] = 0x01;
+    writeLevel("500", joined({record}));
+
+    const ProgramRun result = run({"export", "500", "--format", "json"});
+
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    const nlohmann::json expected = {{"file", "dane500.dat"},
+                                     {"questions",
+                                      {{{"number", 41},
+                                        {"status", 1},
+                                        {"available", 1},
+                                        {"question", "Pytanie źdźbło żółć"},
+                                        {"answers", {"ŚĄśą Łódź", "", "", "\xC2\x81"}},
+                                        {"extra", 300},
+                                        {"raw", "2=01"}}}}};
+    EXPECT_EQ(nlohmann::json::parse(result.out), expected);
+}
+
+// Written the way spreadsheet programs save CSV: Excel (UTF-8 CSV: a byte-order mark, CRLF,
+// quotes only where needed, line breaks in a cell as LF) and LibreOffice (every text cell
+// quoted, LF line ends, no mark, no line end after the last row).
+class SpreadsheetCsvTest : public ExportImportTest,
+                           public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(SpreadsheetCsvTest, ImportsAsMeant) {
+    writeLevel("300", bankBytes(plainRecords(1)));
+    const std::string file = besideBank("sheet.csv", GetParam());
+
+    const ProgramRun result = run({"import", "300", file});
+
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out, "level 300 (dane300.dat): imported 3 records from ../sheet.csv\n");
+    RecordBytes third = zeroRecord(1, 3,
+                                   "\x8F"
+                                   "d\x9F"
+                                   "b\xB3o",
+                                   {"", "", "", ""}, 0, 0);
+    third[263] = 0x7F;
+    EXPECT_TRUE(readBytes(levelFile("300")) ==
+                joined({zeroRecord(1, 17, "Kto napisa\xB3 \"Pana Tadeusza\"?",
+                                   {"Mickiewicz", "S\xB3owacki, Juliusz",
+                                    "Prus\nBoles\xB3"
+                                    "aw",
+                                    ""},
+                                   0, 0),
+                        zeroRecord(2, 18, "a,b", {"\"", "", "", ""}, 5, 1), third}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, SpreadsheetCsvTest,
+    ::testing::Values(
+        std::string("\xEF\xBB\xBF") + kHeader +
+            "\r\n"
+            "1,17,\"Kto napisał \"\"Pana Tadeusza\"\"?\",Mickiewicz,\"Słowacki, Juliusz\","
+            "\"Prus\nBolesław\",,0,0,\r\n"
+            "2,18,\"a,b\",\"\"\"\",,,,5,1,\r\n"
+            "1,3,Źdźbło,,,,,0,0,263=7f\r\n",
+        std::string(kHeader) +
+            "\n"
+            "1,17,\"Kto napisał \"\"Pana Tadeusza\"\"?\",\"Mickiewicz\",\"Słowacki, Juliusz\","
+            "\"Prus\nBolesław\",\"\",0,0,\"\"\n"
+            "2,18,\"a,b\",\"\"\"\",\"\",\"\",\"\",5,1,\"\"\n"
+            "1,3,\"Źdźbło\",\"\",\"\",\"\",\"\",0,0,\"263=7f\""),
+    [](const ::testing::TestParamInfo<std::string>& testCase) {
+        return testCase.index == 0 ? std::string("Excel") : std::string("LibreOffice");
+    });
+
+// One broken record, as a CSV row and as a JSON object; the same refusal from both.
+struct BrokenCase {
+    std::string label;
+    std::vector<std::string> values;  // the columns in header order: all ten, or all but raw
+    std::string csvMessage;           // after "FILE:2:COLUMN: "
+    std::string jsonMessage;          // the same when empty
+};
+
+void PrintTo(const BrokenCase& value, std::ostream* out) {
+    *out << value.label;
+}
+
+std::vector<std::string> goodValues() {
+    return {"1", "5", "Pytanie", "a", "b", "c", "d", "0", "0", ""};
+}
+
+std::vector<std::string> with(std::size_t column, const std::string& value) {
+    std::vector<std::string> values = goodValues();
+    values[column] = value;
+    return values;
+}
+
+std::string csvOf(const std::vector<std::string>& values) {
+    std::string row;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        row += (i == 0 ? "" : ",") + ("\"" + values[i] + "\"");
+    }
+    return std::string(kHeader) + "\r\n" + row + "\r\n";
+}
+
+std::string jsonOf(const std::vector<std::string>& values) {
+    // Integers as JSON numbers where they are numbers, as export writes them.
+    const auto number = [](const std::string& text) {
+        return text.empty() || text.find_first_not_of("-0123456789") != std::string::npos
+                   ? nlohmann::json(text).dump()
+                   : text;
+    };
+    std::string item = "{\"number\":" + number(values[1]) + ",\"status\":" + number(values[0]) +
+                       ",\"available\":" + number(values[8]) +
+                       ",\"question\":" + nlohmann::json(values[2]).dump() + ",\"answers\":[" +
+                       nlohmann::json(values[3]).dump() + "," + nlohmann::json(values[4]).dump() +
+                       "," + nlohmann::json(values[5]).dump() + "," +
+                       nlohmann::json(values[6]).dump() + "]";
+    item += ",\"extra\":" + number(values[7]);
+    if (values.size() > 9) {
+        item += ",\"raw\":" + nlohmann::json(values[9]).dump();
+    }
+    return "{\"questions\":[\n" + item + "}\n]}\n";
+}
+
+class BrokenInputTest : public ExportImportTest,
+                        public ::testing::WithParamInterface<std::tuple<BrokenCase, bool>> {};
+
+TEST_P(BrokenInputTest, IsRefusedWithWhereAndWhyAndTheBankUntouched) {
+    const auto& [broken, json] = GetParam();
+    writeLevel("100", bankBytes(plainRecords(3)));
+    const auto before = bankSnapshot();
+    const std::string file = json ? besideBank("broken.json", jsonOf(broken.values))
+                                  : besideBank("broken.csv", csvOf(broken.values));
+
+    const ProgramRun result = run({"import", "100", file});
+
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.out, "");
+    const std::vector<std::string> lines = linesOf(result.err);
+    ASSERT_EQ(lines.size(), 2u) << result.err;
+    EXPECT_THAT(lines[0], ::testing::StartsWith("qbank: " + file + ":2:"));
+    const std::string& message =
+        json && !broken.jsonMessage.empty() ? broken.jsonMessage : broken.csvMessage;
+    EXPECT_THAT(lines[0], EndsWith(": " + message));
+    EXPECT_EQ(lines[1], "qbank: nothing imported; level 100 (dane100.dat) is left untouched");
+    EXPECT_EQ(bankSnapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenInputTest,
+    ::testing::Combine(
+        ::testing::Values(
+            BrokenCase{"NotInWindows1250", with(2, "Zażółć 中"),
+                       "record 1, question: character 8 (U+4E2D '中') is not in Windows-1250", ""},
+            BrokenCase{"QuestionTooLong", with(2, std::string(151, 'q')),
+                       "record 1, question: 151 characters, but the field holds 150", ""},
+            BrokenCase{"AnswerTooLong", with(5, "ż" + std::string(25, 'x')),
+                       "record 1, answer3: 26 characters, but the field holds 25", ""},
+            BrokenCase{"StatusOutOfRange", with(0, "65536"),
+                       "record 1, status: '65536' is not a whole number from 0 to 65535", ""},
+            BrokenCase{"NumberOutOfRange", with(1, "4294967296"),
+                       "record 1, number: '4294967296' is not a whole number from 0 to "
+                       "4294967295",
+                       ""},
+            BrokenCase{"ExtraNegative", with(7, "-1"),
+                       "record 1, extra: '-1' is not a whole number from 0 to 65535", ""},
+            BrokenCase{"AvailableOutOfRange", with(8, "256"),
+                       "record 1, available: '256' is not a whole number from 0 to 255", ""},
+            BrokenCase{"RawNotHex", with(9, "263=zz"),
+                       "record 1, raw: run 1 '263=zz': the bytes are not pairs of hexadecimal "
+                       "digits",
+                       ""},
+            BrokenCase{"RawOnAField", with(9, "4=00"),
+                       "record 1, raw: run 1 '4=00': byte 4 belongs to a field (or to a text "
+                       "within its length)",
+                       ""},
+            BrokenCase{"WrongColumnCount",
+                       std::vector<std::string>{"1", "5", "Pytanie", "a", "b", "c", "d", "0", "0"},
+                       "record 1: 9 fields, but 10 columns are expected",
+                       "record 1: the key \"raw\" is missing"}),
+        ::testing::Bool()),
+    [](const auto& testCase) {
+        return std::get<0>(testCase.param).label + (std::get<1>(testCase.param) ? "Json" : "Csv");
+    });
+
+TEST_F(ExportImportTest, EveryProblemOfAFileIsReported) {
+    writeLevel("100", bankBytes(plainRecords(3)));
+    const auto before = bankSnapshot();
+    const std::string csv = std::string(kHeader) +
+                            "\r\n"
+                            "1,1,ok,,,,,0,0,\r\n"
+                            "70000,2,ok,,,,,0,0,\r\n"
+                            "1,3,ok,,,,,0,0,\r\n"
+                            "1,4,中,,,,,0,300,\r\n";
+
+    const ProgramRun result = run({"import", "100", besideBank("many.csv", csv)});
+
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_THAT(linesOf(result.err),
+                ElementsAre("qbank: ../many.csv:3:1: record 2, status: '70000' is not a whole "
+                            "number from 0 to 65535",
+                            "qbank: ../many.csv:5:5: record 4, question: character 1 (U+4E2D "
+                            "'中') is not in Windows-1250",
+                            "qbank: ../many.csv:5:13: record 4, available: '300' is not a whole "
+                            "number from 0 to 255",
+                            "qbank: nothing imported; level 100 (dane100.dat) is left untouched"));
+    EXPECT_EQ(bankSnapshot(), before);
+}
+
+class SyntaxErrorTest : public ExportImportTest,
+                        public ::testing::WithParamInterface<std::array<std::string, 3>> {};
+
+TEST_P(SyntaxErrorTest, NamesLineAndColumn) {
+    const auto& [name, content, message] = GetParam();
+    writeLevel("100", bankBytes(plainRecords(1)));
+    const auto before = bankSnapshot();
+
+    const ProgramRun result = run({"import", "100", besideBank(name, content)});
+
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(linesOf(result.err).front(), "qbank: ../" + name + ":" + message);
+    EXPECT_EQ(bankSnapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SyntaxErrorTest,
+    ::testing::Values(
+        std::array<std::string, 3>{"open.csv", std::string(kHeader) + "\r\n1,2,\"never closed\r\n",
+                                   "2:5: a quoted field is not closed"},
+        std::array<std::string, 3>{"open.json", "{\"questions\": [\n{}\n",
+                                   "3:1: the array is not closed"},
+        std::array<std::string, 3>{"header.csv", "status,number\r\n",
+                                   "1: the first line must be the header " + std::string(kHeader)},
+        std::array<std::string, 3>{"shape.json", "[]",
+                                   "1:1: the file must hold an object with "
+                                   "\"questions\", not an array"}));
+
+TEST_F(ExportImportTest, MoreThan3500RecordsAreRefused) {
+    writeLevel("100", bankBytes(plainRecords(1)));
+    const auto before = bankSnapshot();
+    std::string csv = std::string(kHeader) + "\r\n";
+    std::string json = "{\"questions\":[\n";
+    for (int i = 1; i <= 3501; ++i) {
+        csv += "1," + std::to_string(i) + ",q,,,,,0,0,\r\n";
+        json += std::string(i == 1 ? "" : ",\n") +
+                "{\"number\":1,\"status\":1,\"available\":0,\"question\":\"q\",\"answers\":"
+                "[\"\",\"\",\"\",\"\"],\"extra\":0,\"raw\":\"\"}";
+    }
+    json += "\n]}";
+
+    const ProgramRun fromCsv = run({"import", "100", besideBank("big.csv", csv)});
+    const ProgramRun fromJson = run({"import", "100", besideBank("big.json", json)});
+
+    EXPECT_EQ(fromCsv.exitStatus, 1);
+    EXPECT_EQ(linesOf(fromCsv.err).front(),
+              "qbank: ../big.csv:3502: more than 3500 records; a level holds at most 3500");
+    EXPECT_EQ(fromJson.exitStatus, 1);
+    EXPECT_EQ(linesOf(fromJson.err).front(),
+              "qbank: ../big.json:3502:1: more than 3500 records; a level holds at most 3500");
+    EXPECT_EQ(bankSnapshot(), before);
+}
+
+TEST_F(ExportImportTest, ExactlyAFullLevelIsImported) {
+    std::string csv = std::string(kHeader) + "\r\n";
+    for (int i = 1; i <= 3500; ++i) {
+        csv += "1," + std::to_string(i) + ",,,,,,0,0,\r\n";
+    }
+    writeLevel("100", {});
+
+    const ProgramRun result = run({"import", "100", besideBank("full.csv", csv)});
+
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(readBytes(levelFile("100")).size(), 3500u * 280u);
+}
+
+TEST_F(ExportImportTest, DryRunChecksAndWritesNothing) {
+    writeLevel("100", bankBytes(plainRecords(2)));
+    const auto before = bankSnapshot();
+    const std::string file = besideBank("one.csv", std::string(kHeader) + "\r\n1,1,q,,,,,0,0,\r\n");
+
+    const ProgramRun result = run({"import", "100", file, "--dry-run"});
+
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "level 100 (dane100.dat): would import 1 record from ../one.csv\n"
+              "dry run: no file was changed\n");
+    EXPECT_EQ(bankSnapshot(), before);
+}
+
+TEST_F(ExportImportTest, AnEmptyExportMakesAnEmptyLevel) {
+    writeLevel("100", {});
+    const ProgramRun exported = run({"export", "100", "-o", "../empty.json"});
+    writeLevel("100", bankBytes(plainRecords(2)));
+
+    const ProgramRun imported = run({"import", "100", "../empty.json"});
+
+    EXPECT_EQ(exported.exitStatus, 0) << exported.err;
+    EXPECT_EQ(imported.exitStatus, 0) << imported.err;
+    EXPECT_EQ(readBytes(levelFile("100")).size(), 0u);
+}
+
+TEST_F(ExportImportTest, ImportMakesTheFileOfALevelThatHasNone) {
+    const std::string file = besideBank("new.csv", std::string(kHeader) + "\r\n1,1,q,,,,,0,0,\r\n");
+
+    const ProgramRun result = run({"import", "750", file});
+
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(readBytes(levelFile("750")) == joined({zeroRecord(1, 1, "q", {}, 0, 0)}));
+    EXPECT_EQ(bankSnapshot().size(), 1u);
+}
+
+TEST_F(ExportImportTest, DirNamesTheBankAndFileNamesAreTakenFromTheWorkingFolder) {
+    writeLevel("64000", bankBytes(plainRecords(2)));
+    const Bytes original = readBytes(levelFile("64000"));
+    const std::string bank = folder_.bank().string();
+
+    const ProgramRun exported =
+        runQbankProgram({"export", "64000", "--dir", bank, "-o", "out.json"}, folder_.root());
+    writeLevel("64000", {});
+    const ProgramRun imported =
+        runQbankProgram({"import", "64000", "out.json", "--dir", bank}, folder_.root());
+
+    EXPECT_EQ(exported.exitStatus, 0) << exported.err;
+    EXPECT_TRUE(std::filesystem::exists(folder_.root() / "out.json"));
+    EXPECT_EQ(imported.exitStatus, 0) << imported.err;
+    EXPECT_TRUE(readBytes(levelFile("64000")) == original);
+}
+
+struct ExportRefusal {
+    std::string label;
+    Bytes file;
+    std::string message;
+};
+
+void PrintTo(const ExportRefusal& value, std::ostream* out) {
+    *out << value.label;
+}
+
+class ExportRefusalTest : public ExportImportTest,
+                          public ::testing::WithParamInterface<ExportRefusal> {};
+
+TEST_P(ExportRefusalTest, WritesNothingForAFileItCannotCarry) {
+    writeLevel("100", GetParam().file);
+
+    const ProgramRun result = run({"export", "100", "-o", "../out.csv"});
+
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, GetParam().message);
+    EXPECT_FALSE(std::filesystem::exists(folder_.root() / "out.csv"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExportRefusalTest,
+    ::testing::Values(
+        ExportRefusal{
+            "LengthAboveCapacity",
+            bankBytes({FixtureRecord(1, 1, 0), FixtureRecord(1, 2, 0).lengthByte(kAnswers[1], 26)}),
+            "qbank: level 100 (dane100.dat): record 2: answer2: length byte 26 is "
+            "above the field's capacity of 25\n"
+            "qbank: nothing exported: the file holds what an export cannot carry\n"},
+        ExportRefusal{"PartialLastRecord", bankBytes(plainRecords(1), "partial"),
+                      "qbank: level 100 (dane100.dat): partial last record (7 bytes)\n"
+                      "qbank: nothing exported: the file holds what an export cannot carry\n"}),
+    [](const auto& testCase) { return testCase.param.label; });
+
+TEST_F(ExportImportTest, AMissingLevelIsNotExported) {
+    const ProgramRun result = run({"export", "750"});
+
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err, "qbank: level 750 (dane750.dat): File not found.\n");
+}
+
+TEST_F(ExportImportTest, AMissingImportFileLeavesTheBank) {
+    writeLevel("100", bankBytes(plainRecords(1)));
+    const auto before = bankSnapshot();
+
+    const ProgramRun result = run({"import", "100", "../none.csv"});
+
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err, "qbank: ../none.csv: File not found.\n");
+    EXPECT_EQ(bankSnapshot(), before);
+}
+
+TEST_F(ExportImportTest, FormatComesFromTheNameUnlessGiven) {
+    writeLevel("100", bankBytes(plainRecords(1)));
+    const std::string csvText = std::string(kHeader) + "\r\n1,1,q,,,,,0,0,\r\n";
+
+    const ProgramRun unknown = run({"import", "100", besideBank("rows.txt", csvText)});
+    const ProgramRun given = run({"import", "100", "../rows.txt", "--format", "csv"});
+    const ProgramRun wrong = run({"import", "100", "../rows.txt", "--format", "json"});
+    const ProgramRun exportUnknown = run({"export", "100", "-o", "../out.txt"});
+
+    EXPECT_EQ(unknown.exitStatus, 2);
+    EXPECT_EQ(unknown.err,
+              "qbank: ../rows.txt: the name ends in neither .csv nor .json; give --format\n");
+    EXPECT_EQ(given.exitStatus, 0) << given.err;
+    EXPECT_EQ(wrong.exitStatus, 1);
+    EXPECT_EQ(exportUnknown.exitStatus, 2);
+    EXPECT_FALSE(std::filesystem::exists(folder_.root() / "out.txt"));
+}
+
+}  // namespace
+}  // namespace qbank::test
