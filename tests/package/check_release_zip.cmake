@@ -1,8 +1,8 @@
-# Makes the release zip with cpack and checks what a user unpacks: one folder holding
-# qrestore.exe, thanks.exe, qbank.exe and README.txt, nothing else; each program stripped,
+# Makes the release zip with the release target and checks what a user unpacks: one folder
+# holding qrestore.exe, thanks.exe, qbank.exe and README.txt, nothing else; each program stripped,
 # importing known DLLs only, restricting its DLL search, with its icon and version
 # information.
-#   cmake -DBUILD_DIR=... -DCPACK=... -DOBJDUMP=... -DVERSION=... -P check_release_zip.cmake
+#   cmake -DBUILD_DIR=... -DOBJDUMP=... -DVERSION=... -P check_release_zip.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -13,21 +13,21 @@ macro(fail text)
     list(APPEND failures "${text}")
 endmacro()
 
-set(zip "${BUILD_DIR}/package/quiz-bank-tools-${VERSION}-win64.zip")
+set(top "quiz-bank-tools-${VERSION}-win64")
+set(zip "${BUILD_DIR}/package/${top}.zip")
 file(REMOVE "${zip}")
-execute_process(COMMAND "${CPACK}" -G ZIP --config "${BUILD_DIR}/CPackConfig.cmake"
-    WORKING_DIRECTORY "${BUILD_DIR}"
+execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" --target release
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0 OR NOT EXISTS "${zip}")
-    message(FATAL_ERROR "cpack did not make ${zip}:\n${output}")
+    message(FATAL_ERROR "the release did not make ${zip}:\n${output}")
 endif()
+message(STATUS "${output}")
 
 set(unpacked "${BUILD_DIR}/package/unpacked")
 file(REMOVE_RECURSE "${unpacked}")
 file(ARCHIVE_EXTRACT INPUT "${zip}" DESTINATION "${unpacked}")
 file(GLOB_RECURSE files RELATIVE "${unpacked}" "${unpacked}/*")
 list(SORT files)
-set(top "quiz-bank-tools-${VERSION}-win64")
 set(expected "${top}/README.txt;${top}/qbank.exe;${top}/qrestore.exe;${top}/thanks.exe")
 if(NOT files STREQUAL expected)
     fail("the zip holds [${files}], not [${expected}]")
