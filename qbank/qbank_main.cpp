@@ -3,8 +3,15 @@
 
 #include "qbank/console.h"
 #include "qbank/qbank_app.h"
+#ifdef _WIN32
+#include "win32/dll_search.h"
+#endif
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // A copy in a Downloads folder must not load a DLL planted beside it.
+    win32::restrictDllSearch();
+#endif
     std::ostream& out = qbank::standardOutput();
     std::ostream& err = qbank::standardError();
     int status = 1;

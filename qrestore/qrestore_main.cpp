@@ -5,9 +5,11 @@
 
 #include "gui/application.h"
 #include "qrestore/przywroc.h"
+#include "win32/dll_search.h"
 #include "win32/windows_api.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    win32::restrictDllSearch();
     try {
         gui::Application->Initialize();
         gui::Application->setTitle("Przywracanie wykorzystanych pytań");

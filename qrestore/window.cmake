@@ -8,7 +8,7 @@ add_executable(qrestore WIN32
     qrestore_main.cpp
     qrestore.rc
 )
-target_link_libraries(qrestore PRIVATE bank gui)
+target_link_libraries(qrestore PRIVATE bank gui win32_dll_search)
 # Form definitions name only the settings that differ from the defaults.
 target_compile_options(qrestore PRIVATE ${QB_WARNINGS} -Wno-missing-field-initializers)
 target_link_options(qrestore PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)

@@ -6,9 +6,11 @@
 
 #include "gui/application.h"
 #include "thanks/main.h"
+#include "win32/dll_search.h"
 #include "win32/windows_api.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    win32::restrictDllSearch();
     try {
         gui::Application->Initialize();
         gui::Application->CreateForm(Form1);

@@ -36,7 +36,7 @@ add_executable(thanks WIN32
     thanks.rc
 )
 target_link_libraries(thanks PRIVATE thanks_sfexec thanks_banner thanks_offer_site gui shell32
-                                     ole32)
+                                     ole32 win32_dll_search)
 # Form definitions name only the settings that differ from the defaults.
 target_compile_options(thanks PRIVATE ${QB_WARNINGS} -Wno-missing-field-initializers)
 target_link_options(thanks PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)

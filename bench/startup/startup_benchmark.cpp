@@ -1,12 +1,14 @@
-// Start-up time of qrestore.exe against an empty one-window program, measured side by side
-// under the same Wine: from process creation until the program's first visible top-level
-// window exists. Runs alternate between the two so that both meet the same conditions.
-// Prints the medians, the stripped size of qrestore.exe, and the ratio as its last line.
+// Start-up time of qrestore.exe and thanks.exe against an empty one-window program, measured
+// side by side under the same Wine: from process creation until the program's first visible
+// top-level window exists. Runs alternate between the three so that all meet the same
+// conditions. Prints the medians, the stripped sizes of the three programs, each program's
+// ratio, and the slowest program's ratio as its last line.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "win32/windows_api.h"
@@ -73,43 +75,71 @@ double median(std::vector<double> values) {
     return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+unsigned long long fileSize(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA attributes{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &attributes)) return 0;
+    return (static_cast<unsigned long long>(attributes.nFileSizeHigh) << 32) |
+           attributes.nFileSizeLow;
+}
+
+struct Program {
+    const char* name;
+    std::wstring path;
+    std::vector<double> times;
+};
+
 }  // namespace
 
 int main() {
-    const std::wstring qrestore = windowsPath(QRESTORE_EXE);
     const std::wstring empty = windowsPath(EMPTY_WINDOW_EXE);
+    // thanks.exe decodes its banner through COM and WIC before its window shows.
+    std::vector<Program> programs{{"qrestore.exe", windowsPath(QRESTORE_EXE), {}},
+                                  {"thanks.exe", windowsPath(THANKS_EXE), {}}};
     wchar_t folder[MAX_PATH + 1]{};
     GetTempPathW(MAX_PATH + 1, folder);
 
     // One start of each first: the first start after a build loads files the later ones find
     // in the cache.
     timeToWindow(empty, folder);
-    timeToWindow(qrestore, folder);
+    for (const Program& program : programs) timeToWindow(program.path, folder);
 
-    std::vector<double> emptyTimes, qrestoreTimes;
+    std::vector<double> emptyTimes;
     for (int run = 0; run < kRuns; ++run) {
         const double e = timeToWindow(empty, folder);
-        const double q = timeToWindow(qrestore, folder);
-        if (e < 0 || q < 0) {
-            std::printf("a program did not show its window\n");
+        if (e < 0) {
+            std::printf("the empty program did not show its window\n");
             return 1;
         }
         emptyTimes.push_back(e);
-        qrestoreTimes.push_back(q);
+        for (Program& program : programs) {
+            const double t = timeToWindow(program.path, folder);
+            if (t < 0) {
+                std::printf("%s did not show its window\n", program.name);
+                return 1;
+            }
+            program.times.push_back(t);
+        }
     }
 
-    WIN32_FILE_ATTRIBUTE_DATA attributes{};
-    GetFileAttributesExW(qrestore.c_str(), GetFileExInfoStandard, &attributes);
-    const unsigned long long size =
-        (static_cast<unsigned long long>(attributes.nFileSizeHigh) << 32) | attributes.nFileSizeLow;
-
     const double emptyMedian = median(emptyTimes);
-    const double qrestoreMedian = median(qrestoreTimes);
     std::printf("runs: %d of each, alternating\n", kRuns);
     std::printf("empty window start to window: median %.1f ms\n", emptyMedian);
-    std::printf("qrestore.exe start to window: median %.1f ms\n", qrestoreMedian);
-    std::printf("qrestore.exe size (stripped): %llu bytes (%.2f MiB)\n", size,
-                static_cast<double>(size) / (1024.0 * 1024.0));
-    std::printf("ratio qrestore/empty start to window: %.2f\n", qrestoreMedian / emptyMedian);
+    for (const Program& program : programs) {
+        std::printf("%s start to window: median %.1f ms\n", program.name, median(program.times));
+    }
+    for (const auto& [name, path] : {std::pair{"qrestore.exe", windowsPath(QRESTORE_EXE)},
+                                     std::pair{"thanks.exe", windowsPath(THANKS_EXE)},
+                                     std::pair{"qbank.exe", windowsPath(QBANK_EXE)}}) {
+        const unsigned long long size = fileSize(path);
+        std::printf("%s size (stripped): %llu bytes (%.2f MiB)\n", name, size,
+                    static_cast<double>(size) / (1024.0 * 1024.0));
+    }
+    double worst = 0;
+    for (const Program& program : programs) {
+        const double ratio = median(program.times) / emptyMedian;
+        std::printf("ratio %s/empty start to window: %.2f\n", program.name, ratio);
+        worst = ratio > worst ? ratio : worst;
+    }
+    std::printf("ratio slowest program/empty start to window: %.2f\n", worst);
     return 0;
 }

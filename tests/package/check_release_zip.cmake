@@ -1,22 +1,29 @@
-# Makes the release zip with cpack and checks what a user unpacks: one folder holding
-# qrestore.exe, thanks.exe, qbank.exe and README.txt, nothing else; each program stripped,
-# importing system DLLs only, with its icon and version information.
-#   cmake -DBUILD_DIR=... -DCPACK=... -DOBJDUMP=... -DVERSION=... -P check_release_zip.cmake
+# Makes the release zip with the release target and checks what a user unpacks: one folder
+# holding qrestore.exe, thanks.exe, qbank.exe and README.txt, nothing else; each program stripped,
+# importing known DLLs only, restricting its DLL search, with its icon and version
+# information.
+#   cmake -DBUILD_DIR=... -DOBJDUMP=... -DVERSION=... -P check_release_zip.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
+include("${CMAKE_CURRENT_LIST_DIR}/release_program_checks.cmake")
+
 set(failures "")
 macro(fail text)
-    string(APPEND failures "\n  ${text}")
+    list(APPEND failures "${text}")
 endmacro()
 
-set(zip "${BUILD_DIR}/package/quiz-bank-tools-${VERSION}-win64.zip")
+set(top "quiz-bank-tools-${VERSION}-win64")
+set(zip "${BUILD_DIR}/package/${top}.zip")
 file(REMOVE "${zip}")
-execute_process(COMMAND "${CPACK}" -G ZIP --config "${BUILD_DIR}/CPackConfig.cmake"
-    WORKING_DIRECTORY "${BUILD_DIR}"
+execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" --target release
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0 OR NOT EXISTS "${zip}")
-    message(FATAL_ERROR "cpack did not make ${zip}:\n${output}")
+    message(FATAL_ERROR "the release did not make ${zip}:\n${output}")
+endif()
+message(STATUS "${output}")
+if("$ENV{QB_SIGN_PKCS12}" STREQUAL "" AND NOT output MATCHES "release: UNSIGNED")
+    fail("without a certificate the release does not say that it is unsigned")
 endif()
 
 set(unpacked "${BUILD_DIR}/package/unpacked")
@@ -24,18 +31,10 @@ file(REMOVE_RECURSE "${unpacked}")
 file(ARCHIVE_EXTRACT INPUT "${zip}" DESTINATION "${unpacked}")
 file(GLOB_RECURSE files RELATIVE "${unpacked}" "${unpacked}/*")
 list(SORT files)
-set(top "quiz-bank-tools-${VERSION}-win64")
 set(expected "${top}/README.txt;${top}/qbank.exe;${top}/qrestore.exe;${top}/thanks.exe")
 if(NOT files STREQUAL expected)
     fail("the zip holds [${files}], not [${expected}]")
 endif()
-
-# What Windows itself provides; a compiler runtime DLL (libstdc++, libgcc, libwinpthread)
-# would have to travel with the programs.
-set(system_dlls
-    ADVAPI32.dll COMCTL32.dll COMDLG32.dll GDI32.dll KERNEL32.dll msvcrt.dll ole32.dll
-    OLEAUT32.dll SHELL32.dll SHLWAPI.dll USER32.dll UxTheme.dll VERSION.dll WINDOWSCODECS.dll)
-string(TOLOWER "${system_dlls}" system_dlls)
 
 # The UTF-16 text of a resource name or string, as hex, to find it in the file's bytes.
 function(utf16_hex text out)
@@ -52,23 +51,7 @@ foreach(program qrestore thanks qbank)
     if(NOT EXISTS "${exe}")
         continue()
     endif()
-    execute_process(COMMAND "${OBJDUMP}" -p "${exe}" OUTPUT_VARIABLE headers RESULT_VARIABLE result)
-    if(NOT result EQUAL 0)
-        fail("${program}.exe: objdump cannot read it")
-        continue()
-    endif()
-    string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
-    if(NOT imports)
-        fail("${program}.exe: no imports found")
-    endif()
-    foreach(line IN LISTS imports)
-        string(REGEX REPLACE "DLL Name: " "" dll "${line}")
-        string(STRIP "${dll}" dll)
-        string(TOLOWER "${dll}" dll_lower)
-        if(NOT dll_lower IN_LIST system_dlls)
-            fail("${program}.exe imports ${dll}, which is not part of Windows")
-        endif()
-    endforeach()
+    qb_check_dll_search("${OBJDUMP}" "${exe}" "${program}.exe")
 
     execute_process(COMMAND "${OBJDUMP}" -t "${exe}" OUTPUT_VARIABLE symbols ERROR_VARIABLE symbols)
     if(NOT symbols MATCHES "no symbols" AND symbols MATCHES "\\[ *[0-9]+\\]")
@@ -91,7 +74,8 @@ foreach(program qrestore thanks qbank)
 endforeach()
 
 if(failures)
-    message(FATAL_ERROR "release zip ${zip}:${failures}")
+    list(JOIN failures "\n  " text)
+    message(FATAL_ERROR "release zip ${zip}:\n  ${text}")
 endif()
 file(SIZE "${zip}" zip_size)
 message(STATUS "${zip}: ${zip_size} bytes")

@@ -1,0 +1,69 @@
+# Checks of one program of the release, shared by the release zip check and by the tests
+# that show the check refuses a bad program. Each function appends its findings to the
+# caller's list `failures`.
+
+# Windows maps these from its KnownDLLs section, never from a folder search: only they may
+# be imported, since imports are loaded before the program's first instruction and no
+# restriction of the search can cover them. Everything else (UxTheme, VERSION,
+# WindowsCodecs, comctl32, ...) must be loaded at run time, by name, after the restriction.
+set(QB_KNOWN_DLLS
+    advapi32.dll comdlg32.dll gdi32.dll imm32.dll kernel32.dll msvcrt.dll ole32.dll
+    oleaut32.dll shell32.dll shlwapi.dll user32.dll ws2_32.dll)
+
+# The DLLs a program imports and the functions it takes from each: `objdump -p` lists each
+# import as "DLL Name: X" followed by its member names.
+function(qb_imports objdump exe out_dlls out_kernel32)
+    execute_process(COMMAND "${objdump}" -p "${exe}" OUTPUT_VARIABLE headers RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        set(${out_dlls} "unreadable" PARENT_SCOPE)
+        return()
+    endif()
+    string(REGEX MATCHALL "DLL Name: [^\n]+(\n\t[^\n]*)*" blocks "${headers}")
+    set(dlls "")
+    set(kernel32 "")
+    foreach(block IN LISTS blocks)
+        string(REGEX MATCH "DLL Name: ([^\n]+)" ignored "${block}")
+        string(STRIP "${CMAKE_MATCH_1}" dll)
+        list(APPEND dlls "${dll}")
+        string(TOLOWER "${dll}" dll_lower)
+        if(dll_lower STREQUAL "kernel32.dll")
+            string(REGEX MATCHALL "\n\t[0-9a-f]+\t +[0-9]+ +[A-Za-z0-9_]+" members "${block}")
+            foreach(member IN LISTS members)
+                string(REGEX REPLACE ".* " "" member "${member}")
+                list(APPEND kernel32 "${member}")
+            endforeach()
+        endif()
+    endforeach()
+    set(${out_dlls} "${dlls}" PARENT_SCOPE)
+    set(${out_kernel32} "${kernel32}" PARENT_SCOPE)
+endfunction()
+
+# The program imports only known DLLs and restricts its DLL search. That it restricts is
+# read from its imports: the restriction's two calls are imported from kernel32, never looked
+# up, so a program that does not make them does not import them. That the entry makes them
+# first, and that they keep a planted DLL out, is shown by running the programs
+# (tests/win32).
+function(qb_check_dll_search objdump exe name)
+    qb_imports("${objdump}" "${exe}" dlls kernel32)
+    if(dlls STREQUAL "unreadable")
+        list(APPEND failures "${name}: objdump cannot read it")
+        set(failures "${failures}" PARENT_SCOPE)
+        return()
+    endif()
+    if(NOT dlls)
+        list(APPEND failures "${name}: no imports found")
+    endif()
+    foreach(dll IN LISTS dlls)
+        string(TOLOWER "${dll}" dll_lower)
+        if(NOT dll_lower IN_LIST QB_KNOWN_DLLS)
+            list(APPEND failures "${name} imports ${dll}, which is not one of Windows' known DLLs")
+        endif()
+    endforeach()
+    foreach(call SetDefaultDllDirectories SetDllDirectoryW)
+        if(NOT call IN_LIST kernel32)
+            list(APPEND failures
+                 "${name} does not restrict its DLL search (no ${call} from kernel32)")
+        endif()
+    endforeach()
+    set(failures "${failures}" PARENT_SCOPE)
+endfunction()
