@@ -1,0 +1,32 @@
+// Any 280 bytes as a record: one that an export can carry comes back from its CSV and its
+// JSON row byte for byte; one it cannot carry is refused with a reason.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "qbank/question_file.h"
+#include "qbank/record_row.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size != bank::QuestionRecord::kSize) {
+        return 0;
+    }
+    bank::QuestionRecord record;
+    std::memcpy(record.bytes().data(), data, size);
+    if (!qbank::recordProblems(record).empty()) {
+        return 0;
+    }
+    const std::vector<qbank::RecordRow> rows{qbank::rowFromRecord(record)};
+    for (const qbank::QuestionFormat format :
+         {qbank::QuestionFormat::Csv, qbank::QuestionFormat::Json}) {
+        const qbank::ImportedQuestions back = qbank::readQuestionFile(
+            format == qbank::QuestionFormat::Csv ? qbank::writeQuestionCsv(rows)
+                                                 : qbank::writeQuestionJson(rows, "dane500.dat"),
+            format);
+        FUZZ_CHECK(back.problems.empty());
+        FUZZ_CHECK(back.records.size() == 1 && back.records[0] == record);
+    }
+    return 0;
+}
