@@ -1,8 +1,8 @@
 #pragma once
 // The files that export writes and import reads, whole, at a path the user gave (relative
 // to the working folder). Not question bank files: those go through bank/'s operations. Read
-// and written over bank/'s file calls, which keeps the C++ file streams (and their size) out
-// of qbank.exe.
+// and written over bank/'s file calls, so a failure is told in the same words as a bank
+// file's ("File not found.", "File access denied.").
 
 #include <cstddef>
 #include <optional>

@@ -251,7 +251,7 @@ std::vector<std::string> with(std::size_t column, const std::string& value) {
 std::string csvOf(const std::vector<std::string>& values) {
     std::string row;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        row += (i == 0 ? "" : ",") + ("\"" + values[i] + "\"");
+        row.append(i == 0 ? "\"" : ",\"").append(values[i]).push_back('"');
     }
     return std::string(kHeader) + "\r\n" + row + "\r\n";
 }
