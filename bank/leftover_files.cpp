@@ -43,16 +43,24 @@ SplitPath split(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::uint32_t> leftoverProcessId(std::string_view entry, std::string_view fileName) {
+std::optional<LeftoverFile> leftoverOf(std::string_view entry, std::string_view fileName) {
     if (!entry.starts_with(fileName) || !entry.substr(fileName.size()).starts_with(kMarker)) {
         return std::nullopt;
     }
     std::string_view rest = entry.substr(fileName.size() + kMarker.size());
+    const bool backup = rest.ends_with('b');
+    if (backup) {
+        rest.remove_suffix(1);
+    }
     const std::size_t dash = rest.find('-');
     if (dash != std::string_view::npos && !number(rest.substr(dash + 1))) {
         return std::nullopt;
     }
-    return number(rest.substr(0, dash));
+    const std::optional<std::uint32_t> processId = number(rest.substr(0, dash));
+    if (!processId) {
+        return std::nullopt;
+    }
+    return LeftoverFile{std::string(entry), *processId, backup};
 }
 
 std::vector<LeftoverFile> leftoverFiles(const std::string& path) {
@@ -63,9 +71,9 @@ std::vector<LeftoverFile> leftoverFiles(const std::string& path) {
         return leftovers;
     }
     std::sort(names.begin(), names.end());
-    for (std::string& name : names) {
-        if (const auto processId = leftoverProcessId(name, parts.name)) {
-            leftovers.push_back({std::move(name), *processId});
+    for (const std::string& name : names) {
+        if (std::optional<LeftoverFile> leftover = leftoverOf(name, parts.name)) {
+            leftovers.push_back(std::move(*leftover));
         }
     }
     return leftovers;
@@ -74,7 +82,7 @@ std::vector<LeftoverFile> leftoverFiles(const std::string& path) {
 void removeEndedLeftovers(const std::string& path) {
     const std::string folder = split(path).folder;
     for (const LeftoverFile& leftover : leftoverFiles(path)) {
-        if (leftover.processId != currentProcessId() &&
+        if (!leftover.backup && leftover.processId != currentProcessId() &&
             !fileCalls().processRunning(leftover.processId)) {
             fileCalls().remove(pathInFolder(folder, leftover.name));
         }

@@ -17,9 +17,10 @@ namespace {
 struct NameCase {
     std::string entry;
     std::optional<std::uint32_t> processId;
+    bool backup = false;
 };
 
-TEST(LeftoverProcessId, IsReadOnlyFromATemporaryNameOfThatVeryFile) {
+TEST(LeftoverOf, ReadsOnlyTheTemporaryNamesOfThatVeryFile) {
     const NameCase table[] = {
         {"dane500.dat.~qr1234", 1234},
         {"dane500.dat.~qr1234-2", 1234},
@@ -29,14 +30,22 @@ TEST(LeftoverProcessId, IsReadOnlyFromATemporaryNameOfThatVeryFile) {
         {"dane500.dat.~qrx", std::nullopt},
         {"dane500.dat.~qr12-", std::nullopt},
         {"dane500.dat.~qr12-x", std::nullopt},
-        {"dane500.dat.~qr12b", std::nullopt},  // a replace's backup: never taken for a leftover
+        {"dane500.dat.~qr12b", 12, true},  // a replace's backup of the old content
+        {"dane500.dat.~qr12-3b", 12, true},
+        {"dane500.dat.~qr12bb", std::nullopt},
         {"dane500.dat.~qr-12", std::nullopt},
         {"dane5000.dat.~qr12", std::nullopt},  // another level's
         {"dane500.dat", std::nullopt},
         {"xdane500.dat.~qr12", std::nullopt},
     };
     for (const NameCase& row : table) {
-        EXPECT_EQ(leftoverProcessId(row.entry, "dane500.dat"), row.processId) << row.entry;
+        const std::optional<LeftoverFile> leftover = leftoverOf(row.entry, "dane500.dat");
+        EXPECT_EQ(leftover.has_value(), row.processId.has_value()) << row.entry;
+        if (leftover && row.processId) {
+            EXPECT_EQ(leftover->name, row.entry);
+            EXPECT_EQ(leftover->processId, *row.processId) << row.entry;
+            EXPECT_EQ(leftover->backup, row.backup) << row.entry;
+        }
     }
 }
 
@@ -92,12 +101,15 @@ TEST_F(LeftoverTest, AFailingRemovalDoesNotStopTheRestore) {
 TEST_F(LeftoverTest, InspectionListsThemAsDamageAlsoBesideAMissingFile) {
     plant("dane500.dat.~qr222");
     plant("dane500.dat.~qr111-3");
+    plant("dane500.dat.~qr111b");
     plant("dane300.dat.~qr111");
     const BankFileReport report = inspectBankFile(folder_.file("dane500.dat"));
-    ASSERT_EQ(report.leftovers.size(), 2u);
+    ASSERT_EQ(report.leftovers.size(), 3u);
     EXPECT_EQ(report.leftovers[0].name, "dane500.dat.~qr111-3");
     EXPECT_EQ(report.leftovers[0].processId, 111u);
-    EXPECT_EQ(report.leftovers[1].name, "dane500.dat.~qr222");
+    EXPECT_EQ(report.leftovers[1].name, "dane500.dat.~qr111b");
+    EXPECT_TRUE(report.leftovers[1].backup);
+    EXPECT_EQ(report.leftovers[2].name, "dane500.dat.~qr222");
     EXPECT_TRUE(report.damaged());
 
     const BankFileReport missing = inspectBankFile(folder_.file("dane300.dat"));
