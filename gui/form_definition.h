@@ -75,6 +75,9 @@ void loadForm(Form& form, const FormDefinition<Form>& definition) {
     form.applySettings(definition.form);
     for (const ComponentRow<Form>& row : definition.components) {
         TComponent* component = row.create(form);
+        // A component may refuse its owner (the launcher does, after telling the user);
+        // then there is nothing to set up and its field stays empty.
+        if (component == nullptr) continue;
         component->setName(row.name);
         if (auto* control = dynamic_cast<TControl*>(component)) {
             control->applySettings(row.control);

@@ -73,6 +73,8 @@ class TsfAppExec : public gui::TComponent {
 
   private:
     explicit TsfAppExec(gui::TForm& ownerForm);
+    // Everything that needs the command-line buffer, which is released when it returns.
+    void launch();
 
     gui::TForm* ownerForm_;
     std::string applicationName_;
