@@ -70,9 +70,10 @@ void TForm::createWindowAndControls() {
 
     const HICON icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
     const wchar_t* className = registerClass(L"TForm", CS_DBLCLKS, icon);
+    // Owned by the application's window, which carries the program's one taskbar button.
     createWindow(className, frame.exStyle, frame.style, win32::toWide(caption_).c_str(),
                  settings_.left, settings_.top, outer.right - outer.left, outer.bottom - outer.top,
-                 nullptr);
+                 Application->Handle());
     if (!HandleAllocated()) throw std::runtime_error(Name() + ": the window cannot be created");
 
     int id = kFirstControlId;

@@ -297,6 +297,54 @@ TEST_F(FormTest, TheComboBoxChangesOncePerSelectionWithTheNewTextAndOncePerEdit)
     EXPECT_EQ(form_->Combo->Text(), "gamma");
 }
 
+TEST_F(FormTest, IsOwnedByTheApplicationsWindowWhichCarriesTheTitleAndTheProgramsIcon) {
+    HWND hwnd = form_->Handle();
+    HWND application = gui::Application->Handle();
+    EXPECT_EQ(GetWindow(hwnd, GW_OWNER), application);
+    // The window that gets the taskbar button: unowned and no tool window.
+    EXPECT_EQ(GetWindow(application, GW_OWNER), nullptr);
+    EXPECT_EQ(GetWindowLongPtrW(application, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
+    EXPECT_EQ(win32::toUtf8(textOf(application)), gui::Application->Title());
+    const HICON icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(application, WM_GETICON, ICON_BIG, 0)), icon);
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(application, WM_GETICON, ICON_SMALL, 0)), icon);
+}
+
+TEST_F(FormTest, ActivatingTheApplicationsWindowActivatesTheFormWithItsFocus) {
+    // Shown as the message loop shows it.
+    ShowWindow(gui::Application->Handle(), SW_SHOWNOACTIVATE);
+    form_->show();
+    SetFocus(form_->Last->Handle());
+    pumpMessages(std::chrono::milliseconds(50));
+    // What a click on the taskbar button does.
+    SetActiveWindow(gui::Application->Handle());
+    pumpMessages(std::chrono::milliseconds(100));
+    EXPECT_EQ(GetActiveWindow(), form_->Handle());
+    EXPECT_EQ(form_->ActiveControl(), form_->Last);
+    ShowWindow(gui::Application->Handle(), SW_HIDE);
+}
+
+// What the application's window shows while the message loop runs.
+bool applicationVisibleInLoop = false;
+
+void CALLBACK lookThenClose(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    applicationVisibleInLoop = IsWindowVisible(gui::Application->Handle()) != FALSE;
+    PostMessageW(gui::Application->MainForm()->Handle(), WM_CLOSE, 0, 0);
+}
+
+TEST(ApplicationRun, ShowsTheApplicationsWindowForTheTaskbarWhileTheLoopRuns) {
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_TRUE(display != nullptr && *display != '\0') << "this test needs DISPLAY";
+    TTestForm* form = nullptr;
+    gui::Application->CreateForm(form);
+    ASSERT_NE(SetTimer(nullptr, 0, 20, &lookThenClose), 0u);
+    gui::Application->Run();
+    EXPECT_TRUE(applicationVisibleInLoop);
+    EXPECT_FALSE(IsWindowVisible(gui::Application->Handle()));
+}
+
 TEST(ApplicationRun, EndsWhenTheMainFormClosesAndThenDestroysTheForms) {
     const char* display = std::getenv("DISPLAY");
     ASSERT_TRUE(display != nullptr && *display != '\0') << "this test needs DISPLAY";

@@ -14,6 +14,7 @@
 
 #include "desktop/running_program.h"
 #include "desktop/screenshot.h"
+#include "desktop/taskbar.h"
 #include "desktop/window_probe.h"
 #include "gui/window_placement.h"
 #include "question_bank_files.h"
@@ -185,6 +186,52 @@ TEST_F(QrestoreWindow, StartsCentredWithLevel100AndTheFocusOnPrzywroc) {
     EXPECT_TRUE(IsWindowVisible(label1_));
     EXPECT_FALSE(IsWindowVisible(label2_));
     EXPECT_TRUE(hasFocus(btnPrzywroc_));
+}
+
+TEST_F(QrestoreWindow, HasOneTaskbarButtonWithTheTitleAndIconThatBringsTheWindowBack) {
+    std::vector<HWND> buttons;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            buttons = taskbarWindows(program_->processId());
+            return buttons.size() == 1;
+        },
+        kSoon))
+        << buttons.size() << " taskbar buttons";
+    EXPECT_EQ(windowText(buttons[0]), kTitle);
+    // Wine gives no other program's icons; the layer's own tests check the icon.
+
+    RECT over = windowRect(form_);
+    InflateRect(&over, 20, 20);
+    const CoveringWindow cover(over);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            cover.pumpMessages();
+            return GetForegroundWindow() == cover.handle();
+        },
+        kSoon));
+    clickTaskbarButton(buttons[0]);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            cover.pumpMessages();
+            return GetForegroundWindow() == form_ && isAbove(form_, cover.handle());
+        },
+        kSoon));
+    EXPECT_TRUE(isAbove(form_, cover.handle()));
+    // The focus is where it was.
+    EXPECT_TRUE(waitUntil([&] { return hasFocus(btnPrzywroc_); }, kSoon));
+}
+
+TEST_F(QrestoreWindow, TheErrorBoxIsOwnedByTheApplicationsWindowAndAddsNoTaskbarButton) {
+    typeLevel(L"750");
+    click(btnPrzywroc_);
+    const HWND box = waitForErrorBox();
+    ASSERT_NE(box, nullptr);
+    const std::vector<HWND> buttons = taskbarWindows(program_->processId());
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(GetWindow(box, GW_OWNER), buttons[0]);
+    EXPECT_EQ(GetWindow(form_, GW_OWNER), buttons[0]);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(waitUntil([&] { return errorBox() == nullptr; }, kSoon));
 }
 
 TEST_F(QrestoreWindow, ControlsSitWhereTheLayoutPutsThem) {

@@ -12,6 +12,8 @@
 
 #include "browser_recorder.h"
 #include "desktop/screenshot.h"
+#include "desktop/taskbar.h"
+#include "desktop/unix_side.h"
 #include "desktop/window_probe.h"
 #include "thanks/offer_site.h"
 #include "thanks_program.h"
@@ -148,6 +150,43 @@ TEST_F(ThanksProgramTest, ShowsTheOfferWindowCentredWithItsLayoutAndTitles) {
     const HWND application = program_->applicationWindow();
     ASSERT_NE(application, nullptr);
     EXPECT_EQ(windowText(application), L"thanks");
+}
+
+TEST_F(ThanksProgramTest, HasOneTaskbarButtonTitledThanksWithTheIconThatBringsTheOfferBack) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    std::vector<HWND> buttons;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            buttons = taskbarWindows(program_->processId());
+            return buttons.size() == 1;
+        },
+        5s))
+        << buttons.size() << " taskbar buttons";
+    EXPECT_EQ(windowText(buttons[0]), L"thanks");
+    // Wine gives no other program's icons; the layer's own tests check the icon.
+    // The offer window itself has no button of its own.
+    EXPECT_NE(buttons[0], window_);
+
+    // Another window covers the offer; the taskbar button brings it back to the front.
+    RECT over = windowRect(window_);
+    InflateRect(&over, 20, 20);
+    const CoveringWindow cover(over);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            cover.pumpMessages();
+            return GetForegroundWindow() == cover.handle();
+        },
+        5s));
+    EXPECT_FALSE(isAbove(window_, cover.handle()));
+    clickTaskbarButton(buttons[0]);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            cover.pumpMessages();
+            return GetForegroundWindow() == window_ && isAbove(window_, cover.handle());
+        },
+        5s));
+    EXPECT_TRUE(isAbove(window_, cover.handle()));
+    EXPECT_EQ(taskbarWindows(program_->processId()), buttons);
 }
 
 TEST_F(ThanksProgramTest, ScreenShowsTheWhiteBannerTextTheRedAcceptButtonAndTheBevelLines) {
