@@ -183,7 +183,7 @@ void TApplication::processMessage(MSG& message) {
 bool TApplication::isFormWindow(HWND hwnd) const {
     for (int i = 0; i < ComponentCount(); ++i) {
         auto* form = dynamic_cast<TForm*>(Components(i));
-        if (form != nullptr && form->HandleAllocated() && form->Handle() == hwnd) return true;
+        if (form != nullptr && form->handleAllocated() && form->Handle() == hwnd) return true;
     }
     return false;
 }

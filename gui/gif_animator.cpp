@@ -1,17 +1,9 @@
 #include "gui/gif_animator.h"
 
-#include <stdexcept>
-
 namespace gui {
 
-void TRxGIFAnimator::setProperty(std::string_view name, const PropertyValue& value) {
-    if (name != "Image") {
-        TGraphicControl::setProperty(name, value);
-        return;
-    }
-    const auto* stored = std::get_if<std::span<const std::byte>>(&value);
-    if (stored == nullptr) throw std::invalid_argument("Image: not picture data");
-    picture_ = decodeGifFirstFrame(storedPictureFile(*stored));
+void TRxGIFAnimator::setImage(std::span<const std::byte> stored) {
+    picture_ = decodeGifFirstFrame(storedPictureFile(stored));
     fitToPicture();
     invalidate();
 }

@@ -8,16 +8,29 @@
 
 namespace gui {
 
+// Image: the stored picture (a 32-bit little-endian byte count and the GIF file).
+struct GifAnimatorSettings {
+    ControlSettings control;
+    std::span<const std::byte> Image;
+};
+
 class TRxGIFAnimator : public TGraphicControl {
   public:
     using TGraphicControl::TGraphicControl;
 
+    template <class Form>
+    using Settings = GifAnimatorSettings;
+    template <class Form>
+    void applySettings(const GifAnimatorSettings& settings, Form&) {
+        TControl::applySettings(settings.control);
+        if (!settings.Image.empty()) setImage(settings.Image);
+    }
+
     const Picture& picture() const { return picture_; }
 
-    // Form definition name: "Image", the stored picture (a 32-bit little-endian byte count
-    // and the GIF file). It is decoded at once; one that cannot be throws
-    // std::runtime_error, so a form with a broken picture is never built.
-    void setProperty(std::string_view name, const PropertyValue& value) override;
+    // Decodes the stored picture at once; one that cannot be throws std::runtime_error, so a
+    // form with a broken picture is never built.
+    void setImage(std::span<const std::byte> stored);
 
     void paint(HDC dc) override;
 

@@ -7,29 +7,11 @@
 
 #include <wincodec.h>
 
-#include "gui/com_scope.h"
+#include "win32/scoped.h"
 
 namespace gui {
 
 namespace {
-
-// Holds one reference of a COM object.
-template <class Interface>
-class ComRef {
-  public:
-    ComRef() = default;
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-    ~ComRef() {
-        if (pointer_ != nullptr) pointer_->Release();
-    }
-    Interface* operator->() const { return pointer_; }
-    Interface* get() const { return pointer_; }
-    Interface** out() { return &pointer_; }
-
-  private:
-    Interface* pointer_ = nullptr;
-};
 
 void check(HRESULT result, const char* step) {
     if (FAILED(result)) {
@@ -55,21 +37,21 @@ Picture decodeGifFirstFrame(std::span<const std::byte> gif) {
     if (gif.empty() || gif.size() > std::numeric_limits<DWORD>::max()) {
         throw std::runtime_error("The GIF picture cannot be decoded (size)");
     }
-    ComScope com;
-    ComRef<IWICImagingFactory> factory;
+    win32::ComScope com;
+    win32::ComRef<IWICImagingFactory> factory;
     check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                            IID_IWICImagingFactory, reinterpret_cast<void**>(factory.out())),
           "imaging component");
-    ComRef<IWICStream> stream;
+    win32::ComRef<IWICStream> stream;
     check(factory->CreateStream(stream.out()), "stream");
     // WIC only reads the buffer.
     check(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<std::byte*>(gif.data())),
                                        static_cast<DWORD>(gif.size())),
           "stream");
-    ComRef<IWICBitmapDecoder> decoder;
+    win32::ComRef<IWICBitmapDecoder> decoder;
     check(factory->CreateDecoder(GUID_ContainerFormatGif, nullptr, decoder.out()), "decoder");
     check(decoder->Initialize(stream.get(), WICDecodeMetadataCacheOnDemand), "header");
-    ComRef<IWICBitmapFrameDecode> frame;
+    win32::ComRef<IWICBitmapFrameDecode> frame;
     check(decoder->GetFrame(0, frame.out()), "first frame");
 
     UINT width = 0;
@@ -82,7 +64,7 @@ Picture decodeGifFirstFrame(std::span<const std::byte> gif) {
         throw std::runtime_error("The GIF picture cannot be decoded (frame layout)");
     }
 
-    ComRef<IWICPalette> palette;
+    win32::ComRef<IWICPalette> palette;
     check(factory->CreatePalette(palette.out()), "palette");
     check(frame->CopyPalette(palette.get()), "palette");
     WICColor colors[256]{};

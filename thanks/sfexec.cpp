@@ -2,10 +2,8 @@
 
 #include <array>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
-#include <variant>
 
 #include "gui/form.h"
 #include "thanks/launcher_system.h"
@@ -69,17 +67,6 @@ class EndOfLaunch {
     const std::uint32_t& exitCode_;
 };
 
-template <class Value>
-const Value& valueOf(const gui::TComponent& component, std::string_view property,
-                     const gui::PropertyValue& value) {
-    const Value* typed = std::get_if<Value>(&value);
-    if (typed == nullptr) {
-        throw std::invalid_argument(component.Name() + ": wrong kind of value for " +
-                                    std::string(property));
-    }
-    return *typed;
-}
-
 }  // namespace
 
 TsfAppExec* TsfAppExec::Create(gui::TComponent* owner) {
@@ -132,34 +119,6 @@ void TsfAppExec::launch() {
         DWORD exitCode = exitCode_;  // left as it was if the query fails
         GetExitCodeProcess(end.process(), &exitCode);
         exitCode_ = exitCode;
-    }
-}
-
-void TsfAppExec::setProperty(std::string_view name, const gui::PropertyValue& value) {
-    if (name == "ApplicationName") {
-        setApplicationName(valueOf<std::string_view>(*this, name, value));
-    } else if (name == "Parameters") {
-        setParameters(valueOf<std::string_view>(*this, name, value));
-    } else if (name == "ShowType") {
-        const std::int64_t ordinal = valueOf<std::int64_t>(*this, name, value);
-        if (ordinal < 0 || ordinal >= static_cast<std::int64_t>(kShowCommands.size())) {
-            throw std::invalid_argument(Name() + ": no ShowType " + std::to_string(ordinal));
-        }
-        setShowType(static_cast<TsfShowType>(ordinal));
-    } else if (name == "Wait") {
-        setWait(valueOf<bool>(*this, name, value));
-    } else {
-        TComponent::setProperty(name, value);
-    }
-}
-
-void TsfAppExec::setEvent(std::string_view name, gui::TNotifyEvent handler) {
-    if (name == "BeforeExecute") {
-        BeforeExecute = std::move(handler);
-    } else if (name == "AfterExecute") {
-        AfterExecute = std::move(handler);
-    } else {
-        TComponent::setEvent(name, std::move(handler));
     }
 }
 

@@ -54,44 +54,30 @@ class TTestForm : public gui::TForm {
 
 constexpr gui::FontDefinition kOwnFont{"MS Sans Serif", -11, false, gui::clYellow};
 constexpr std::array<std::string_view, 3> kEntries{"alfa", "beta", "gamma"};
-const std::array<gui::Property, 2> kComboProperties{{
-    {"Items", std::span<const std::string_view>(kEntries)},
-    {"DropDownCount", std::int64_t{3}},
-}};
-constexpr std::array<gui::EventWire<TTestForm>, 1> kLastEvents{
-    {{"OnClick", &TTestForm::LastClick}}};
-constexpr std::array<gui::EventWire<TTestForm>, 1> kFirstEvents{
-    {{"OnClick", &TTestForm::FirstClick}}};
-constexpr std::array<gui::EventWire<TTestForm>, 1> kComboEvents{
-    {{"OnChange", &TTestForm::ComboChange}}};
-constexpr std::array<gui::EventWire<TTestForm>, 1> kFailingEvents{
-    {{"OnClick", &TTestForm::FailingClick}}};
 
-const std::array<gui::ComponentRow<TTestForm>, 6> kComponents{{
-    {.create = gui::field<&TTestForm::TwoLines>,
-     .name = "TwoLines",
-     .control = {.bounds = {8, 8, 10, 10}, .text = "Zażółć\rgęślą jaźń", .font = &kOwnFont}},
-    {.create = gui::field<&TTestForm::OneLine>,
-     .name = "OneLine",
-     .control = {.bounds = {200, 8, 10, 10}, .text = "A&B", .font = &kOwnFont, .visible = false}},
-    {.create = gui::field<&TTestForm::Last>,
-     .name = "Last",
-     .control = {.bounds = {8, 60, 90, 25}, .text = "Ostatni", .tabOrder = 2},
-     .events = kLastEvents},
-    {.create = gui::field<&TTestForm::First>,
-     .name = "First",
-     .control = {.bounds = {108, 60, 90, 25}, .text = "Pierwszy", .tabOrder = 0},
-     .events = kFirstEvents},
-    {.create = gui::field<&TTestForm::Combo>,
-     .name = "Combo",
-     .control = {.bounds = {8, 100, 120, 21}, .text = "alfa", .tabOrder = 1},
-     .properties = kComboProperties,
-     .events = kComboEvents},
-    {.create = gui::field<&TTestForm::Failing>,
-     .name = "Failing",
-     .control = {.bounds = {208, 60, 90, 25}, .text = "Błąd"},
-     .events = kFailingEvents},
-}};
+const std::array<gui::ComponentRow<TTestForm>, 6> kComponents{
+    gui::component<&TTestForm::TwoLines>(
+        "TwoLines",
+        {.control = {.bounds = {8, 8, 10, 10}, .text = "Zażółć\rgęślą jaźń", .font = &kOwnFont}}),
+    gui::component<&TTestForm::OneLine>("OneLine", {.control = {.bounds = {200, 8, 10, 10},
+                                                                .text = "A&B",
+                                                                .font = &kOwnFont,
+                                                                .visible = false}}),
+    gui::component<&TTestForm::Last>(
+        "Last", {.control = {.bounds = {8, 60, 90, 25}, .text = "Ostatni", .tabOrder = 2},
+                 .OnClick = &TTestForm::LastClick}),
+    gui::component<&TTestForm::First>(
+        "First", {.control = {.bounds = {108, 60, 90, 25}, .text = "Pierwszy", .tabOrder = 0},
+                  .OnClick = &TTestForm::FirstClick}),
+    gui::component<&TTestForm::Combo>(
+        "Combo", {.control = {.bounds = {8, 100, 120, 21}, .text = "alfa", .tabOrder = 1},
+                  .Items = kEntries,
+                  .DropDownCount = 3,
+                  .OnChange = &TTestForm::ComboChange}),
+    gui::component<&TTestForm::Failing>("Failing",
+                                        {.control = {.bounds = {208, 60, 90, 25}, .text = "Błąd"},
+                                         .OnClick = &TTestForm::FailingClick}),
+};
 
 const gui::FormDefinition<TTestForm> kDefinition{
     .form = {.caption = "Okno próbne",
@@ -160,7 +146,7 @@ class FormTest : public ::testing::Test {
 };
 
 TEST_F(FormTest, BuildsTheControlsWindowsFromTheDefinitionOnlyWhenAskedFor) {
-    EXPECT_FALSE(form_->HandleAllocated());
+    EXPECT_FALSE(form_->handleAllocated());
     EXPECT_EQ(form_->First->Handle(), nullptr);
     HWND hwnd = form_->Handle();
     ASSERT_NE(hwnd, nullptr);
@@ -170,7 +156,7 @@ TEST_F(FormTest, BuildsTheControlsWindowsFromTheDefinitionOnlyWhenAskedFor) {
     EXPECT_EQ(form_->Combo->Text(), "alfa");
     EXPECT_EQ(form_->Combo->Items(), (std::vector<std::string>{"alfa", "beta", "gamma"}));
     EXPECT_EQ(form_->First->Name(), "First");
-    EXPECT_EQ(form_->FindComponent("Combo"), form_->Combo);
+    EXPECT_EQ(form_->findComponent("Combo"), form_->Combo);
     EXPECT_FALSE(IsWindowVisible(form_->OneLine->Handle()));
 
     RECT client{};

@@ -265,11 +265,11 @@ TEST_F(LauncherTest, ANameOnAnotherDrivesCurrentFolderIsNotStarted) {
 }
 
 TEST_F(LauncherTest, TheFormsWindowIsTakenOnlyToPostTheEndMessage) {
-    ASSERT_FALSE(form_.HandleAllocated());
+    ASSERT_FALSE(form_.handleAllocated());
     test::ScopedLauncherSystem restore;
     std::optional<bool> windowDuringWait;
     launcherSystem().waitForSingleObject = [&](HANDLE process, DWORD milliseconds) {
-        windowDuringWait = form_.HandleAllocated();
+        windowDuringWait = form_.handleAllocated();
         return realLauncherSystem().waitForSingleObject(process, milliseconds);
     };
     setProbeExitCode(4);
