@@ -43,8 +43,8 @@ struct FieldOf<Kind * Form::*> {
 // with new.
 template <class Kind>
 Kind* makeComponent(TComponent& owner) {
-    if constexpr (requires { Kind::Create(&owner); }) {
-        return Kind::Create(&owner);
+    if constexpr (requires { Kind::create(&owner); }) {
+        return Kind::create(&owner);
     } else {
         return new Kind(&owner);
     }

@@ -1,5 +1,7 @@
 #include "gui/gif_animator.h"
 
+#include <vector>
+
 namespace gui {
 
 void TRxGIFAnimator::setImage(std::span<const std::byte> stored) {
@@ -9,8 +11,45 @@ void TRxGIFAnimator::setImage(std::span<const std::byte> stored) {
 }
 
 void TRxGIFAnimator::handleCreated() {
-    // The picture keeps its own size whatever the layout's scaling.
+    // The picture keeps its own size, drawn for the screen's density.
+    if (!scaling_.isIdentity()) pictureForScaling();
     fitToPicture();
+}
+
+void TRxGIFAnimator::pictureForScaling() {
+    if (picture_.pixels.empty()) return;
+    const int width = scaling_.apply(picture_.width);
+    const int height = scaling_.apply(picture_.height);
+    // The drawing to start from: the smallest that covers the size, else the largest. The
+    // 96-dpi picture (no image) is a candidate too.
+    struct Drawing {
+        const DensityImage* image;
+        Size size;
+    };
+    std::vector<Drawing> drawings{{nullptr, {picture_.width, picture_.height}}};
+    for (const DensityImage& image : largerImages_) {
+        drawings.push_back({&image, gifScreenSize(storedPictureFile(image.stored))});
+    }
+    const auto covers = [&](const Drawing& d) {
+        return d.size.width >= width && d.size.height >= height;
+    };
+    const Drawing* chosen = nullptr;
+    for (const Drawing& drawing : drawings) {
+        if (covers(drawing) && (chosen == nullptr || drawing.size.width < chosen->size.width)) {
+            chosen = &drawing;
+        }
+    }
+    if (chosen == nullptr) {
+        for (const Drawing& drawing : drawings) {
+            if (chosen == nullptr || drawing.size.width > chosen->size.width) chosen = &drawing;
+        }
+    }
+    if (chosen->image != nullptr) {
+        picture_ = decodeGifFirstFrame(storedPictureFile(chosen->image->stored));
+    }
+    if (picture_.width != width || picture_.height != height) {
+        picture_ = scaledPicture(picture_, width, height);
+    }
 }
 
 void TRxGIFAnimator::fitToPicture() {

@@ -86,6 +86,47 @@ Picture decodeGifFirstFrame(std::span<const std::byte> gif) {
     return picture;
 }
 
+Size gifScreenSize(std::span<const std::byte> gif) {
+    if (gif.size() < 10) throw std::runtime_error("The GIF picture has no header");
+    const auto byte = [&](std::size_t i) { return std::to_integer<int>(gif[i]); };
+    return {byte(6) | (byte(7) << 8), byte(8) | (byte(9) << 8)};
+}
+
+Picture scaledPicture(const Picture& picture, int width, int height) {
+    if (picture.pixels.empty() || width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        throw std::runtime_error("The picture cannot be scaled (size)");
+    }
+    win32::ComScope com;
+    win32::ComRef<IWICImagingFactory> factory;
+    check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                           IID_IWICImagingFactory, reinterpret_cast<void**>(factory.out())),
+          "imaging component");
+    // 0x00RRGGBB in memory order is B, G, R, unused.
+    const UINT stride = static_cast<UINT>(picture.width) * 4;
+    win32::ComRef<IWICBitmap> source;
+    check(factory->CreateBitmapFromMemory(
+              static_cast<UINT>(picture.width), static_cast<UINT>(picture.height),
+              GUID_WICPixelFormat32bppBGR, stride, static_cast<UINT>(picture.pixels.size() * 4),
+              reinterpret_cast<BYTE*>(const_cast<std::uint32_t*>(picture.pixels.data())),
+              source.out()),
+          "bitmap");
+    win32::ComRef<IWICBitmapScaler> scaler;
+    check(factory->CreateBitmapScaler(scaler.out()), "scaler");
+    check(scaler->Initialize(source.get(), static_cast<UINT>(width), static_cast<UINT>(height),
+                             WICBitmapInterpolationModeFant),
+          "scaler");
+    Picture scaled;
+    scaled.width = width;
+    scaled.height = height;
+    scaled.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    check(scaler->CopyPixels(nullptr, static_cast<UINT>(width) * 4,
+                             static_cast<UINT>(scaled.pixels.size() * 4),
+                             reinterpret_cast<BYTE*>(scaled.pixels.data())),
+          "scaled pixels");
+    for (std::uint32_t& pixel : scaled.pixels) pixel &= 0xFFFFFFu;
+    return scaled;
+}
+
 void drawPicture(HDC dc, const Picture& picture, int x, int y) {
     if (picture.pixels.empty()) return;
     BITMAPINFO info{};

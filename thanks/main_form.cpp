@@ -16,9 +16,10 @@ using gui::clRed;
 using gui::clWindowText;
 
 const std::array<gui::ComponentRow<TForm1>, 5> kComponents{
-    gui::component<&TForm1::RxGIFAnimator1>(
-        "RxGIFAnimator1",
-        {.control = {.bounds = {-1, 0, 398, 254}}, .Image = thanks::bannerImage()}),
+    gui::component<&TForm1::RxGIFAnimator1>("RxGIFAnimator1",
+                                            {.control = {.bounds = {-1, 0, 398, 254}},
+                                             .Image = thanks::bannerImage(),
+                                             .LargerImages = thanks::bannerImages().subspan(1)}),
     gui::component<&TForm1::FlatSpeedButton1>(
         "FlatSpeedButton1",
         {.control = {.bounds = {176, 264, 97, 25}, .text = "I ACCEPT", .color = clRed},

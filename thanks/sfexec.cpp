@@ -69,7 +69,7 @@ class EndOfLaunch {
 
 }  // namespace
 
-TsfAppExec* TsfAppExec::Create(gui::TComponent* owner) {
+TsfAppExec* TsfAppExec::create(gui::TComponent* owner) {
     auto* form = dynamic_cast<gui::TForm*>(owner);
     if (form == nullptr) {
         launcherSystem().messageBox("TsfExec can only be placed in a form", "Error", MB_OK);

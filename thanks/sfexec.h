@@ -61,7 +61,7 @@ class TsfAppExec : public gui::TComponent {
     // The launcher belongs on a form (or a class derived from one). For any other owner, or
     // none, it shows "TsfExec can only be placed in a form" and returns null; nothing stays
     // registered with the owner.
-    static TsfAppExec* Create(gui::TComponent* owner);
+    static TsfAppExec* create(gui::TComponent* owner);
 
     // UTF-8. The command line is ApplicationName, one blank, Parameters, nothing quoted.
     const std::string& ApplicationName() const { return applicationName_; }

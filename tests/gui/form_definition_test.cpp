@@ -33,7 +33,7 @@ class TRefusing : public gui::TComponent {
     struct Settings {
         int Value = 0;
     };
-    static TRefusing* Create(gui::TComponent*) { return nullptr; }
+    static TRefusing* create(gui::TComponent*) { return nullptr; }
     template <class Form>
     void applySettings(const Settings<Form>&, Form&) {
         ADD_FAILURE() << "settings applied to a component that does not exist";

@@ -66,7 +66,7 @@ TEST_P(Owner, MustBeAFormOrTheLauncherIsRefusedWithAMessageBox) {
     gui::TComponent* owner = GetParam().owner(keep);
     const int componentsBefore = owner != nullptr ? owner->ComponentCount() : 0;
 
-    TsfAppExec* launcher = TsfAppExec::Create(owner);
+    TsfAppExec* launcher = TsfAppExec::create(owner);
 
     if (GetParam().accepted) {
         ASSERT_NE(launcher, nullptr);
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LauncherValues, AfterConstructionAreEmptyShowNormalWaitAndZeroCodes) {
     gui::TForm form(nullptr);
-    const TsfAppExec* launcher = TsfAppExec::Create(&form);
+    const TsfAppExec* launcher = TsfAppExec::create(&form);
     ASSERT_NE(launcher, nullptr);
     EXPECT_EQ(launcher->ApplicationName(), "");
     EXPECT_EQ(launcher->Parameters(), "");
