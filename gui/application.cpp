@@ -61,6 +61,21 @@ class DisabledTaskWindows {
     std::vector<HWND> windows_;
 };
 
+// The topmost visible and enabled window that `owner` owns, or null.
+HWND topOwnedWindow(HWND owner) {
+    for (HWND hwnd = GetWindow(owner, GW_HWNDFIRST); hwnd != nullptr;
+         hwnd = GetWindow(hwnd, GW_HWNDNEXT)) {
+        if (GetWindow(hwnd, GW_OWNER) == owner && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
+            return hwnd;
+        }
+    }
+    return nullptr;
+}
+
+// Posted to the application's window when it has been activated: the window on top of it
+// takes the activation once the activation itself is over.
+constexpr UINT kActivateTopWindow = WM_APP + 1;
+
 }  // namespace
 
 TApplication* Application = &theApplication;
@@ -88,16 +103,23 @@ HWND TApplication::Handle() {
     if (windowHandle() == nullptr) {
         const HICON icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
         const wchar_t* className = registerClass(L"TApplication", 0, icon);
-        // Hidden, without size, at the screen's centre, so that boxes it owns appear there.
+        // Without size, at the screen's centre, so that boxes it owns appear there. It is
+        // unowned and no tool window, so the shell gives it the program's taskbar button.
         createWindow(className, 0, WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU,
                      win32::toWide(Title()).c_str(), GetSystemMetrics(SM_CXSCREEN) / 2,
                      GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr);
+        // Set on the window too: the shell asks the window, and may not read another
+        // program's class.
+        if (windowHandle() != nullptr && icon != nullptr) {
+            SendMessageW(windowHandle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+            SendMessageW(windowHandle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+        }
     }
     return windowHandle();
 }
 
 void TApplication::Run() {
-    Handle();
+    ShowWindow(Handle(), SW_SHOWNOACTIVATE);
     if (mainForm_ != nullptr) mainForm_->show();
     MSG message{};
     while (!terminated_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -106,6 +128,45 @@ void TApplication::Run() {
     terminated_ = true;
     mainForm_ = nullptr;
     destroyComponents();
+    if (windowHandle() != nullptr) ShowWindow(windowHandle(), SW_HIDE);
+}
+
+LRESULT TApplication::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE)
+                PostMessageW(windowHandle(), kActivateTopWindow, 0, 0);
+            return 0;
+        case kActivateTopWindow:
+            activateTopWindow();
+            return 0;
+        case WM_CLOSE:
+            // Close on the taskbar button's menu closes the program as the main form does.
+            if (mainForm_ != nullptr) {
+                mainForm_->close();
+            } else {
+                terminate();
+            }
+            return 0;
+        default:
+            return defaultHandling(message, wParam, lParam);
+    }
+}
+
+void TApplication::activateTopWindow() {
+    if (GetActiveWindow() != windowHandle()) return;  // something else took it meanwhile
+    // The owned window that was active last (the form, or an open message box), else the
+    // topmost owned window that takes input, else the main form.
+    HWND target = GetLastActivePopup(windowHandle());
+    if (target == windowHandle() || !IsWindowVisible(target))
+        target = topOwnedWindow(windowHandle());
+    if (target == nullptr && mainForm_ != nullptr && mainForm_->Visible()) {
+        target = mainForm_->Handle();
+    }
+    if (target != nullptr && target != windowHandle() && IsWindowVisible(target) &&
+        IsWindowEnabled(target)) {
+        SetForegroundWindow(target);
+    }
 }
 
 void TApplication::processMessage(MSG& message) {
@@ -122,7 +183,7 @@ void TApplication::processMessage(MSG& message) {
 bool TApplication::isFormWindow(HWND hwnd) const {
     for (int i = 0; i < ComponentCount(); ++i) {
         auto* form = dynamic_cast<TForm*>(Components(i));
-        if (form != nullptr && form->HandleAllocated() && form->Handle() == hwnd) return true;
+        if (form != nullptr && form->handleAllocated() && form->Handle() == hwnd) return true;
     }
     return false;
 }

@@ -28,7 +28,10 @@ class TApplication : public TComponent, private WindowTarget {
     std::string Title() const;
     void setTitle(std::string_view title);
 
-    // The application's own hidden window: it owns the message boxes.
+    // The application's own window: it carries the taskbar button with the title and the
+    // application icon, and owns the forms and the message boxes. It is shown, without
+    // size, while the message loop runs; activating it (a click on the taskbar button)
+    // activates the window last active on top of it.
     HWND Handle();
 
     // Creates a form owned by the application; the first one becomes the main form.
@@ -56,8 +59,12 @@ class TApplication : public TComponent, private WindowTarget {
     // captioned with the title, with the stop icon and one OK button.
     void showException(std::string_view message);
 
+  protected:
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
   private:
     void processMessage(MSG& message);
+    void activateTopWindow();
     bool isFormWindow(HWND hwnd) const;
 
     std::wstring title_;

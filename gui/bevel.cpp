@@ -1,15 +1,13 @@
 #include "gui/bevel.h"
 
-#include <stdexcept>
-
-#include "gui/gdi_object.h"
+#include "win32/scoped.h"
 
 namespace gui {
 
 namespace {
 
 void fillRect(HDC dc, const RECT& rect, TColor color) {
-    BrushHandle brush(CreateSolidBrush(colorToRgb(color)));
+    win32::BrushHandle brush(CreateSolidBrush(colorToRgb(color)));
     FillRect(dc, &rect, brush.get());
 }
 
@@ -26,16 +24,8 @@ void paintBevelBox(HDC dc, int width, int height, TBevelStyle style) {
     fillRect(dc, {width - 1, 0, width, height}, bottomRight);
 }
 
-void TBevel::setProperty(std::string_view name, const PropertyValue& value) {
-    if (name != "Style") {
-        TGraphicControl::setProperty(name, value);
-        return;
-    }
-    const auto* ordinal = std::get_if<std::int64_t>(&value);
-    if (ordinal == nullptr || (*ordinal != bsLowered && *ordinal != bsRaised)) {
-        throw std::invalid_argument("Style: not a bevel style");
-    }
-    style_ = static_cast<TBevelStyle>(*ordinal);
+void TBevel::setStyle(TBevelStyle style) {
+    style_ = style;
     invalidate();
 }
 
@@ -43,12 +33,11 @@ void TBevel::handleCreated() {
     // The window is cut to the frame ring, so the inside shows what lies below.
     const int width = bounds_.width;
     const int height = bounds_.height;
-    HRGN ring = CreateRectRgn(0, 0, width, height);
-    HRGN inside = CreateRectRgn(1, 1, width - 1, height - 1);
-    if (width > 2 && height > 2) CombineRgn(ring, ring, inside, RGN_DIFF);
-    DeleteObject(inside);
-    // The window owns the region from now on.
-    if (SetWindowRgn(handle_, ring, FALSE) == 0) DeleteObject(ring);
+    win32::RegionHandle ring(CreateRectRgn(0, 0, width, height));
+    const win32::RegionHandle inside(CreateRectRgn(1, 1, width - 1, height - 1));
+    if (width > 2 && height > 2) CombineRgn(ring.get(), ring.get(), inside.get(), RGN_DIFF);
+    // The window owns the region once it has taken it.
+    if (SetWindowRgn(handle_, ring.get(), FALSE) != 0) ring.release();
 }
 
 void TBevel::paint(HDC dc) {

@@ -9,14 +9,25 @@ namespace gui {
 
 enum TBevelStyle { bsLowered, bsRaised };
 
+struct BevelSettings {
+    ControlSettings control;
+    TBevelStyle Style = bsLowered;
+};
+
 class TBevel : public TGraphicControl {
   public:
     using TGraphicControl::TGraphicControl;
 
-    TBevelStyle Style() const { return style_; }
+    template <class Form>
+    using Settings = BevelSettings;
+    template <class Form>
+    void applySettings(const BevelSettings& settings, Form&) {
+        TControl::applySettings(settings.control);
+        setStyle(settings.Style);
+    }
 
-    // Form definition name: "Style" (the TBevelStyle ordinal).
-    void setProperty(std::string_view name, const PropertyValue& value) override;
+    TBevelStyle Style() const { return style_; }
+    void setStyle(TBevelStyle style);
 
     void paint(HDC dc) override;
 

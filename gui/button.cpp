@@ -6,14 +6,6 @@ void TButton::click() {
     if (OnClick) OnClick(this);
 }
 
-void TButton::setEvent(std::string_view name, TNotifyEvent handler) {
-    if (name == "OnClick") {
-        OnClick = std::move(handler);
-    } else {
-        TControl::setEvent(name, std::move(handler));
-    }
-}
-
 bool TButton::reflect(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
     if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return false;
     click();

@@ -1,7 +1,5 @@
 #include "gui/combo_box.h"
 
-#include <stdexcept>
-
 #include "win32/utf16.h"
 
 namespace gui {
@@ -21,37 +19,10 @@ class FlagScope {
     bool previous_;
 };
 
-int asInt(std::string_view name, const PropertyValue& value) {
-    if (const auto* number = std::get_if<std::int64_t>(&value)) return static_cast<int>(*number);
-    throw std::invalid_argument(std::string(name) + " takes a number");
-}
-
 }  // namespace
 
 TControl::WindowClass TComboBox::windowClass() const {
     return {L"COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL};
-}
-
-void TComboBox::setProperty(std::string_view name, const PropertyValue& value) {
-    if (name == "Items") {
-        const auto* items = std::get_if<std::span<const std::string_view>>(&value);
-        if (items == nullptr) throw std::invalid_argument("Items takes a list of texts");
-        items_.assign(items->begin(), items->end());
-    } else if (name == "DropDownCount") {
-        dropDownCount_ = asInt(name, value);
-    } else if (name == "ItemHeight") {
-        itemHeight_ = asInt(name, value);
-    } else {
-        TControl::setProperty(name, value);
-    }
-}
-
-void TComboBox::setEvent(std::string_view name, TNotifyEvent handler) {
-    if (name == "OnChange") {
-        OnChange = std::move(handler);
-    } else {
-        TControl::setEvent(name, std::move(handler));
-    }
 }
 
 void TComboBox::createHandle(HWND parent, int id, const Scaling& scaling) {

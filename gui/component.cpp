@@ -1,7 +1,6 @@
 #include "gui/component.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace gui {
 
@@ -23,18 +22,10 @@ void TComponent::destroyComponents() {
     }
 }
 
-TComponent* TComponent::FindComponent(std::string_view name) const {
+TComponent* TComponent::findComponent(std::string_view name) const {
     const auto found = std::find_if(components_.begin(), components_.end(),
                                     [name](const TComponent* c) { return c->Name() == name; });
     return found == components_.end() ? nullptr : *found;
-}
-
-void TComponent::setProperty(std::string_view name, const PropertyValue&) {
-    throw std::invalid_argument(name_ + ": no property " + std::string(name));
-}
-
-void TComponent::setEvent(std::string_view name, TNotifyEvent) {
-    throw std::invalid_argument(name_ + ": no event " + std::string(name));
 }
 
 }  // namespace gui

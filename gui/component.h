@@ -2,12 +2,9 @@
 // The root of the window layer's objects: TObject, the TNotifyEvent handler type, and
 // TComponent, a named object with an owner that destroys the components it owns.
 
-#include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace gui {
@@ -24,10 +21,16 @@ class TObject {
 // simply not called.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-// The value of a setting that belongs to one kind of component (a combo box's Items, a
-// flat button's colours, a picture's data...), as a form definition states it.
-using PropertyValue = std::variant<std::int64_t, bool, std::string_view,
-                                   std::span<const std::string_view>, std::span<const std::byte>>;
+// A handler member function of a form, as a form definition names it.
+template <class Form>
+using FormHandler = void (Form::*)(TObject* Sender);
+
+// The event handler that calls `handler` on `form`; none for a null handler.
+template <class Form>
+TNotifyEvent bindHandler(Form& form, FormHandler<Form> handler) {
+    if (handler == nullptr) return {};
+    return [&form, handler](TObject* sender) { (form.*handler)(sender); };
+}
 
 class TComponent : public TObject {
   public:
@@ -42,12 +45,7 @@ class TComponent : public TObject {
 
     int ComponentCount() const { return static_cast<int>(components_.size()); }
     TComponent* Components(int index) const { return components_.at(index); }
-    TComponent* FindComponent(std::string_view name) const;
-
-    // Settings from a form definition that only some kinds understand. An unknown name is a
-    // fault in the definition and throws std::invalid_argument.
-    virtual void setProperty(std::string_view name, const PropertyValue& value);
-    virtual void setEvent(std::string_view name, TNotifyEvent handler);
+    TComponent* findComponent(std::string_view name) const;
 
   protected:
     void destroyComponents();

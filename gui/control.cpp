@@ -77,11 +77,15 @@ HBRUSH TControl::backgroundBrush() {
     return brush_.get();
 }
 
-void TControl::createHandle(HWND parent, int id, const Scaling& scaling) {
+void TControl::prepareForWindow(const Scaling& scaling) {
     scaling_ = scaling;
     bounds_ = {scaling.apply(bounds_.left), scaling.apply(bounds_.top),
                scaling.apply(bounds_.width), scaling.apply(bounds_.height)};
     if (font_) ownFont_ = createFont(*font_, scaling.numerator, scaling.denominator);
+}
+
+void TControl::createHandle(HWND parent, int id, const Scaling& scaling) {
+    prepareForWindow(scaling);
 
     const WindowClass windowClass = this->windowClass();
     DWORD style = windowClass.style | WS_CHILD;

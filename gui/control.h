@@ -84,6 +84,8 @@ class TControl : public TComponent {
     virtual void textChanged() {}
     virtual void writeWindowText(const std::wstring& text);
 
+    // Scales the bounds to the screen and makes the control's own font.
+    void prepareForWindow(const Scaling& scaling);
     void setSize(int width, int height);
     const std::string& storedText() const { return text_; }
     HBRUSH backgroundBrush();
@@ -99,8 +101,8 @@ class TControl : public TComponent {
     std::optional<FontDefinition> font_;
     std::optional<TColor> color_;
     int tabOrder_ = -1;
-    FontHandle ownFont_;
-    BrushHandle brush_;
+    win32::FontHandle ownFont_;
+    win32::BrushHandle brush_;
 };
 
 }  // namespace gui

@@ -1,27 +1,17 @@
 #include "gui/flat_speed_button.h"
 
 #include <windowsx.h>
-#include <limits>
-#include <stdexcept>
 
 #include "gui/form.h"
-#include "gui/gdi_object.h"
+#include "win32/scoped.h"
 #include "win32/utf16.h"
 
 namespace gui {
 
 namespace {
 
-TColor colorValue(std::string_view name, const PropertyValue& value) {
-    const auto* number = std::get_if<std::int64_t>(&value);
-    if (number == nullptr || *number < 0 || *number > std::numeric_limits<TColor>::max()) {
-        throw std::invalid_argument(std::string(name) + ": not a colour");
-    }
-    return static_cast<TColor>(*number);
-}
-
 void fillRect(HDC dc, const RECT& rect, TColor color) {
-    BrushHandle brush(CreateSolidBrush(colorToRgb(color)));
+    win32::BrushHandle brush(CreateSolidBrush(colorToRgb(color)));
     FillRect(dc, &rect, brush.get());
 }
 
@@ -39,7 +29,7 @@ void paintFlatButton(HDC dc, int width, int height, const FlatButtonLook& look,
 
     RECT textRect{1 + look.captionShift, 1 + look.captionShift, width - 1 + look.captionShift,
                   height - 1 + look.captionShift};
-    const HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
+    const win32::Selection selectedFont(dc, font);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColor = SetTextColor(dc, colorToRgb(textColor));
     // No accelerators: "&" is an ordinary character.
@@ -47,7 +37,6 @@ void paintFlatButton(HDC dc, int width, int height, const FlatButtonLook& look,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SetTextColor(dc, oldColor);
     SetBkMode(dc, oldMode);
-    if (oldFont != nullptr) SelectObject(dc, oldFont);
 }
 
 void TFlatSpeedButton::click() {
@@ -60,34 +49,10 @@ FlatButtonColors TFlatSpeedButton::colors() const {
     return colors;
 }
 
-void TFlatSpeedButton::setProperty(std::string_view name, const PropertyValue& value) {
-    if (name == "ParentColor") {
-        const auto* flag = std::get_if<bool>(&value);
-        if (flag == nullptr) throw std::invalid_argument("ParentColor: not a Boolean");
-        parentColor_ = *flag;
-    } else if (name == "ColorFocused") {
-        colors_.colorFocused = colorValue(name, value);
-    } else if (name == "ColorDown") {
-        colors_.colorDown = colorValue(name, value);
-    } else if (name == "ColorBorder") {
-        colors_.colorBorder = colorValue(name, value);
-    } else if (name == "ColorHighLight") {
-        colors_.colorHighLight = colorValue(name, value);
-    } else if (name == "ColorShadow") {
-        colors_.colorShadow = colorValue(name, value);
-    } else {
-        TGraphicControl::setProperty(name, value);
-        return;
-    }
+void TFlatSpeedButton::setColors(bool parentColor, const FlatButtonColors& colors) {
+    parentColor_ = parentColor;
+    colors_ = colors;
     invalidate();
-}
-
-void TFlatSpeedButton::setEvent(std::string_view name, TNotifyEvent handler) {
-    if (name == "OnClick") {
-        OnClick = std::move(handler);
-    } else {
-        TGraphicControl::setEvent(name, std::move(handler));
-    }
 }
 
 void TFlatSpeedButton::paint(HDC dc) {

@@ -11,9 +11,36 @@
 
 namespace gui {
 
+// Color itself is the row's control colour; the defaults are those of a button that sets
+// none.
+template <class Form>
+struct FlatSpeedButtonSettings {
+    ControlSettings control;
+    bool ParentColor = true;
+    TColor ColorFocused = clBtnFace;
+    TColor ColorDown = clBtnFace;
+    TColor ColorBorder = clBtnShadow;
+    TColor ColorHighLight = clWhite;
+    TColor ColorShadow = clBlack;
+    FormHandler<Form> OnClick = nullptr;
+};
+
 class TFlatSpeedButton : public TGraphicControl {
   public:
     using TGraphicControl::TGraphicControl;
+
+    template <class Form>
+    using Settings = FlatSpeedButtonSettings<Form>;
+    template <class Form>
+    void applySettings(const FlatSpeedButtonSettings<Form>& settings, Form& form) {
+        TControl::applySettings(settings.control);
+        setColors(settings.ParentColor, {.colorFocused = settings.ColorFocused,
+                                         .colorDown = settings.ColorDown,
+                                         .colorBorder = settings.ColorBorder,
+                                         .colorHighLight = settings.ColorHighLight,
+                                         .colorShadow = settings.ColorShadow});
+        OnClick = bindHandler(form, settings.OnClick);
+    }
 
     TNotifyEvent OnClick;
     void click();
@@ -23,11 +50,9 @@ class TFlatSpeedButton : public TGraphicControl {
     FlatButtonColors colors() const;
     FlatButtonState state() const { return flatButtonState(pointerOver_, leftButtonHeld_); }
 
-    // Form definition names: "ParentColor" (bool) and the colours "ColorFocused",
-    // "ColorDown", "ColorBorder", "ColorHighLight", "ColorShadow" (TColor values); event
-    // "OnClick".
-    void setProperty(std::string_view name, const PropertyValue& value) override;
-    void setEvent(std::string_view name, TNotifyEvent handler) override;
+    // The face colours other than Color (which the control's own colour or the form's
+    // gives), and whether Color is the form's.
+    void setColors(bool parentColor, const FlatButtonColors& colors);
 
     void paint(HDC dc) override;
 

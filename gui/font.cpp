@@ -7,7 +7,7 @@
 
 namespace gui {
 
-FontHandle createFont(const FontDefinition& font, int numerator, int denominator) {
+win32::FontHandle createFont(const FontDefinition& font, int numerator, int denominator) {
     LOGFONTW logFont{};
     logFont.lfHeight = scaleLength(font.height, numerator, denominator);
     logFont.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
@@ -19,16 +19,14 @@ FontHandle createFont(const FontDefinition& font, int numerator, int denominator
     const std::wstring face = win32::toWide(font.name);
     const std::size_t length = std::min<std::size_t>(face.size(), LF_FACESIZE - 1);
     std::copy_n(face.begin(), length, logFont.lfFaceName);
-    return FontHandle(CreateFontIndirectW(&logFont));
+    return win32::FontHandle(CreateFontIndirectW(&logFont));
 }
 
 int textHeight(HFONT font) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
+    const win32::WindowDC screen(nullptr);
+    const win32::Selection selected(screen.get(), font);
     SIZE size{};
-    GetTextExtentPoint32W(dc, L"0", 1, &size);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
+    GetTextExtentPoint32W(screen.get(), L"0", 1, &size);
     return size.cy;
 }
 

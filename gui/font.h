@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "gui/color.h"
-#include "gui/gdi_object.h"
+#include "win32/scoped.h"
 
 namespace gui {
 
@@ -17,7 +17,7 @@ struct FontDefinition {
 
 // Creates the font with its height scaled by numerator / denominator. A face the system
 // lacks is left to its font mapping.
-FontHandle createFont(const FontDefinition& font, int numerator = 1, int denominator = 1);
+win32::FontHandle createFont(const FontDefinition& font, int numerator = 1, int denominator = 1);
 
 // The height of the digit "0" in a font: the text height that layouts are designed for.
 int textHeight(HFONT font);

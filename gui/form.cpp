@@ -7,6 +7,7 @@
 #include "gui/application.h"
 #include "gui/button.h"
 #include "gui/control.h"
+#include "win32/scoped.h"
 #include "win32/utf16.h"
 
 namespace gui {
@@ -32,10 +33,8 @@ FrameStyle frameStyle(TFormBorderStyle borderStyle) {
 }
 
 int screenPixelsPerInch() {
-    HDC dc = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(nullptr, dc);
-    return dpi;
+    const win32::WindowDC screen(nullptr);
+    return GetDeviceCaps(screen.get(), LOGPIXELSY);
 }
 
 }  // namespace
@@ -54,7 +53,7 @@ void TForm::applySettings(const FormSettings& settings) {
 }
 
 HWND TForm::Handle() {
-    if (!HandleAllocated()) createWindowAndControls();
+    if (!handleAllocated()) createWindowAndControls();
     return windowHandle();
 }
 
@@ -70,10 +69,11 @@ void TForm::createWindowAndControls() {
 
     const HICON icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
     const wchar_t* className = registerClass(L"TForm", CS_DBLCLKS, icon);
+    // Owned by the application's window, which carries the program's one taskbar button.
     createWindow(className, frame.exStyle, frame.style, win32::toWide(caption_).c_str(),
                  settings_.left, settings_.top, outer.right - outer.left, outer.bottom - outer.top,
-                 nullptr);
-    if (!HandleAllocated()) throw std::runtime_error(Name() + ": the window cannot be created");
+                 Application->Handle());
+    if (!handleAllocated()) throw std::runtime_error(Name() + ": the window cannot be created");
 
     int id = kFirstControlId;
     for (int i = 0; i < ComponentCount(); ++i) {
@@ -110,11 +110,11 @@ std::string TForm::Caption() const {
 
 void TForm::setCaption(std::string_view caption) {
     caption_ = caption;
-    if (HandleAllocated()) SetWindowTextW(windowHandle(), win32::toWide(caption).c_str());
+    if (handleAllocated()) SetWindowTextW(windowHandle(), win32::toWide(caption).c_str());
 }
 
 bool TForm::Visible() const {
-    return HandleAllocated() && IsWindowVisible(windowHandle());
+    return handleAllocated() && IsWindowVisible(windowHandle());
 }
 
 HBRUSH TForm::backgroundBrush() {
@@ -162,7 +162,7 @@ void TForm::focusFirstControl() {
 void TForm::close() {
     if (Application->MainForm() == this) {
         Application->terminate();
-    } else if (HandleAllocated()) {
+    } else if (handleAllocated()) {
         ShowWindow(windowHandle(), SW_HIDE);
     }
 }
@@ -180,7 +180,7 @@ TControl* TForm::controlOf(HWND hwnd, bool includeInnerWindows) const {
 }
 
 TControl* TForm::ActiveControl() const {
-    if (!HandleAllocated()) return nullptr;
+    if (!handleAllocated()) return nullptr;
     return controlOf(GetFocus(), true);
 }
 

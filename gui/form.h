@@ -11,9 +11,9 @@
 #include "gui/color.h"
 #include "gui/component.h"
 #include "gui/font.h"
-#include "gui/gdi_object.h"
 #include "gui/window_placement.h"
 #include "gui/window_target.h"
+#include "win32/scoped.h"
 
 namespace gui {
 
@@ -45,7 +45,7 @@ class TForm : public TComponent, private WindowTarget {
     void applySettings(const FormSettings& settings);
 
     HWND Handle();
-    bool HandleAllocated() const { return windowHandle() != nullptr; }
+    bool handleAllocated() const { return windowHandle() != nullptr; }
 
     std::string Caption() const;
     void setCaption(std::string_view caption);
@@ -82,8 +82,8 @@ class TForm : public TComponent, private WindowTarget {
     FormSettings settings_;
     std::string caption_;
     Scaling scaling_;
-    FontHandle font_;
-    BrushHandle brush_;
+    win32::FontHandle font_;
+    win32::BrushHandle brush_;
     HWND lastFocus_ = nullptr;
     bool shown_ = false;
 };

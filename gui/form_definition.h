@@ -1,27 +1,34 @@
 #pragma once
 // A form definition: the window's settings and its components in creation order, as
-// plain data. Each row names the form's field that receives the component (the field's
-// type is the component's kind), its settings, the settings of its own kind, and the
-// events wired to the form's handler member functions. loadForm turns the rows into
-// components; the form's code holds only the handlers.
+// plain data checked by the compiler. Each row is made by component<&Form::Field>(name,
+// settings): the field's type is the component's kind, and the settings are that kind's own
+// struct (TButton::Settings<Form>, TComboBox::Settings<Form>, ...) with its defaults, the
+// common control settings and the handler member functions wired to its events, so a
+// misspelt setting or a handler of another form does not compile. loadForm turns the rows
+// into components; the form's code holds only the handlers.
 
+#include <functional>
 #include <span>
-#include <stdexcept>
-#include <string>
 #include <string_view>
 
 #include "gui/component.h"
-#include "gui/control.h"
 #include "gui/form.h"
 
 namespace gui {
 
 template <class Form>
-using FormHandler = void (Form::*)(TObject* Sender);
+struct ComponentRow {
+    std::string_view name;
+    // Creates the component, owned by the form, into its field with its settings; null
+    // when the component refused the form (the field then stays empty).
+    std::function<TComponent*(Form& form)> create;
+};
 
-// Creates the component of a row, owned by the form, and stores it in the form's field.
 template <class Form>
-using ComponentFactory = TComponent* (*)(Form& form);
+struct FormDefinition {
+    FormSettings form;
+    std::span<const ComponentRow<Form>> components;
+};
 
 namespace detail {
 template <class Member>
@@ -31,63 +38,50 @@ struct FieldOf<Kind * Form::*> {
     using FormType = Form;
     using KindType = Kind;
 };
+
+// A kind with a static Create may refuse its owner and give null; the others are made
+// with new.
+template <class Kind>
+Kind* makeComponent(TComponent& owner) {
+    if constexpr (requires { Kind::create(&owner); }) {
+        return Kind::create(&owner);
+    } else {
+        return new Kind(&owner);
+    }
+}
 }  // namespace detail
 
-// The factory for a field: gui::field<&TForm1::Label1> creates a TLabel into Label1.
 template <auto Member>
-TComponent* field(typename detail::FieldOf<decltype(Member)>::FormType& form) {
-    using Kind = typename detail::FieldOf<decltype(Member)>::KindType;
-    auto* component = new Kind(&form);
-    form.*Member = component;
-    return component;
+using FormOf = typename detail::FieldOf<decltype(Member)>::FormType;
+template <auto Member>
+using KindOf = typename detail::FieldOf<decltype(Member)>::KindType;
+// The settings of the field's kind for its form.
+template <auto Member>
+using SettingsOf = typename KindOf<Member>::template Settings<FormOf<Member>>;
+
+// The row of the form's field Member: gui::component<&TForm1::Label1>("Label1", {...})
+// creates a TLabel into Label1 with those TLabel settings.
+template <auto Member>
+ComponentRow<FormOf<Member>> component(std::string_view name, SettingsOf<Member> settings) {
+    using Form = FormOf<Member>;
+    using Kind = KindOf<Member>;
+    return {name, [name, settings](Form& form) -> TComponent* {
+                Kind* made = detail::makeComponent<Kind>(form);
+                form.*Member = made;
+                if (made != nullptr) {
+                    made->setName(name);
+                    made->applySettings(settings, form);
+                }
+                return made;
+            }};
 }
-
-struct Property {
-    std::string_view name;
-    PropertyValue value;
-};
-
-template <class Form>
-struct EventWire {
-    std::string_view event;  // "OnClick", "OnChange", ...
-    FormHandler<Form> handler;
-};
-
-template <class Form>
-struct ComponentRow {
-    ComponentFactory<Form> create;
-    std::string_view name;
-    ControlSettings control;  // ignored for components that are not controls
-    std::span<const Property> properties = {};
-    std::span<const EventWire<Form>> events = {};
-};
-
-template <class Form>
-struct FormDefinition {
-    FormSettings form;
-    std::span<const ComponentRow<Form>> components;
-};
 
 // Builds the form's components from its definition. The window itself is created later,
 // on demand.
 template <class Form>
 void loadForm(Form& form, const FormDefinition<Form>& definition) {
     form.applySettings(definition.form);
-    for (const ComponentRow<Form>& row : definition.components) {
-        TComponent* component = row.create(form);
-        component->setName(row.name);
-        if (auto* control = dynamic_cast<TControl*>(component)) {
-            control->applySettings(row.control);
-        }
-        for (const Property& property : row.properties) {
-            component->setProperty(property.name, property.value);
-        }
-        for (const EventWire<Form>& wire : row.events) {
-            const FormHandler<Form> handler = wire.handler;
-            component->setEvent(wire.event,
-                                [&form, handler](TObject* sender) { (form.*handler)(sender); });
-        }
-    }
+    for (const ComponentRow<Form>& row : definition.components) row.create(form);
 }
 
 }  // namespace gui

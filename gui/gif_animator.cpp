@@ -1,24 +1,55 @@
 #include "gui/gif_animator.h"
 
-#include <stdexcept>
+#include <vector>
 
 namespace gui {
 
-void TRxGIFAnimator::setProperty(std::string_view name, const PropertyValue& value) {
-    if (name != "Image") {
-        TGraphicControl::setProperty(name, value);
-        return;
-    }
-    const auto* stored = std::get_if<std::span<const std::byte>>(&value);
-    if (stored == nullptr) throw std::invalid_argument("Image: not picture data");
-    picture_ = decodeGifFirstFrame(storedPictureFile(*stored));
+void TRxGIFAnimator::setImage(std::span<const std::byte> stored) {
+    picture_ = decodeGifFirstFrame(storedPictureFile(stored));
     fitToPicture();
     invalidate();
 }
 
 void TRxGIFAnimator::handleCreated() {
-    // The picture keeps its own size whatever the layout's scaling.
+    // The picture keeps its own size, drawn for the screen's density.
+    if (!scaling_.isIdentity()) pictureForScaling();
     fitToPicture();
+}
+
+void TRxGIFAnimator::pictureForScaling() {
+    if (picture_.pixels.empty()) return;
+    const int width = scaling_.apply(picture_.width);
+    const int height = scaling_.apply(picture_.height);
+    // The drawing to start from: the smallest that covers the size, else the largest. The
+    // 96-dpi picture (no image) is a candidate too.
+    struct Drawing {
+        const DensityImage* image;
+        Size size;
+    };
+    std::vector<Drawing> drawings{{nullptr, {picture_.width, picture_.height}}};
+    for (const DensityImage& image : largerImages_) {
+        drawings.push_back({&image, gifScreenSize(storedPictureFile(image.stored))});
+    }
+    const auto covers = [&](const Drawing& d) {
+        return d.size.width >= width && d.size.height >= height;
+    };
+    const Drawing* chosen = nullptr;
+    for (const Drawing& drawing : drawings) {
+        if (covers(drawing) && (chosen == nullptr || drawing.size.width < chosen->size.width)) {
+            chosen = &drawing;
+        }
+    }
+    if (chosen == nullptr) {
+        for (const Drawing& drawing : drawings) {
+            if (chosen == nullptr || drawing.size.width > chosen->size.width) chosen = &drawing;
+        }
+    }
+    if (chosen->image != nullptr) {
+        picture_ = decodeGifFirstFrame(storedPictureFile(chosen->image->stored));
+    }
+    if (picture_.width != width || picture_.height != height) {
+        picture_ = scaledPicture(picture_, width, height);
+    }
 }
 
 void TRxGIFAnimator::fitToPicture() {

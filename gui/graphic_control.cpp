@@ -1,23 +1,16 @@
 #include "gui/graphic_control.h"
 
-#include <exception>
+#include <stdexcept>
 
-#include "gui/application.h"
+#include "win32/scoped.h"
+#include "win32/utf16.h"
 
 namespace gui {
 
-namespace {
-
-bool isGraphicControlWindow(HWND hwnd, WNDPROC procedure) {
-    return reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd, GCLP_WNDPROC)) == procedure;
-}
-
-}  // namespace
-
 TGraphicControl::~TGraphicControl() {
-    // The window outlives this part of the object (TControl destroys it): from now on its
-    // messages get the system's handling.
-    if (handle_ != nullptr) SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+    // The window goes while this part of the object still exists.
+    destroyWindow();
+    handle_ = nullptr;
 }
 
 TControl::WindowClass TGraphicControl::windowClass() const {
@@ -26,31 +19,29 @@ TControl::WindowClass TGraphicControl::windowClass() const {
 }
 
 void TGraphicControl::createHandle(HWND parent, int id, const Scaling& scaling) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &TGraphicControl::windowProcedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = className();
-    WNDCLASSEXW existing{};
-    if (!GetClassInfoExW(windowClass.hInstance, windowClass.lpszClassName, &existing)) {
-        RegisterClassExW(&windowClass);
-    }
-
-    TControl::createHandle(parent, id, scaling);
-    SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    prepareForWindow(scaling);
+    const WindowClass windowClass = this->windowClass();
+    registerClass(windowClass.name, 0, nullptr);
+    DWORD style = windowClass.style | WS_CHILD;
+    if (Visible()) style |= WS_VISIBLE;
+    handle_ = createWindow(windowClass.name, windowClass.exStyle, style,
+                           win32::toWide(storedText()).c_str(), bounds_.left, bounds_.top,
+                           bounds_.width, bounds_.height, parent, id);
+    if (handle_ == nullptr) throw std::runtime_error(Name() + ": the window cannot be created");
     stackAboveEarlierGraphicControls();
+    handleCreated();
 }
 
 void TGraphicControl::stackAboveEarlierGraphicControls() {
     // Siblings run from the top of the z-order down. The new control goes directly above
     // the topmost graphic control that exists already, or to the bottom when it is the
     // first, so graphic controls stack in creation order below every standard control.
+    // On a form, the layer's own windows among the controls are the graphic controls.
     HWND parent = GetParent(handle_);
     HWND topmostGraphic = nullptr;
     for (HWND sibling = GetWindow(parent, GW_CHILD); sibling != nullptr;
          sibling = GetWindow(sibling, GW_HWNDNEXT)) {
-        if (sibling != handle_ && isGraphicControlWindow(sibling, &windowProcedure)) {
+        if (sibling != handle_ && isLayerWindow(sibling)) {
             topmostGraphic = sibling;
             break;
         }
@@ -72,15 +63,8 @@ void TGraphicControl::invalidate() {
 LRESULT TGraphicControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PAINT: {
-            PAINTSTRUCT paintStruct{};
-            HDC dc = BeginPaint(handle_, &paintStruct);
-            try {
-                paint(dc);
-            } catch (...) {
-                EndPaint(handle_, &paintStruct);
-                throw;
-            }
-            EndPaint(handle_, &paintStruct);
+            const win32::PaintScope painting(handle_);
+            paint(painting.get());
             return 0;
         }
         case WM_ERASEBKGND:
@@ -91,22 +75,6 @@ LRESULT TGraphicControl::handleMessage(UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         default:
             return defaultHandling(message, wParam, lParam);
-    }
-}
-
-LRESULT TGraphicControl::defaultHandling(UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(handle_, message, wParam, lParam);
-}
-
-LRESULT CALLBACK TGraphicControl::windowProcedure(HWND hwnd, UINT message, WPARAM wParam,
-                                                  LPARAM lParam) noexcept {
-    auto* control = reinterpret_cast<TGraphicControl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (control == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
-    try {
-        return control->handleMessage(message, wParam, lParam);
-    } catch (...) {
-        Application->handleException(std::current_exception());
-        return 0;
     }
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 // TGraphicControl: a control that the layer draws itself (flat button, picture, bevel).
-// Each has a window of its own class, so that it can paint and see the mouse, but it
-// behaves as a graphic control: it never holds the keyboard focus, is no tab stop, and a
-// later one lies above an earlier one (under the form's standard controls), so it paints
-// over it where they overlap.
+// Each has a window of its own, so that it can paint and see the mouse, dispatched by the
+// layer's one window procedure like the forms; but it behaves as a graphic control: it
+// never holds the keyboard focus, is no tab stop, and a later one lies above an earlier one
+// (under the form's standard controls), so it paints over it where they overlap.
 
 #include "gui/control.h"
+#include "gui/window_target.h"
 
 namespace gui {
 
-class TGraphicControl : public TControl {
+class TGraphicControl : public TControl, private WindowTarget {
   public:
     using TControl::TControl;
     ~TGraphicControl() override;
@@ -26,15 +27,13 @@ class TGraphicControl : public TControl {
 
     // Mouse and other messages of the control's window; the default handling is the
     // system's. May throw: the window procedure hands the exception to the application.
-    virtual LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT defaultHandling(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    using WindowTarget::defaultHandling;
 
     void invalidate();
 
   private:
     void stackAboveEarlierGraphicControls();
-    static LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam,
-                                            LPARAM lParam) noexcept;
 };
 
 }  // namespace gui

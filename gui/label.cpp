@@ -1,5 +1,6 @@
 #include "gui/label.h"
 
+#include "win32/scoped.h"
 #include "win32/utf16.h"
 
 namespace gui {
@@ -16,12 +17,13 @@ TControl::WindowClass TLabel::windowClass() const {
 void TLabel::adjustSize() {
     if (handle_ == nullptr) return;
     const std::wstring text = win32::toWide(Text());
-    HDC dc = GetDC(handle_);
-    HGDIOBJ old = SelectObject(dc, fontHandle());
     RECT rect{};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, kTextFormat | DT_CALCRECT);
-    SelectObject(dc, old);
-    ReleaseDC(handle_, dc);
+    {
+        const win32::WindowDC dc(handle_);
+        const win32::Selection font(dc.get(), fontHandle());
+        DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &rect,
+                  kTextFormat | DT_CALCRECT);
+    }
     setSize(rect.right - rect.left, rect.bottom - rect.top);
 }
 
@@ -47,11 +49,10 @@ void TLabel::paint(const DRAWITEMSTRUCT& item) {
     const std::wstring text = win32::toWide(Text());
     RECT rect = item.rcItem;
     FillRect(item.hDC, &rect, backgroundBrush());
-    HGDIOBJ old = SelectObject(item.hDC, fontHandle());
+    const win32::Selection font(item.hDC, fontHandle());
     SetTextColor(item.hDC, colorToRgb(FontColor()));
     SetBkMode(item.hDC, TRANSPARENT);
     DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &rect, kTextFormat);
-    SelectObject(item.hDC, old);
 }
 
 }  // namespace gui

@@ -7,9 +7,20 @@
 
 namespace gui {
 
+struct LabelSettings {
+    ControlSettings control;
+};
+
 class TLabel : public TControl {
   public:
     using TControl::TControl;
+
+    template <class Form>
+    using Settings = LabelSettings;
+    template <class Form>
+    void applySettings(const LabelSettings& settings, Form&) {
+        TControl::applySettings(settings.control);
+    }
 
     bool reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 

@@ -7,29 +7,11 @@
 
 #include <wincodec.h>
 
-#include "gui/com_scope.h"
+#include "win32/scoped.h"
 
 namespace gui {
 
 namespace {
-
-// Holds one reference of a COM object.
-template <class Interface>
-class ComRef {
-  public:
-    ComRef() = default;
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-    ~ComRef() {
-        if (pointer_ != nullptr) pointer_->Release();
-    }
-    Interface* operator->() const { return pointer_; }
-    Interface* get() const { return pointer_; }
-    Interface** out() { return &pointer_; }
-
-  private:
-    Interface* pointer_ = nullptr;
-};
 
 void check(HRESULT result, const char* step) {
     if (FAILED(result)) {
@@ -55,21 +37,21 @@ Picture decodeGifFirstFrame(std::span<const std::byte> gif) {
     if (gif.empty() || gif.size() > std::numeric_limits<DWORD>::max()) {
         throw std::runtime_error("The GIF picture cannot be decoded (size)");
     }
-    ComScope com;
-    ComRef<IWICImagingFactory> factory;
+    win32::ComScope com;
+    win32::ComRef<IWICImagingFactory> factory;
     check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                            IID_IWICImagingFactory, reinterpret_cast<void**>(factory.out())),
           "imaging component");
-    ComRef<IWICStream> stream;
+    win32::ComRef<IWICStream> stream;
     check(factory->CreateStream(stream.out()), "stream");
     // WIC only reads the buffer.
     check(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<std::byte*>(gif.data())),
                                        static_cast<DWORD>(gif.size())),
           "stream");
-    ComRef<IWICBitmapDecoder> decoder;
+    win32::ComRef<IWICBitmapDecoder> decoder;
     check(factory->CreateDecoder(GUID_ContainerFormatGif, nullptr, decoder.out()), "decoder");
     check(decoder->Initialize(stream.get(), WICDecodeMetadataCacheOnDemand), "header");
-    ComRef<IWICBitmapFrameDecode> frame;
+    win32::ComRef<IWICBitmapFrameDecode> frame;
     check(decoder->GetFrame(0, frame.out()), "first frame");
 
     UINT width = 0;
@@ -82,7 +64,7 @@ Picture decodeGifFirstFrame(std::span<const std::byte> gif) {
         throw std::runtime_error("The GIF picture cannot be decoded (frame layout)");
     }
 
-    ComRef<IWICPalette> palette;
+    win32::ComRef<IWICPalette> palette;
     check(factory->CreatePalette(palette.out()), "palette");
     check(frame->CopyPalette(palette.get()), "palette");
     WICColor colors[256]{};
@@ -102,6 +84,47 @@ Picture decodeGifFirstFrame(std::span<const std::byte> gif) {
         picture.pixels[i] = indices[i] < colorCount ? colors[indices[i]] & 0xFFFFFFu : 0;
     }
     return picture;
+}
+
+Size gifScreenSize(std::span<const std::byte> gif) {
+    if (gif.size() < 10) throw std::runtime_error("The GIF picture has no header");
+    const auto byte = [&](std::size_t i) { return std::to_integer<int>(gif[i]); };
+    return {byte(6) | (byte(7) << 8), byte(8) | (byte(9) << 8)};
+}
+
+Picture scaledPicture(const Picture& picture, int width, int height) {
+    if (picture.pixels.empty() || width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        throw std::runtime_error("The picture cannot be scaled (size)");
+    }
+    win32::ComScope com;
+    win32::ComRef<IWICImagingFactory> factory;
+    check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                           IID_IWICImagingFactory, reinterpret_cast<void**>(factory.out())),
+          "imaging component");
+    // 0x00RRGGBB in memory order is B, G, R, unused.
+    const UINT stride = static_cast<UINT>(picture.width) * 4;
+    win32::ComRef<IWICBitmap> source;
+    check(factory->CreateBitmapFromMemory(
+              static_cast<UINT>(picture.width), static_cast<UINT>(picture.height),
+              GUID_WICPixelFormat32bppBGR, stride, static_cast<UINT>(picture.pixels.size() * 4),
+              reinterpret_cast<BYTE*>(const_cast<std::uint32_t*>(picture.pixels.data())),
+              source.out()),
+          "bitmap");
+    win32::ComRef<IWICBitmapScaler> scaler;
+    check(factory->CreateBitmapScaler(scaler.out()), "scaler");
+    check(scaler->Initialize(source.get(), static_cast<UINT>(width), static_cast<UINT>(height),
+                             WICBitmapInterpolationModeFant),
+          "scaler");
+    Picture scaled;
+    scaled.width = width;
+    scaled.height = height;
+    scaled.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    check(scaler->CopyPixels(nullptr, static_cast<UINT>(width) * 4,
+                             static_cast<UINT>(scaled.pixels.size() * 4),
+                             reinterpret_cast<BYTE*>(scaled.pixels.data())),
+          "scaled pixels");
+    for (std::uint32_t& pixel : scaled.pixels) pixel &= 0xFFFFFFu;
+    return scaled;
 }
 
 void drawPicture(HDC dc, const Picture& picture, int x, int y) {

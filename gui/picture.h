@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "gui/window_placement.h"
 #include "win32/windows_api.h"
 
 namespace gui {
@@ -29,6 +30,14 @@ std::span<const std::byte> storedPictureFile(std::span<const std::byte> stored);
 // The first frame of a GIF file, every pixel drawn opaque in its palette colour (the
 // transparent index included). Throws std::runtime_error when it cannot be decoded.
 Picture decodeGifFirstFrame(std::span<const std::byte> gif);
+
+// The logical screen size of a GIF file, read from its header. Throws std::runtime_error
+// when the file is too short to have one.
+Size gifScreenSize(std::span<const std::byte> gif);
+
+// The picture scaled to width by height with the imaging component's high-quality filter.
+// Throws std::runtime_error when it cannot be scaled.
+Picture scaledPicture(const Picture& picture, int width, int height);
 
 // Draws the picture at its own size with its top left corner at (x, y).
 void drawPicture(HDC dc, const Picture& picture, int x, int y);

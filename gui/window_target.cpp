@@ -1,6 +1,7 @@
 #include "gui/window_target.h"
 
 #include <exception>
+#include <utility>
 
 #include "gui/application.h"
 
@@ -26,17 +27,27 @@ const wchar_t* WindowTarget::registerClass(const wchar_t* className, UINT style,
     return className;
 }
 
+bool WindowTarget::isLayerWindow(HWND hwnd) {
+    return reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd, GCLP_WNDPROC)) ==
+           &WindowTarget::windowProcedure;
+}
+
 HWND WindowTarget::createWindow(const wchar_t* className, DWORD exStyle, DWORD style,
                                 const wchar_t* title, int x, int y, int width, int height,
-                                HWND parent) {
-    CreateWindowExW(exStyle, className, title, style, x, y, width, height, parent, nullptr,
+                                HWND parent, int id) {
+    const auto menu =
+        (style & WS_CHILD) != 0 ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)) : nullptr;
+    CreateWindowExW(exStyle, className, title, style, x, y, width, height, parent, menu,
                     GetModuleHandleW(nullptr), this);
     return hwnd_;
 }
 
 void WindowTarget::destroyWindow() {
-    if (hwnd_ != nullptr) DestroyWindow(hwnd_);
-    hwnd_ = nullptr;
+    if (hwnd_ == nullptr) return;
+    // From now on the window's messages get the system's handling: the object may be
+    // half destroyed already.
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(std::exchange(hwnd_, nullptr));
 }
 
 LRESULT WindowTarget::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

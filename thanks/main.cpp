@@ -5,8 +5,8 @@
 #include <shellapi.h>
 
 #include "gui/application.h"
-#include "gui/com_scope.h"
 #include "thanks/offer_site.h"
+#include "win32/scoped.h"
 #include "win32/utf16.h"
 
 TForm1* Form1 = nullptr;
@@ -41,7 +41,7 @@ HINSTANCE TForm1::ShellOpen(std::string_view File, std::optional<std::string_vie
     const std::wstring file = win32::toWide(File);
     const std::wstring parameters = Parameters ? win32::toWide(*Parameters) : std::wstring();
     // The shell may hand the address to extensions that need COM on this thread.
-    gui::ComScope com;
+    win32::ComScope com;
     return ShellExecuteW(gui::Application->Handle(), L"open", file.c_str(),
                          Parameters ? parameters.c_str() : nullptr, L".", SW_SHOWNORMAL);
 }

@@ -2,7 +2,6 @@
 // creation order (a later graphic component paints over an earlier one).
 
 #include <array>
-#include <cstdint>
 
 #include "thanks/banner_image.h"
 #include "thanks/main.h"
@@ -16,71 +15,38 @@ using gui::clMaroon;
 using gui::clRed;
 using gui::clWindowText;
 
-constexpr std::int64_t colour(gui::TColor color) {
-    return color;
-}
-
-const std::array<gui::Property, 1> kRxGIFAnimator1Properties{{
-    {"Image", thanks::bannerImage()},
-}};
-
-const std::array<gui::Property, 6> kFlatSpeedButton1Properties{{
-    {"ParentColor", false},
-    {"ColorFocused", colour(clRed)},
-    {"ColorDown", colour(clRed)},
-    {"ColorBorder", colour(clMaroon)},
-    {"ColorHighLight", colour(clBlack)},
-    {"ColorShadow", colour(clBlack)},
-}};
-constexpr std::array<gui::EventWire<TForm1>, 1> kFlatSpeedButton1Events{{
-    {"OnClick", &TForm1::FlatSpeedButton1Click},
-}};
-
-const std::array<gui::Property, 5> kFlatSpeedButton2Properties{{
-    {"ColorFocused", colour(clBtnFace)},
-    {"ColorDown", colour(clBtnFace)},
-    {"ColorBorder", colour(clMaroon)},
-    {"ColorHighLight", colour(clBlack)},
-    {"ColorShadow", colour(clBlack)},
-}};
-constexpr std::array<gui::EventWire<TForm1>, 1> kFlatSpeedButton2Events{{
-    {"OnClick", &TForm1::FlatSpeedButton2Click},
-}};
-
-const std::array<gui::Property, 4> kSfAppExec1Properties{{
-    {"ApplicationName", std::string_view("zandor.exe")},
-    {"Parameters", thanks::kOfferSite},
-    {"ShowType", std::int64_t{thanks::sstShowNormal}},
-    {"Wait", true},
-}};
-constexpr std::array<gui::EventWire<TForm1>, 1> kSfAppExec1Events{{
-    {"AfterExecute", &TForm1::sfAppExec1AfterExecute},
-}};
-
-const std::array<gui::ComponentRow<TForm1>, 5> kComponents{{
-    {.create = gui::field<&TForm1::RxGIFAnimator1>,
-     .name = "RxGIFAnimator1",
-     .control = {.bounds = {-1, 0, 398, 254}},
-     .properties = kRxGIFAnimator1Properties},
-    {.create = gui::field<&TForm1::FlatSpeedButton1>,
-     .name = "FlatSpeedButton1",
-     .control = {.bounds = {176, 264, 97, 25}, .text = "I ACCEPT", .color = clRed},
-     .properties = kFlatSpeedButton1Properties,
-     .events = kFlatSpeedButton1Events},
-    {.create = gui::field<&TForm1::FlatSpeedButton2>,
-     .name = "FlatSpeedButton2",
-     .control = {.bounds = {291, 264, 97, 25}, .text = "Decline"},
-     .properties = kFlatSpeedButton2Properties,
-     .events = kFlatSpeedButton2Events},
-    {.create = gui::field<&TForm1::Bevel1>,
-     .name = "Bevel1",
-     .control = {.bounds = {-1, 253, 402, 3}}},
+const std::array<gui::ComponentRow<TForm1>, 5> kComponents{
+    gui::component<&TForm1::RxGIFAnimator1>("RxGIFAnimator1",
+                                            {.control = {.bounds = {-1, 0, 398, 254}},
+                                             .Image = thanks::bannerImage(),
+                                             .LargerImages = thanks::bannerImages().subspan(1)}),
+    gui::component<&TForm1::FlatSpeedButton1>(
+        "FlatSpeedButton1",
+        {.control = {.bounds = {176, 264, 97, 25}, .text = "I ACCEPT", .color = clRed},
+         .ParentColor = false,
+         .ColorFocused = clRed,
+         .ColorDown = clRed,
+         .ColorBorder = clMaroon,
+         .ColorHighLight = clBlack,
+         .ColorShadow = clBlack,
+         .OnClick = &TForm1::FlatSpeedButton1Click}),
+    gui::component<&TForm1::FlatSpeedButton2>(
+        "FlatSpeedButton2", {.control = {.bounds = {291, 264, 97, 25}, .text = "Decline"},
+                             .ColorFocused = clBtnFace,
+                             .ColorDown = clBtnFace,
+                             .ColorBorder = clMaroon,
+                             .ColorHighLight = clBlack,
+                             .ColorShadow = clBlack,
+                             .OnClick = &TForm1::FlatSpeedButton2Click}),
+    gui::component<&TForm1::Bevel1>("Bevel1", {.control = {.bounds = {-1, 253, 402, 3}}}),
     // Not a control: the design position (8, 264) has no meaning at run time.
-    {.create = thanks::createLauncher<&TForm1::sfAppExec1>,
-     .name = "sfAppExec1",
-     .properties = kSfAppExec1Properties,
-     .events = kSfAppExec1Events},
-}};
+    gui::component<&TForm1::sfAppExec1>("sfAppExec1",
+                                        {.ApplicationName = "zandor.exe",
+                                         .Parameters = thanks::kOfferSite,
+                                         .ShowType = thanks::sstShowNormal,
+                                         .Wait = true,
+                                         .AfterExecute = &TForm1::sfAppExec1AfterExecute}),
+};
 
 }  // namespace
 

@@ -29,7 +29,59 @@ std::wstring joined(std::wstring_view folder, std::wstring_view name) {
     return path;
 }
 
+bool isDriveAbsolute(std::wstring_view name) {
+    return name.size() >= 3 && isDriveLetter(name[0]) && name[1] == L':' && isSeparator(name[2]);
+}
+
+bool isUnc(std::wstring_view name) {
+    return name.size() >= 2 && isSeparator(name[0]) && isSeparator(name[1]);
+}
+
+bool sameDriveLetter(wchar_t a, wchar_t b) {
+    const auto upper = [](wchar_t c) { return c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c; };
+    return upper(a) == upper(b);
+}
+
+// "C:" of "C:\app", "\\server\share" of "\\server\share\app": what a name starting
+// with a separator is counted from.
+std::wstring_view rootOf(std::wstring_view folder) {
+    if (folder.size() >= 2 && isDriveLetter(folder[0]) && folder[1] == L':') {
+        return folder.substr(0, 2);
+    }
+    if (isUnc(folder)) {
+        std::size_t separators = 0;
+        for (std::size_t i = 2; i < folder.size(); ++i) {
+            if (isSeparator(folder[i]) && ++separators == 2) return folder.substr(0, i);
+        }
+    }
+    return folder;
+}
+
+// ".exe" for a last part without any extension; a dot in a folder's name does not count.
+std::wstring withProgramExtension(std::wstring path) {
+    const std::size_t lastPart = path.find_last_of(L"\\/:");
+    const std::size_t start = lastPart == std::wstring::npos ? 0 : lastPart + 1;
+    if (path.find(L'.', start) == std::wstring::npos) path += L".exe";
+    return path;
+}
+
 }  // namespace
+
+std::optional<std::wstring> programPathFor(std::wstring_view name,
+                                           std::wstring_view programFolder) {
+    if (name.empty()) return std::nullopt;
+    if (isDriveAbsolute(name) || isUnc(name)) return withProgramExtension(std::wstring(name));
+    if (isSeparator(name.front())) {
+        return withProgramExtension(std::wstring(rootOf(programFolder)) + std::wstring(name));
+    }
+    if (name.size() >= 2 && isDriveLetter(name[0]) && name[1] == L':') {
+        if (!isDriveAbsolute(programFolder) || !sameDriveLetter(name[0], programFolder[0])) {
+            return std::nullopt;
+        }
+        name.remove_prefix(2);
+    }
+    return withProgramExtension(joined(programFolder, name));
+}
 
 bool hasFolderPart(std::wstring_view name) {
     return name.find_first_of(L"\\/:") != std::wstring_view::npos;

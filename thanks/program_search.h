@@ -13,8 +13,17 @@
 
 namespace thanks {
 
-// A name with a drive or a folder separator in it is used as given, not searched for.
+// A name with a drive or a folder separator in it names its file itself; it is not searched
+// for.
 bool hasFolderPart(std::wstring_view name);
+
+// The file that a name with a folder part names, as an absolute path: an absolute name
+// ("C:\x\y.exe", "\\server\share\y.exe") as it stands, a relative one (".\y", "sub\y",
+// "\y", "C:y") counted from programFolder, never from the current directory, and ".exe"
+// added to a last part without an extension, as the system does for a command line. None
+// for "D:y" when programFolder is not on D:, since only that drive's current folder gives
+// it a meaning.
+std::optional<std::wstring> programPathFor(std::wstring_view name, std::wstring_view programFolder);
 
 // ".exe" is added to a name without any extension, as the system does for a command line.
 std::wstring withDefaultExtension(std::wstring_view name);
@@ -35,5 +44,9 @@ std::vector<std::wstring> programSearchFolders();
 
 // The full path of a program named without a folder part, or none when it is not found.
 std::optional<std::wstring> locateProgram(std::wstring_view name);
+
+// programPathFor with the running program's folder, the result in its normal form (no "."
+// or ".." parts, backslashes only).
+std::optional<std::wstring> resolveProgramPath(std::wstring_view name);
 
 }  // namespace thanks

@@ -71,4 +71,17 @@ std::optional<std::wstring> locateProgram(std::wstring_view name) {
     return findProgramIn(name, programSearchFolders(), &isFile);
 }
 
+std::optional<std::wstring> resolveProgramPath(std::wstring_view name) {
+    const std::optional<std::wstring> path = programPathFor(name, folderOf(moduleFileName()));
+    if (!path) return std::nullopt;
+    // The path is absolute, so its normal form does not depend on the current directory.
+    const DWORD needed = GetFullPathNameW(path->c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(path->c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return path;
+    full.resize(length);
+    return full;
+}
+
 }  // namespace thanks

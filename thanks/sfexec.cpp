@@ -2,15 +2,13 @@
 
 #include <array>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
-#include <variant>
 
 #include "gui/form.h"
 #include "thanks/launcher_system.h"
 #include "thanks/program_search.h"
-#include "thanks/unique_handle.h"
+#include "win32/scoped.h"
 #include "win32/utf16.h"
 #include "win32/windows_api.h"
 
@@ -24,55 +22,54 @@ constexpr std::array<WORD, 10> kShowCommands = {
     SW_SHOWMINIMIZED, SW_SHOWMINNOACTIVE, SW_SHOWNA,  SW_SHOWNOACTIVATE, SW_SHOWNORMAL,
 };
 
-// The program that CreateProcessW is asked for. A name without a folder part is looked up
-// here, never in the current directory, and passed as its full path; a name with a folder
-// part is left to the system, which takes it from the command line as given.
+// The program file that CreateProcessW is asked for, always by its full path: a name
+// without a folder part is looked up (never in the current directory), one with a folder
+// part is resolved from the running program's folder. No path: the system's code for it.
 struct ProgramToStart {
-    bool found = false;
-    std::optional<std::wstring> fullPath;
+    std::optional<std::wstring> path;
+    DWORD error = ERROR_SUCCESS;
 };
 
 ProgramToStart programToStart(const std::wstring& name) {
-    if (hasFolderPart(name)) return {.found = true, .fullPath = std::nullopt};
-    std::optional<std::wstring> path = locateProgram(name);
-    return {.found = path.has_value(), .fullPath = std::move(path)};
+    const bool folderPart = hasFolderPart(name);
+    ProgramToStart program{.path = folderPart ? resolveProgramPath(name) : locateProgram(name)};
+    if (!program.path) program.error = folderPart ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND;
+    return program;
 }
 
 // After a successful start, however the launch goes on: the process handle is closed, then
 // the form is told with the exit code as it stands (lParam: its 32 bits, zero-extended).
 class EndOfLaunch {
   public:
-    EndOfLaunch(UniqueHandle process, HWND form, const std::uint32_t& exitCode)
+    EndOfLaunch(win32::ScopedHandle process, gui::TForm& form, const std::uint32_t& exitCode)
         : process_(std::move(process)), form_(form), exitCode_(exitCode) {}
     EndOfLaunch(const EndOfLaunch&) = delete;
     EndOfLaunch& operator=(const EndOfLaunch&) = delete;
     ~EndOfLaunch() {
         process_.reset();
-        PostMessageW(form_, WM_APPEXECDONE, 0, static_cast<LPARAM>(exitCode_));
+        // The form's window is asked for here, where it is needed: a window that cannot be
+        // made must not cost the wait or AfterExecute. Without one there is nobody to tell.
+        HWND window = nullptr;
+        try {
+            window = form_.Handle();
+        } catch (...) {
+            window = nullptr;
+        }
+        if (window != nullptr)
+            PostMessageW(window, WM_APPEXECDONE, 0, static_cast<LPARAM>(exitCode_));
     }
 
     HANDLE process() const { return process_.get(); }
 
   private:
-    UniqueHandle process_;
-    HWND form_;
+    win32::ScopedHandle process_;
+    gui::TForm& form_;
     const std::uint32_t& exitCode_;
 };
 
-template <class Value>
-const Value& valueOf(const gui::TComponent& component, std::string_view property,
-                     const gui::PropertyValue& value) {
-    const Value* typed = std::get_if<Value>(&value);
-    if (typed == nullptr) {
-        throw std::invalid_argument(component.Name() + ": wrong kind of value for " +
-                                    std::string(property));
-    }
-    return *typed;
-}
-
 }  // namespace
 
-TsfAppExec* TsfAppExec::Create(gui::TComponent* owner) {
+TsfAppExec* TsfAppExec::create(gui::TComponent* owner) {
     auto* form = dynamic_cast<gui::TForm*>(owner);
     if (form == nullptr) {
         launcherSystem().messageBox("TsfExec can only be placed in a form", "Error", MB_OK);
@@ -86,73 +83,42 @@ TsfAppExec::TsfAppExec(gui::TForm& ownerForm) : TComponent(&ownerForm), ownerFor
 void TsfAppExec::Execute() {
     // The handler may still change this very launch: the properties are read after it.
     if (BeforeExecute) BeforeExecute(this);
+    launch();
+    // The command line is gone and, after a start, the end message posted.
+    if (AfterExecute) AfterExecute(this);
+}
 
+void TsfAppExec::launch() {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.wShowWindow = kShowCommands.at(showType_);
     startup.dwFlags = STARTF_USESHOWWINDOW;
 
     const std::wstring programName = win32::toWide(applicationName_);
-    // Written to by the system, hence a buffer of our own; released on every way out.
+    // Written to by the system, hence a buffer of our own; released when this returns.
     std::wstring commandLine = programName + L' ' + win32::toWide(parameters_);
     const ProgramToStart program = programToStart(programName);
+    if (!program.path) {
+        resultCode_ = static_cast<std::int32_t>(program.error);
+        return;
+    }
 
     PROCESS_INFORMATION started{};
-    DWORD startError = ERROR_FILE_NOT_FOUND;  // a name not found, as the system reports it
-    bool isStarted = false;
-    if (program.found) {
-        isStarted = launcherSystem().createProcess(
-                        program.fullPath ? program.fullPath->c_str() : nullptr, commandLine.data(),
-                        nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started) != FALSE;
-        if (!isStarted) startError = GetLastError();
+    if (!launcherSystem().createProcess(program.path->c_str(), commandLine.data(), nullptr, nullptr,
+                                        FALSE, 0, nullptr, nullptr, &startup, &started)) {
+        resultCode_ = static_cast<std::int32_t>(GetLastError());
+        return;
     }
-
-    if (!isStarted) {
-        resultCode_ = static_cast<std::int32_t>(startError);
+    resultCode_ = -1;
+    win32::ScopedHandle(started.hThread).reset();  // not needed
+    EndOfLaunch end(win32::ScopedHandle(started.hProcess), *ownerForm_, exitCode_);
+    if (!wait_) return;
+    if (launcherSystem().waitForSingleObject(end.process(), INFINITE) == WAIT_FAILED) {
+        exitCode_ = 0;
     } else {
-        resultCode_ = -1;
-        UniqueHandle process(started.hProcess);
-        CloseHandle(started.hThread);  // not needed
-        EndOfLaunch end(std::move(process), ownerForm_->Handle(), exitCode_);
-        if (wait_) {
-            if (launcherSystem().waitForSingleObject(end.process(), INFINITE) == WAIT_FAILED) {
-                exitCode_ = 0;
-            } else {
-                DWORD exitCode = exitCode_;  // left as it was if the query fails
-                GetExitCodeProcess(end.process(), &exitCode);
-                exitCode_ = exitCode;
-            }
-        }
-    }
-
-    if (AfterExecute) AfterExecute(this);
-}
-
-void TsfAppExec::setProperty(std::string_view name, const gui::PropertyValue& value) {
-    if (name == "ApplicationName") {
-        setApplicationName(valueOf<std::string_view>(*this, name, value));
-    } else if (name == "Parameters") {
-        setParameters(valueOf<std::string_view>(*this, name, value));
-    } else if (name == "ShowType") {
-        const std::int64_t ordinal = valueOf<std::int64_t>(*this, name, value);
-        if (ordinal < 0 || ordinal >= static_cast<std::int64_t>(kShowCommands.size())) {
-            throw std::invalid_argument(Name() + ": no ShowType " + std::to_string(ordinal));
-        }
-        setShowType(static_cast<TsfShowType>(ordinal));
-    } else if (name == "Wait") {
-        setWait(valueOf<bool>(*this, name, value));
-    } else {
-        TComponent::setProperty(name, value);
-    }
-}
-
-void TsfAppExec::setEvent(std::string_view name, gui::TNotifyEvent handler) {
-    if (name == "BeforeExecute") {
-        BeforeExecute = std::move(handler);
-    } else if (name == "AfterExecute") {
-        AfterExecute = std::move(handler);
-    } else {
-        TComponent::setEvent(name, std::move(handler));
+        DWORD exitCode = exitCode_;  // left as it was if the query fails
+        GetExitCodeProcess(end.process(), &exitCode);
+        exitCode_ = exitCode;
     }
 }
 

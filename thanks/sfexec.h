@@ -34,12 +34,34 @@ enum TsfShowType : std::uint8_t {
 // ExitCode at that moment.
 inline constexpr unsigned WM_APPEXECDONE = 32239;
 
+template <class Form>
+struct LauncherSettings {
+    std::string_view ApplicationName;
+    std::string_view Parameters;
+    TsfShowType ShowType = sstShowNormal;
+    bool Wait = true;
+    gui::FormHandler<Form> BeforeExecute = nullptr;
+    gui::FormHandler<Form> AfterExecute = nullptr;
+};
+
 class TsfAppExec : public gui::TComponent {
   public:
+    template <class Form>
+    using Settings = LauncherSettings<Form>;
+    template <class Form>
+    void applySettings(const LauncherSettings<Form>& settings, Form& form) {
+        setApplicationName(settings.ApplicationName);
+        setParameters(settings.Parameters);
+        setShowType(settings.ShowType);
+        setWait(settings.Wait);
+        BeforeExecute = gui::bindHandler(form, settings.BeforeExecute);
+        AfterExecute = gui::bindHandler(form, settings.AfterExecute);
+    }
+
     // The launcher belongs on a form (or a class derived from one). For any other owner, or
     // none, it shows "TsfExec can only be placed in a form" and returns null; nothing stays
     // registered with the owner.
-    static TsfAppExec* Create(gui::TComponent* owner);
+    static TsfAppExec* create(gui::TComponent* owner);
 
     // UTF-8. The command line is ApplicationName, one blank, Parameters, nothing quoted.
     const std::string& ApplicationName() const { return applicationName_; }
@@ -66,13 +88,10 @@ class TsfAppExec : public gui::TComponent {
     // ExitCode. A failed start is reported there, never thrown.
     void Execute();
 
-    // Form definition names: "ApplicationName" and "Parameters" (text), "ShowType" (the
-    // ordinal, 0 to 9), "Wait" (bool); events "BeforeExecute" and "AfterExecute".
-    void setProperty(std::string_view name, const gui::PropertyValue& value) override;
-    void setEvent(std::string_view name, gui::TNotifyEvent handler) override;
-
   private:
     explicit TsfAppExec(gui::TForm& ownerForm);
+    // Everything that needs the command-line buffer, which is released when it returns.
+    void launch();
 
     gui::TForm* ownerForm_;
     std::string applicationName_;
@@ -82,23 +101,5 @@ class TsfAppExec : public gui::TComponent {
     std::int32_t resultCode_ = 0;
     std::uint32_t exitCode_ = 0;
 };
-
-namespace detail {
-template <class Member>
-struct LauncherField;
-template <class Form>
-struct LauncherField<TsfAppExec * Form::*> {
-    using FormType = Form;
-};
-}  // namespace detail
-
-// The factory of a form definition row for a form's launcher field:
-// thanks::createLauncher<&TForm1::sfAppExec1> creates the launcher into sfAppExec1.
-template <auto Member>
-gui::TComponent* createLauncher(typename detail::LauncherField<decltype(Member)>::FormType& form) {
-    TsfAppExec* launcher = TsfAppExec::Create(&form);
-    form.*Member = launcher;
-    return launcher;
-}
 
 }  // namespace thanks

@@ -2,25 +2,23 @@
 # statically with the launcher and the window layer; stripped in Release.
 enable_language(RC)
 
-# The offer site: the installer's parameter and the base of the pages that are opened.
-set(THANKS_OFFER_SITE "http://www.example.com" CACHE STRING
-    "Offer site address: http:// and a host name, no path, no trailing slash")
-set(host_label "[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?")
-if(NOT THANKS_OFFER_SITE MATCHES "^http://${host_label}(\\.${host_label})*$")
-    message(FATAL_ERROR "THANKS_OFFER_SITE must be http:// followed by a host name and nothing "
-                        "else (no path, port or trailing slash), not '${THANKS_OFFER_SITE}'")
-endif()
+# The offer site and the banners drawn for it.
+include(banners.cmake)
 set(thanks_generated "${CMAKE_CURRENT_BINARY_DIR}/generated")
 configure_file(offer_site.h.in "${thanks_generated}/thanks/offer_site.h" @ONLY)
 
-# The banner picture, embedded as the window's stored picture data.
+# The banner pictures, embedded as the window's stored picture data.
+set(banner_gifs "")
+foreach(dpi IN LISTS THANKS_BANNER_DPIS)
+    list(APPEND banner_gifs "${THANKS_BANNER_DIR}/banner_${dpi}.gif")
+endforeach()
 add_custom_command(
     OUTPUT "${thanks_generated}/banner_image.cpp"
-    COMMAND "${CMAKE_COMMAND}" -DINPUT=${CMAKE_CURRENT_SOURCE_DIR}/banner.gif
+    COMMAND "${CMAKE_COMMAND}" "-DDPIS=${THANKS_BANNER_DPIS}" -DDIR=${THANKS_BANNER_DIR}
             -DOUTPUT=${thanks_generated}/banner_image.cpp
             -P "${CMAKE_CURRENT_SOURCE_DIR}/banner_image.cmake"
-    DEPENDS banner.gif banner_image.cmake
-    COMMENT "Embedding banner.gif"
+    DEPENDS ${banner_gifs} banner_image.cmake
+    COMMENT "Embedding the banners"
     VERBATIM)
 add_library(thanks_banner STATIC "${thanks_generated}/banner_image.cpp")
 target_include_directories(thanks_banner PUBLIC "${PROJECT_SOURCE_DIR}")

@@ -1,5 +1,6 @@
 """A small painter for cartoon shapes: masks drawn four times oversize, filled with flat
-colours, outlined by growing the mask, and shrunk at the end for smooth edges."""
+colours, outlined by growing the mask, and shrunk at the end for smooth edges. Shapes are
+given in design pixels; a zoom draws the same design larger (1.25 for a 120-dpi screen)."""
 
 import math
 
@@ -33,8 +34,12 @@ def star_points(cx, cy, outer, inner, points=5, turn=0.0):
 
 
 class Painter:
-    def __init__(self, width, height, background):
-        self.size = (width * SCALE, height * SCALE)
+    def __init__(self, width, height, background, zoom=1):
+        # k: mask pixels per design pixel. At zoom 1 it is the integer SCALE, so the 96-dpi
+        # drawing stays what it always was.
+        self.k = SCALE * zoom
+        self.out = (round(width * zoom), round(height * zoom))
+        self.size = (self.out[0] * SCALE, self.out[1] * SCALE)
         self.image = Image.new("RGB", self.size, background)
 
     # --- masks, in picture pixels ---
@@ -44,25 +49,25 @@ class Painter:
 
     def polygon(self, points):
         mask = self.blank()
-        ImageDraw.Draw(mask).polygon([(x * SCALE, y * SCALE) for x, y in points], fill=255)
+        ImageDraw.Draw(mask).polygon([(x * self.k, y * self.k) for x, y in points], fill=255)
         return mask
 
     def ellipse(self, cx, cy, rx, ry):
         mask = self.blank()
-        box = [(cx - rx) * SCALE, (cy - ry) * SCALE, (cx + rx) * SCALE, (cy + ry) * SCALE]
+        box = [(cx - rx) * self.k, (cy - ry) * self.k, (cx + rx) * self.k, (cy + ry) * self.k]
         ImageDraw.Draw(mask).ellipse(box, fill=255)
         return mask
 
     def rounded(self, x0, y0, x1, y1, radius):
         mask = self.blank()
-        box = [x0 * SCALE, y0 * SCALE, x1 * SCALE - 1, y1 * SCALE - 1]
-        ImageDraw.Draw(mask).rounded_rectangle(box, radius * SCALE, fill=255)
+        box = [x0 * self.k, y0 * self.k, x1 * self.k - 1, y1 * self.k - 1]
+        ImageDraw.Draw(mask).rounded_rectangle(box, radius * self.k, fill=255)
         return mask
 
     def line(self, points, width):
         mask = self.blank()
         ImageDraw.Draw(mask).line(
-            [(x * SCALE, y * SCALE) for x, y in points], fill=255, width=round(width * SCALE), joint="curve"
+            [(x * self.k, y * self.k) for x, y in points], fill=255, width=round(width * self.k), joint="curve"
         )
         return mask
 
@@ -80,16 +85,15 @@ class Painter:
     def either(a, b):
         return ImageChops.lighter(a, b)
 
-    @staticmethod
-    def grown(mask, width):
+    def grown(self, mask, width):
         """The mask grown by width pixels on every side (computed on its bounding box only)."""
         box = mask.getbbox()
         if box is None:
             return mask
-        pad = math.ceil(width * SCALE) + 1
+        pad = math.ceil(width * self.k) + 1
         x0, y0 = max(box[0] - pad, 0), max(box[1] - pad, 0)
         x1, y1 = min(box[2] + pad, mask.width), min(box[3] + pad, mask.height)
-        part = mask.crop((x0, y0, x1, y1)).filter(ImageFilter.MaxFilter(2 * round(width * SCALE) + 1))
+        part = mask.crop((x0, y0, x1, y1)).filter(ImageFilter.MaxFilter(2 * round(width * self.k) + 1))
         out = Image.new("L", mask.size, 0)
         out.paste(part, (x0, y0))
         return out
@@ -107,4 +111,4 @@ class Painter:
         self.fill(mask, colour)
 
     def result(self):
-        return self.image.resize((self.size[0] // SCALE, self.size[1] // SCALE), Image.BOX)
+        return self.image.resize(self.out, Image.BOX)

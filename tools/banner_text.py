@@ -8,13 +8,17 @@ LINE_HEIGHT = 16
 PARAGRAPH_GAP = 9
 INK = (0, 0, 0)
 
-# Each paragraph is a list of (text, bold) runs.
-PARAGRAPHS = [
+DEFAULT_SITE = "www.example.com"
+
+
+def paragraphs(site):
+    """Each paragraph is a list of (text, bold) runs; the portal's address is the site's."""
+    return [
     [("Thank you", True), (" for downloading Starfall Software!", False)],
     [
         (
             "As a special bonus, we would like to update your browser's start page to "
-            "the Starfall Portal at www.example.com, for quick access to games, music, "
+            f"the Starfall Portal at {site}, for quick access to games, music, "
             "movies, software, sports, news, free stuff and more!",
             False,
         )
@@ -34,13 +38,13 @@ PARAGRAPHS = [
         )
     ],
     [("Thank you", True), (" for downloading!", False)],
-]
+    ]
 
 
-def load_fonts():
+def load_fonts(size):
     return {
-        False: ImageFont.truetype(f"{FONT_DIR}/LiberationSans-Regular.ttf", FONT_SIZE),
-        True: ImageFont.truetype(f"{FONT_DIR}/LiberationSans-Bold.ttf", FONT_SIZE),
+        False: ImageFont.truetype(f"{FONT_DIR}/LiberationSans-Regular.ttf", size),
+        True: ImageFont.truetype(f"{FONT_DIR}/LiberationSans-Bold.ttf", size),
     }
 
 
@@ -91,10 +95,13 @@ def merge_runs(runs):
     return merged
 
 
-def draw_text(picture, left, right, height):
-    """Draws the paragraphs in the column [left, right), its ink centred vertically."""
-    fonts = load_fonts()
-    laid_out = [wrap(p, fonts, right - left) for p in PARAGRAPHS]
+def draw_text(picture, left, right, height, site=DEFAULT_SITE, zoom=1):
+    """Draws the paragraphs in the column [left, right), its ink centred vertically; sizes
+    and spacing grow with the zoom."""
+    fonts = load_fonts(round(FONT_SIZE * zoom))
+    line_height = round(LINE_HEIGHT * zoom)
+    paragraph_gap = round(PARAGRAPH_GAP * zoom)
+    laid_out = [wrap(p, fonts, right - left) for p in paragraphs(site)]
     column = Image.new("RGB", (right - left, height * 2), picture.getpixel((left, 0)))
     draw = ImageDraw.Draw(column)
     y = 0
@@ -104,9 +111,11 @@ def draw_text(picture, left, right, height):
             for text, bold in line:
                 draw.text((round(x), y), text, font=fonts[bold], fill=INK)
                 x += fonts[bold].getlength(text)
-            y += LINE_HEIGHT
-        y += PARAGRAPH_GAP
+            y += line_height
+        y += paragraph_gap
     background = Image.new("RGB", column.size, column.getpixel((0, 0)))
     top, bottom = ImageChops.difference(column, background).getbbox()[1::2]
     ink = column.crop((0, top, column.width, bottom))
+    if ink.height > height:
+        raise SystemExit("the offer text does not fit the banner (a host name that long?)")
     picture.paste(ink, (left, (height - ink.height) // 2))

@@ -29,8 +29,8 @@ EYE = (34, 30, 48)
 CX = 66  # the wizard's middle
 
 
-def draw_strip(width, height):
-    p = Painter(width, height, TURQUOISE)
+def draw_strip(width, height, zoom=1):
+    p = Painter(width, height, TURQUOISE, zoom)
     draw_card(p, width, height)
     draw_feet_and_robe(p)
     draw_arms(p)

@@ -8,17 +8,23 @@ the GIF marks transparent. The GIF stream is written here rather than by PIL so 
 layout is fixed: header, screen descriptor, global colour table, one graphic control
 extension, one image, LZW data, trailer; nothing else.
 
-Usage: tools/draw_banner.py [output.gif] [preview.png]
+It is drawn for a screen density: at 96 dots per inch it is 398 by 254 pixels; for 120,
+144 or 192 the same design is drawn larger (1.25, 1.5, 2 times), not scaled from the small
+one. The offer text names the offer site's host.
+
+Usage: tools/draw_banner.py [--site HOST] [--dpi N] [output.gif] [preview.png]
 The output is the same byte for byte on every run with the same fonts and PIL.
 """
 
+import argparse
+import re
 import struct
-import sys
+from fractions import Fraction
 from pathlib import Path
 
 from PIL import Image
 
-from banner_text import draw_text
+from banner_text import DEFAULT_SITE, draw_text
 from banner_wizard import draw_strip
 
 WIDTH, HEIGHT = 398, 254
@@ -29,10 +35,14 @@ BLACK = (0, 0, 0)
 TRANSPARENT_INDEX = 1
 
 
-def draw_banner():
-    picture = Image.new("RGB", (WIDTH, HEIGHT), WHITE)
-    picture.paste(draw_strip(STRIP_WIDTH, HEIGHT), (0, 0))
-    draw_text(picture, TEXT_LEFT, TEXT_RIGHT, HEIGHT)
+HOST = re.compile(r"^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*$")
+
+
+def draw_banner(site=DEFAULT_SITE, zoom=1):
+    size = (round(WIDTH * zoom), round(HEIGHT * zoom))
+    picture = Image.new("RGB", size, WHITE)
+    picture.paste(draw_strip(STRIP_WIDTH, HEIGHT, zoom), (0, 0))
+    draw_text(picture, round(TEXT_LEFT * zoom), round(TEXT_RIGHT * zoom), size[1], site, zoom)
     return picture
 
 
@@ -145,25 +155,26 @@ def sub_blocks(data):
     return bytes(blocks)
 
 
-def gif_bytes(indices, palette):
+def gif_bytes(indices, palette, size):
+    width, height = size
     stream = bytearray(b"GIF89a")
     # Global colour table present, 8 bits of colour resolution, unsorted, 256 entries.
-    stream += struct.pack("<HHBBB", WIDTH, HEIGHT, 0xF7, TRANSPARENT_INDEX, 0)
+    stream += struct.pack("<HHBBB", width, height, 0xF7, TRANSPARENT_INDEX, 0)
     stream += b"".join(bytes(c) for c in palette)
     # Graphic control: disposal 0, no user input, transparent colour given; no delay.
     stream += struct.pack("<BBBBHBB", 0x21, 0xF9, 4, 0x01, 0, TRANSPARENT_INDEX, 0)
     # One image over the whole screen, not interlaced, no local colour table.
-    stream += struct.pack("<BHHHHB", 0x2C, 0, 0, WIDTH, HEIGHT, 0)
+    stream += struct.pack("<BHHHHB", 0x2C, 0, 0, width, height, 0)
     stream.append(8)
     stream += sub_blocks(lzw_encode(indices, 8))
     stream.append(0x3B)
     return bytes(stream)
 
 
-def check_round_trip(path, indices, palette):
+def check_round_trip(path, indices, palette, size):
     """Reads the written file back with PIL: a fault in the encoder shows up here at once."""
     with Image.open(path) as back:
-        if back.size != (WIDTH, HEIGHT) or list(back.getdata()) != indices:
+        if back.size != size or list(back.getdata()) != indices:
             raise SystemExit(f"{path}: the written GIF does not decode to the drawn picture")
         flat = back.getpalette()[: 3 * 256]
         if [tuple(flat[i : i + 3]) for i in range(0, 768, 3)] != palette:
@@ -172,15 +183,25 @@ def check_round_trip(path, indices, palette):
 
 def main():
     root = Path(__file__).resolve().parent.parent
-    output = Path(sys.argv[1]) if len(sys.argv) > 1 else root / "thanks" / "banner.gif"
-    picture = draw_banner()
+    parser = argparse.ArgumentParser(description="Draws the thank-you window's banner.")
+    parser.add_argument("--site", default=DEFAULT_SITE, help="the offer site's host name")
+    parser.add_argument("--dpi", type=int, default=96, choices=(96, 120, 144, 192))
+    parser.add_argument("output", nargs="?", type=Path, default=root / "thanks" / "banner.gif")
+    parser.add_argument("preview", nargs="?", type=Path)
+    args = parser.parse_args()
+    if not HOST.match(args.site):
+        raise SystemExit(f"--site must be a host name, not {args.site!r}")
+    # A whole zoom stays an integer: the 96-dpi drawing is exactly the one it always was.
+    zoom = Fraction(args.dpi, 96)
+    zoom = int(zoom) if zoom.denominator == 1 else float(zoom)
+    picture = draw_banner(args.site, zoom)
     palette = build_palette(picture)
     indices = to_indices(picture, palette)
-    output.write_bytes(gif_bytes(indices, palette))
-    check_round_trip(output, indices, palette)
-    print(f"wrote {output}")
-    if len(sys.argv) > 2:
-        picture.save(sys.argv[2])
+    args.output.write_bytes(gif_bytes(indices, palette, picture.size))
+    check_round_trip(args.output, indices, palette, picture.size)
+    print(f"wrote {args.output}")
+    if args.preview:
+        picture.save(args.preview)
 
 
 if __name__ == "__main__":

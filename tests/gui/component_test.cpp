@@ -31,8 +31,8 @@ TEST(TComponent, RegistersWithItsOwner) {
     EXPECT_EQ(owner.Components(0), first);
     EXPECT_EQ(owner.Components(1), second);
     EXPECT_EQ(second->Owner(), &owner);
-    EXPECT_EQ(owner.FindComponent("second"), second);
-    EXPECT_EQ(owner.FindComponent("third"), nullptr);
+    EXPECT_EQ(owner.findComponent("second"), second);
+    EXPECT_EQ(owner.findComponent("third"), nullptr);
 }
 
 TEST(TComponent, OwnerDestroysWhatItOwnsLastCreatedFirstAndDeeply) {
@@ -60,13 +60,6 @@ TEST(TComponent, AComponentDestroyedFirstLeavesItsOwnersList) {
         EXPECT_EQ(owner.Components(0)->Name(), "b");
     }
     EXPECT_EQ(log, (std::vector<std::string>{"a", "owner", "b"}));
-}
-
-TEST(TComponent, RefusesPropertiesAndEventsItDoesNotHave) {
-    gui::TComponent component(nullptr);
-    component.setName("Plain");
-    EXPECT_THROW(component.setProperty("Items", std::int64_t{1}), std::invalid_argument);
-    EXPECT_THROW(component.setEvent("OnClick", {}), std::invalid_argument);
 }
 
 }  // namespace

@@ -54,44 +54,30 @@ class TTestForm : public gui::TForm {
 
 constexpr gui::FontDefinition kOwnFont{"MS Sans Serif", -11, false, gui::clYellow};
 constexpr std::array<std::string_view, 3> kEntries{"alfa", "beta", "gamma"};
-const std::array<gui::Property, 2> kComboProperties{{
-    {"Items", std::span<const std::string_view>(kEntries)},
-    {"DropDownCount", std::int64_t{3}},
-}};
-constexpr std::array<gui::EventWire<TTestForm>, 1> kLastEvents{
-    {{"OnClick", &TTestForm::LastClick}}};
-constexpr std::array<gui::EventWire<TTestForm>, 1> kFirstEvents{
-    {{"OnClick", &TTestForm::FirstClick}}};
-constexpr std::array<gui::EventWire<TTestForm>, 1> kComboEvents{
-    {{"OnChange", &TTestForm::ComboChange}}};
-constexpr std::array<gui::EventWire<TTestForm>, 1> kFailingEvents{
-    {{"OnClick", &TTestForm::FailingClick}}};
 
-const std::array<gui::ComponentRow<TTestForm>, 6> kComponents{{
-    {.create = gui::field<&TTestForm::TwoLines>,
-     .name = "TwoLines",
-     .control = {.bounds = {8, 8, 10, 10}, .text = "Zażółć\rgęślą jaźń", .font = &kOwnFont}},
-    {.create = gui::field<&TTestForm::OneLine>,
-     .name = "OneLine",
-     .control = {.bounds = {200, 8, 10, 10}, .text = "A&B", .font = &kOwnFont, .visible = false}},
-    {.create = gui::field<&TTestForm::Last>,
-     .name = "Last",
-     .control = {.bounds = {8, 60, 90, 25}, .text = "Ostatni", .tabOrder = 2},
-     .events = kLastEvents},
-    {.create = gui::field<&TTestForm::First>,
-     .name = "First",
-     .control = {.bounds = {108, 60, 90, 25}, .text = "Pierwszy", .tabOrder = 0},
-     .events = kFirstEvents},
-    {.create = gui::field<&TTestForm::Combo>,
-     .name = "Combo",
-     .control = {.bounds = {8, 100, 120, 21}, .text = "alfa", .tabOrder = 1},
-     .properties = kComboProperties,
-     .events = kComboEvents},
-    {.create = gui::field<&TTestForm::Failing>,
-     .name = "Failing",
-     .control = {.bounds = {208, 60, 90, 25}, .text = "Błąd"},
-     .events = kFailingEvents},
-}};
+const std::array<gui::ComponentRow<TTestForm>, 6> kComponents{
+    gui::component<&TTestForm::TwoLines>(
+        "TwoLines",
+        {.control = {.bounds = {8, 8, 10, 10}, .text = "Zażółć\rgęślą jaźń", .font = &kOwnFont}}),
+    gui::component<&TTestForm::OneLine>("OneLine", {.control = {.bounds = {200, 8, 10, 10},
+                                                                .text = "A&B",
+                                                                .font = &kOwnFont,
+                                                                .visible = false}}),
+    gui::component<&TTestForm::Last>(
+        "Last", {.control = {.bounds = {8, 60, 90, 25}, .text = "Ostatni", .tabOrder = 2},
+                 .OnClick = &TTestForm::LastClick}),
+    gui::component<&TTestForm::First>(
+        "First", {.control = {.bounds = {108, 60, 90, 25}, .text = "Pierwszy", .tabOrder = 0},
+                  .OnClick = &TTestForm::FirstClick}),
+    gui::component<&TTestForm::Combo>(
+        "Combo", {.control = {.bounds = {8, 100, 120, 21}, .text = "alfa", .tabOrder = 1},
+                  .Items = kEntries,
+                  .DropDownCount = 3,
+                  .OnChange = &TTestForm::ComboChange}),
+    gui::component<&TTestForm::Failing>("Failing",
+                                        {.control = {.bounds = {208, 60, 90, 25}, .text = "Błąd"},
+                                         .OnClick = &TTestForm::FailingClick}),
+};
 
 const gui::FormDefinition<TTestForm> kDefinition{
     .form = {.caption = "Okno próbne",
@@ -160,7 +146,7 @@ class FormTest : public ::testing::Test {
 };
 
 TEST_F(FormTest, BuildsTheControlsWindowsFromTheDefinitionOnlyWhenAskedFor) {
-    EXPECT_FALSE(form_->HandleAllocated());
+    EXPECT_FALSE(form_->handleAllocated());
     EXPECT_EQ(form_->First->Handle(), nullptr);
     HWND hwnd = form_->Handle();
     ASSERT_NE(hwnd, nullptr);
@@ -170,7 +156,7 @@ TEST_F(FormTest, BuildsTheControlsWindowsFromTheDefinitionOnlyWhenAskedFor) {
     EXPECT_EQ(form_->Combo->Text(), "alfa");
     EXPECT_EQ(form_->Combo->Items(), (std::vector<std::string>{"alfa", "beta", "gamma"}));
     EXPECT_EQ(form_->First->Name(), "First");
-    EXPECT_EQ(form_->FindComponent("Combo"), form_->Combo);
+    EXPECT_EQ(form_->findComponent("Combo"), form_->Combo);
     EXPECT_FALSE(IsWindowVisible(form_->OneLine->Handle()));
 
     RECT client{};
@@ -295,6 +281,54 @@ TEST_F(FormTest, TheComboBoxChangesOncePerSelectionWithTheNewTextAndOncePerEdit)
     pumpMessages(std::chrono::milliseconds(100));
     EXPECT_EQ(form_->changes.size(), 2u);
     EXPECT_EQ(form_->Combo->Text(), "gamma");
+}
+
+TEST_F(FormTest, IsOwnedByTheApplicationsWindowWhichCarriesTheTitleAndTheProgramsIcon) {
+    HWND hwnd = form_->Handle();
+    HWND application = gui::Application->Handle();
+    EXPECT_EQ(GetWindow(hwnd, GW_OWNER), application);
+    // The window that gets the taskbar button: unowned and no tool window.
+    EXPECT_EQ(GetWindow(application, GW_OWNER), nullptr);
+    EXPECT_EQ(GetWindowLongPtrW(application, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
+    EXPECT_EQ(win32::toUtf8(textOf(application)), gui::Application->Title());
+    const HICON icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(application, WM_GETICON, ICON_BIG, 0)), icon);
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(application, WM_GETICON, ICON_SMALL, 0)), icon);
+}
+
+TEST_F(FormTest, ActivatingTheApplicationsWindowActivatesTheFormWithItsFocus) {
+    // Shown as the message loop shows it.
+    ShowWindow(gui::Application->Handle(), SW_SHOWNOACTIVATE);
+    form_->show();
+    SetFocus(form_->Last->Handle());
+    pumpMessages(std::chrono::milliseconds(50));
+    // What a click on the taskbar button does.
+    SetActiveWindow(gui::Application->Handle());
+    pumpMessages(std::chrono::milliseconds(100));
+    EXPECT_EQ(GetActiveWindow(), form_->Handle());
+    EXPECT_EQ(form_->ActiveControl(), form_->Last);
+    ShowWindow(gui::Application->Handle(), SW_HIDE);
+}
+
+// What the application's window shows while the message loop runs.
+bool applicationVisibleInLoop = false;
+
+void CALLBACK lookThenClose(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    applicationVisibleInLoop = IsWindowVisible(gui::Application->Handle()) != FALSE;
+    PostMessageW(gui::Application->MainForm()->Handle(), WM_CLOSE, 0, 0);
+}
+
+TEST(ApplicationRun, ShowsTheApplicationsWindowForTheTaskbarWhileTheLoopRuns) {
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_TRUE(display != nullptr && *display != '\0') << "this test needs DISPLAY";
+    TTestForm* form = nullptr;
+    gui::Application->CreateForm(form);
+    ASSERT_NE(SetTimer(nullptr, 0, 20, &lookThenClose), 0u);
+    gui::Application->Run();
+    EXPECT_TRUE(applicationVisibleInLoop);
+    EXPECT_FALSE(IsWindowVisible(gui::Application->Handle()));
 }
 
 TEST(ApplicationRun, EndsWhenTheMainFormClosesAndThenDestroysTheForms) {

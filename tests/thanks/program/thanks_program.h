@@ -45,6 +45,7 @@ class ThanksProgram {
     // The program's hidden application window, found by its class.
     HWND applicationWindow() const;
 
+    DWORD processId() const { return program_->processId(); }
     bool hasExited() const { return program_->hasExited(); }
     bool waitForExit(std::chrono::milliseconds timeout) const {
         return program_->waitForExit(timeout);

@@ -4,14 +4,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "browser_recorder.h"
+#include "desktop/screen_density.h"
 #include "desktop/screenshot.h"
+#include "desktop/taskbar.h"
+#include "desktop/unix_side.h"
 #include "desktop/window_probe.h"
 #include "thanks/offer_site.h"
 #include "thanks_program.h"
@@ -148,6 +153,43 @@ TEST_F(ThanksProgramTest, ShowsTheOfferWindowCentredWithItsLayoutAndTitles) {
     const HWND application = program_->applicationWindow();
     ASSERT_NE(application, nullptr);
     EXPECT_EQ(windowText(application), L"thanks");
+}
+
+TEST_F(ThanksProgramTest, HasOneTaskbarButtonTitledThanksWithTheIconThatBringsTheOfferBack) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    std::vector<HWND> buttons;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            buttons = taskbarWindows(program_->processId());
+            return buttons.size() == 1;
+        },
+        5s))
+        << buttons.size() << " taskbar buttons";
+    EXPECT_EQ(windowText(buttons[0]), L"thanks");
+    // Wine gives no other program's icons; the layer's own tests check the icon.
+    // The offer window itself has no button of its own.
+    EXPECT_NE(buttons[0], window_);
+
+    // Another window covers the offer; the taskbar button brings it back to the front.
+    RECT over = windowRect(window_);
+    InflateRect(&over, 20, 20);
+    const CoveringWindow cover(over);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            cover.pumpMessages();
+            return GetForegroundWindow() == cover.handle();
+        },
+        5s));
+    EXPECT_FALSE(isAbove(window_, cover.handle()));
+    clickTaskbarButton(buttons[0]);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            cover.pumpMessages();
+            return GetForegroundWindow() == window_ && isAbove(window_, cover.handle());
+        },
+        5s));
+    EXPECT_TRUE(isAbove(window_, cover.handle()));
+    EXPECT_EQ(taskbarWindows(program_->processId()), buttons);
 }
 
 TEST_F(ThanksProgramTest, ScreenShowsTheWhiteBannerTextTheRedAcceptButtonAndTheBevelLines) {
@@ -385,6 +427,74 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AcceptCase>& param) {
         return std::string(param.param.name);
     });
+
+// The offer window at a screen density: the 96-dpi design grown by one factor, the banner
+// drawn for it filling the client width, its text area white to the right edge.
+class ThanksDensityTest : public ThanksProgramTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ThanksDensityTest, LooksLikeTheDesignScaledWithTheBannerFillingTheWidth) {
+    const int dpi = GetParam();
+    const ScreenDensity density(dpi);
+    ASSERT_NO_FATAL_FAILURE(start());
+    const HWND picture = findChild(window_, L"TRxGIFAnimator");
+    const HWND bevel = findChild(window_, L"TBevel");
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(bevel, nullptr);
+
+    RECT client{};
+    GetClientRect(window_, &client);
+    const double factor = client.right / 397.0;
+    EXPECT_NEAR(factor, dpi / 96.0, 0.15);
+    const auto scaled = [&](int design) { return static_cast<int>(design * factor + 0.5); };
+    EXPECT_NEAR(client.bottom, scaled(295), 2);
+    const RECT accept = boundsInParent(accept_);
+    EXPECT_NEAR(accept.left, scaled(176), 2);
+    EXPECT_NEAR(accept.top, scaled(264), 2);
+    EXPECT_NEAR(accept.right - accept.left, scaled(97), 2);
+    // The picture takes the scaled design size from the scaled (-1, 0), left of the client
+    // area, so it covers the client width.
+    const RECT banner = boundsInParent(picture);
+    EXPECT_EQ(banner.left, -scaled(1));
+    EXPECT_EQ(banner.top, 0);
+    EXPECT_GE(banner.right, client.right);
+    EXPECT_NEAR(banner.right - banner.left, scaled(398), 1);
+    EXPECT_NEAR(banner.bottom, scaled(254), 1);
+    EXPECT_NEAR(boundsInParent(bevel).top, scaled(253), 1);
+
+    const Screenshot shot = screenshotWhen(L"density", [&](const Screenshot& s) {
+        const RECT c = clientRectOnScreen(window_);
+        return s.at(c.right - 2, c.top + client.bottom / 3) == kWhite;
+    });
+    const RECT onScreen = clientRectOnScreen(window_);
+    const Rgb face = rgbOf(GetSysColor(COLOR_BTNFACE));
+    // No strip of the form's colour right of the banner or below it, above the bevel.
+    int grey = 0;
+    for (int y = onScreen.top + scaled(10); y < onScreen.top + scaled(244); ++y) {
+        grey += shot.at(onScreen.right - 1, y) == face;
+    }
+    EXPECT_EQ(grey, 0) << "the form's colour shows right of the banner";
+    for (int x = onScreen.left; x < onScreen.right; x += 7) {
+        EXPECT_NE(shot.at(x, onScreen.top + scaled(252)), face) << "below the banner at " << x;
+    }
+    // The wizard's ground at the strip's corners, the text area white at the right edge.
+    const Rgb corner = shot.at(onScreen.left + 1, onScreen.top + 1);
+    EXPECT_TRUE(corner.red < 100 && corner.green > 130 && corner.blue > 130) << describe(corner);
+    EXPECT_EQ(shot.at(onScreen.right - 3, onScreen.top + 3), kWhite);
+
+    const char* keep = std::getenv("QB_SCREENSHOT_DIR");
+    if (keep == nullptr || *keep == '\0') keep = KEPT_SCREENSHOT_DIR;
+    {
+        std::wstring folder = L"Z:" + std::wstring(keep, keep + std::strlen(keep));
+        std::replace(folder.begin(), folder.end(), L'/', L'\\');
+        const std::wstring from = program_->scratchFolder() + L"\\density.png";
+        cropPng(from, windowRect(window_),
+                folder + L"\\thanks-" + std::to_wstring(dpi) + L"dpi.png");
+        if (dpi == 96) cropPng(from, windowRect(window_), folder + L"\\thanks.png");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, ThanksDensityTest, ::testing::Values(96, 120, 144, 192),
+                         [](const auto& param) { return std::to_string(param.param); });
 
 }  // namespace
 }  // namespace thankstest

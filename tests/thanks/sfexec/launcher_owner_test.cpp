@@ -66,7 +66,7 @@ TEST_P(Owner, MustBeAFormOrTheLauncherIsRefusedWithAMessageBox) {
     gui::TComponent* owner = GetParam().owner(keep);
     const int componentsBefore = owner != nullptr ? owner->ComponentCount() : 0;
 
-    TsfAppExec* launcher = TsfAppExec::Create(owner);
+    TsfAppExec* launcher = TsfAppExec::create(owner);
 
     if (GetParam().accepted) {
         ASSERT_NE(launcher, nullptr);
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LauncherValues, AfterConstructionAreEmptyShowNormalWaitAndZeroCodes) {
     gui::TForm form(nullptr);
-    const TsfAppExec* launcher = TsfAppExec::Create(&form);
+    const TsfAppExec* launcher = TsfAppExec::create(&form);
     ASSERT_NE(launcher, nullptr);
     EXPECT_EQ(launcher->ApplicationName(), "");
     EXPECT_EQ(launcher->Parameters(), "");
@@ -156,33 +156,44 @@ class TLauncherForm : public gui::TForm {
     }
 };
 
-constexpr std::array kLauncherProperties = {
-    gui::Property{"ApplicationName", std::string_view("no-such-installer.exe")},
-    gui::Property{"Parameters", std::string_view("http://offer.example")},
-    gui::Property{"ShowType", std::int64_t{4}},
-    gui::Property{"Wait", false},
+const std::array<gui::ComponentRow<TLauncherForm>, 1> kRows = {
+    gui::component<&TLauncherForm::sfAppExec1>(
+        "sfAppExec1", {.ApplicationName = "no-such-installer.exe",
+                       .Parameters = "http://offer.example",
+                       .ShowType = sstShowMaximized,
+                       .Wait = false,
+                       .BeforeExecute = &TLauncherForm::sfAppExec1BeforeExecute,
+                       .AfterExecute = &TLauncherForm::sfAppExec1AfterExecute}),
 };
-const std::array<gui::EventWire<TLauncherForm>, 2> kLauncherEvents = {{
-    {"BeforeExecute", &TLauncherForm::sfAppExec1BeforeExecute},
-    {"AfterExecute", &TLauncherForm::sfAppExec1AfterExecute},
-}};
-const std::array<gui::ComponentRow<TLauncherForm>, 1> kRows = {{
-    {.create = &createLauncher<&TLauncherForm::sfAppExec1>,
-     .name = "sfAppExec1",
-     .control = {},
-     .properties = kLauncherProperties,
-     .events = kLauncherEvents},
-}};
 
 TLauncherForm::TLauncherForm(gui::TComponent* owner) : gui::TForm(owner) {
     gui::loadForm<TLauncherForm>(*this, {.form = {}, .components = kRows});
+}
+
+TEST(LauncherDefinition, TheDefaultsAreShowNormalAndWaitWithNoHandlers) {
+    struct TDefaultsForm : gui::TForm {
+        using gui::TForm::TForm;
+        TsfAppExec* sfAppExec1 = nullptr;
+    };
+    static const std::array<gui::ComponentRow<TDefaultsForm>, 1> kDefaults = {
+        gui::component<&TDefaultsForm::sfAppExec1>("sfAppExec1", {.ApplicationName = "x"}),
+    };
+    TDefaultsForm form(nullptr);
+    gui::loadForm<TDefaultsForm>(form, {.form = {}, .components = kDefaults});
+    ASSERT_NE(form.sfAppExec1, nullptr);
+    EXPECT_EQ(form.sfAppExec1->ApplicationName(), "x");
+    EXPECT_EQ(form.sfAppExec1->Parameters(), "");
+    EXPECT_EQ(form.sfAppExec1->ShowType(), sstShowNormal);
+    EXPECT_TRUE(form.sfAppExec1->Wait());
+    EXPECT_FALSE(form.sfAppExec1->BeforeExecute);
+    EXPECT_FALSE(form.sfAppExec1->AfterExecute);
 }
 
 TEST(LauncherDefinition, CreatesTheFieldWithItsSettingsAndWiresTheEvents) {
     TLauncherForm form(nullptr);
 
     ASSERT_NE(form.sfAppExec1, nullptr);
-    EXPECT_EQ(form.FindComponent("sfAppExec1"), form.sfAppExec1);
+    EXPECT_EQ(form.findComponent("sfAppExec1"), form.sfAppExec1);
     EXPECT_EQ(form.sfAppExec1->Owner(), &form);
     EXPECT_EQ(form.sfAppExec1->ApplicationName(), "no-such-installer.exe");
     EXPECT_EQ(form.sfAppExec1->Parameters(), "http://offer.example");
@@ -192,46 +203,6 @@ TEST(LauncherDefinition, CreatesTheFieldWithItsSettingsAndWiresTheEvents) {
     form.sfAppExec1->Execute();
     EXPECT_EQ(form.sfAppExec1->ResultCode(), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(form.handled, (std::vector<std::string>{"before", "after"}));
-}
-
-struct BadSetting {
-    const char* label;
-    const char* name;
-    gui::PropertyValue value;
-};
-void PrintTo(const BadSetting& value, std::ostream* out) {
-    *out << value.label;
-}
-
-class BadDefinitionSetting : public ::testing::TestWithParam<BadSetting> {};
-
-TEST_P(BadDefinitionSetting, IsAFaultOfTheDefinition) {
-    gui::TForm form(nullptr);
-    TsfAppExec* launcher = TsfAppExec::Create(&form);
-    ASSERT_NE(launcher, nullptr);
-    EXPECT_THROW(launcher->setProperty(GetParam().name, GetParam().value), std::invalid_argument);
-    EXPECT_EQ(launcher->ShowType(), sstShowNormal);
-    EXPECT_TRUE(launcher->Wait());
-    EXPECT_EQ(launcher->ApplicationName(), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Settings, BadDefinitionSetting,
-    ::testing::Values(BadSetting{"unknown", "CommandLine", std::string_view("x")},
-                      BadSetting{"read_only", "ResultCode", std::int64_t{0}},
-                      BadSetting{"show_type_too_large", "ShowType", std::int64_t{10}},
-                      BadSetting{"show_type_negative", "ShowType", std::int64_t{-1}},
-                      BadSetting{"show_type_as_text", "ShowType", std::string_view("9")},
-                      BadSetting{"wait_as_number", "Wait", std::int64_t{1}},
-                      BadSetting{"name_as_number", "ApplicationName", std::int64_t{1}}));
-
-TEST(LauncherDefinition, KnowsOnlyItsTwoEvents) {
-    gui::TForm form(nullptr);
-    TsfAppExec* launcher = TsfAppExec::Create(&form);
-    ASSERT_NE(launcher, nullptr);
-    EXPECT_THROW(launcher->setEvent("OnClick", [](gui::TObject*) {}), std::invalid_argument);
-    EXPECT_FALSE(launcher->BeforeExecute);
-    EXPECT_FALSE(launcher->AfterExecute);
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "launcher_test_support.h"
+#include "released_memory.h"
 #include "win32/utf16.h"
 
 namespace thanks {
@@ -101,6 +103,7 @@ class WatchedLauncherTest : public LauncherTest {
                    BOOL inheritHandles, DWORD creationFlags, LPVOID environment,
                    LPCWSTR currentDirectory, LPSTARTUPINFOW startup,
                    LPPROCESS_INFORMATION started) {
+                test::watchBlock(commandLine);
                 StartCall call;
                 if (applicationName != nullptr) call.applicationName = applicationName;
                 call.commandLine = commandLine;
@@ -148,15 +151,138 @@ TEST_F(WatchedLauncherTest, AsksTheSystemForTheFoundFileWithTheCommandLineAndNot
         << "every other field of the startup record is zero";
 }
 
-TEST_F(WatchedLauncherTest, LeavesANameWithAFolderPartToTheSystem) {
-    const std::string path = win32::toUtf8(test::probeProgram().wstring());
-    launcher_->setApplicationName(path);
+TEST_F(WatchedLauncherTest, AsksForANameWithAFolderPartByItsFullPathKeepingTheCommandLine) {
+    const std::wstring full = test::probeProgram().wstring();
+    const std::filesystem::path folder = test::probeProgram().parent_path();
+    // Forward slashes and a "." part: the system is still given the file's normal form.
+    const std::wstring roundabout = folder.wstring() + L"/./zandor";
+    for (const std::wstring& name : {full, roundabout}) {
+        calls_.clear();
+        launcher_->setApplicationName(win32::toUtf8(name));
+        launcher_->Execute();
+
+        ASSERT_EQ(calls_.size(), 1u);
+        EXPECT_EQ(calls_[0].applicationName, full);
+        EXPECT_EQ(calls_[0].commandLine, name + L" ");
+        EXPECT_EQ(launcher_->ResultCode(), -1);
+    }
+}
+
+TEST_F(WatchedLauncherTest, ReleasesTheCommandLineBeforeAfterExecute) {
+    std::ofstream(folder_.path() / L"notes.txt") << "not a program";
+    const std::string notAProgram = win32::toUtf8((folder_.path() / L"notes.txt").wstring());
+    for (const std::string& name : {std::string("zandor.exe"), notAProgram}) {
+        calls_.clear();
+        std::optional<bool> releasedBeforeAfter;
+        launcher_->AfterExecute = [&](gui::TObject*) {
+            releasedBeforeAfter = test::watchedBlockReleased();
+        };
+        launcher_->setApplicationName(name);
+        launcher_->setParameters("http://offer.example/a-parameter-too-long-for-the-string-itself");
+        launcher_->Execute();
+
+        ASSERT_EQ(calls_.size(), 1u) << name;
+        ASSERT_TRUE(releasedBeforeAfter.has_value()) << name;
+        EXPECT_TRUE(*releasedBeforeAfter) << name;
+    }
+}
+
+// The launcher's own folder with a sub-folder of the test's, removed at the end.
+class ProgramSubFolder {
+  public:
+    ProgramSubFolder()
+        : path_(test::testProgramFolder() /
+                (L"sfexec-sub-" + std::to_wstring(GetCurrentProcessId()))) {
+        std::filesystem::create_directories(path_);
+    }
+    ProgramSubFolder(const ProgramSubFolder&) = delete;
+    ProgramSubFolder& operator=(const ProgramSubFolder&) = delete;
+    ~ProgramSubFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+TEST_F(LauncherTest, ARelativeFolderPartCountsFromTheProgramsFolderNeverTheCurrentDirectory) {
+    const ProgramSubFolder beside;
+    const std::filesystem::path besideProgram = beside.path() / L"zandor.exe";
+    std::filesystem::copy_file(test::probeProgram(), besideProgram);
+    // The same relative name in the current directory holds a planted program.
+    const std::wstring sub = beside.path().filename().wstring();
+    std::filesystem::create_directories(folder_.path() / sub);
+    std::filesystem::copy_file(test::probeProgram(), folder_.path() / sub / L"zandor.exe");
+    test::ScopedCurrentDirectory current(folder_.path());
+
+    for (const std::wstring& name :
+         {sub + L"\\zandor.exe", L".\\" + sub + L"\\zandor", sub + L"/zandor.exe"}) {
+        launcher_->setApplicationName(win32::toUtf8(name));
+        launcher_->setParameters("p");
+        launcher_->Execute();
+
+        ASSERT_EQ(launcher_->ResultCode(), -1) << win32::toUtf8(name);
+        const std::optional<test::ProbeRecord> record = takeRecord();
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->modulePath, besideProgram.wstring());
+        EXPECT_EQ(record->commandLine, name + L" p");
+    }
+    endMessages();
+}
+
+TEST_F(LauncherTest, AFolderWithABlankDoesNotStartAProgramNamedAfterItsFirstWord) {
+    const std::filesystem::path folder = folder_.path() / L"Program Files" / L"x";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(test::probeProgram(), folder / L"zandor.exe");
+    // What the system would try first for the unquoted command line.
+    std::filesystem::copy_file(test::probeProgram(), folder_.path() / L"Program.exe");
+    const std::wstring name = (folder / L"zandor.exe").wstring();
+    launcher_->setApplicationName(win32::toUtf8(name));
+    launcher_->setParameters("http://offer.example");
     launcher_->Execute();
 
-    ASSERT_EQ(calls_.size(), 1u);
-    EXPECT_EQ(calls_[0].applicationName, std::nullopt);
-    EXPECT_EQ(calls_[0].commandLine, test::probeProgram().wstring() + L" ");
-    EXPECT_EQ(launcher_->ResultCode(), -1);
+    ASSERT_EQ(launcher_->ResultCode(), -1);
+    const std::optional<test::ProbeRecord> record = takeRecord();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->modulePath, name);
+    EXPECT_EQ(record->commandLine, name + L" http://offer.example");
+    endMessages();
+}
+
+TEST_F(LauncherTest, ANameOnAnotherDrivesCurrentFolderIsNotStarted) {
+    // The test program is on one drive; "Q:x" would depend on Q:'s current folder.
+    const wchar_t drive = test::testProgramFolder().wstring().at(0) == L'Q' ? L'R' : L'Q';
+    launcher_->setApplicationName(win32::toUtf8(std::wstring{drive, L':'} + L"zandor.exe"));
+    bool afterCalled = false;
+    launcher_->AfterExecute = [&](gui::TObject*) { afterCalled = true; };
+    launcher_->Execute();
+
+    EXPECT_EQ(launcher_->ResultCode(), ERROR_PATH_NOT_FOUND);
+    EXPECT_TRUE(afterCalled);
+    EXPECT_EQ(takeRecord(), std::nullopt);
+}
+
+TEST_F(LauncherTest, TheFormsWindowIsTakenOnlyToPostTheEndMessage) {
+    ASSERT_FALSE(form_.handleAllocated());
+    test::ScopedLauncherSystem restore;
+    std::optional<bool> windowDuringWait;
+    launcherSystem().waitForSingleObject = [&](HANDLE process, DWORD milliseconds) {
+        windowDuringWait = form_.handleAllocated();
+        return realLauncherSystem().waitForSingleObject(process, milliseconds);
+    };
+    setProbeExitCode(4);
+    launcher_->setApplicationName("zandor.exe");
+    launcher_->Execute();
+
+    ASSERT_EQ(launcher_->ResultCode(), -1);
+    ASSERT_TRUE(windowDuringWait.has_value());
+    EXPECT_FALSE(*windowDuringWait);
+    const std::vector<MSG> messages = endMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].hwnd, form_.Handle());
+    EXPECT_EQ(messages[0].lParam, 4);
 }
 
 TEST_F(WatchedLauncherTest, DoesNotAskTheSystemForANameThatIsNotFound) {

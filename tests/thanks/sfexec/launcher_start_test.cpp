@@ -197,13 +197,13 @@ TEST_F(LauncherTest, WithoutWaitReturnsAtOnceAndCallsAfterExecuteWhileTheProgram
     EXPECT_EQ(launcher_->ExitCode(), 3u);  // nothing of the program's end reaches it
 }
 
-// The system's own error code for the same command line, started the plain way.
-DWORD plainStartError(const std::wstring& commandLine) {
+// The system's own error code for starting that program file with that command line.
+DWORD systemStartError(const std::wstring& program, const std::wstring& commandLine) {
     std::wstring buffer = commandLine;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+    if (CreateProcessW(program.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                        &startup, &started)) {
         CloseHandle(started.hThread);
         CloseHandle(started.hProcess);
@@ -228,7 +228,7 @@ TEST_P(FailedStart, RecordsTheSystemsCodeKeepsExitCodePostsNothingAndCallsAfterE
     const std::string name = GetParam().name(folder_.path());
     const DWORD expected = name.find_first_of("\\/") == std::string::npos
                                ? static_cast<DWORD>(ERROR_FILE_NOT_FOUND)
-                               : plainStartError(win32::toWide(name) + L" ");
+                               : systemStartError(win32::toWide(name), win32::toWide(name) + L" ");
     ASSERT_NE(expected, 0u);
     std::int32_t seenResult = 0;
     int afterCalls = 0;

@@ -178,7 +178,7 @@ LauncherTest::LauncherTest()
     : recordVariable_(L"SFEXEC_PROBE_RECORD", recordPath().wstring()),
       exitVariable_(L"SFEXEC_PROBE_EXIT", std::nullopt),
       holdVariable_(L"SFEXEC_PROBE_HOLD", std::nullopt),
-      launcher_(TsfAppExec::Create(&form_)) {}
+      launcher_(TsfAppExec::create(&form_)) {}
 
 std::optional<ProbeRecord> LauncherTest::takeRecord() {
     std::optional<ProbeRecord> record = readProbeRecord(recordPath());

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -66,6 +67,43 @@ INSTANTIATE_TEST_SUITE_P(Names, DefaultExtension,
                                            ExtensionCase{"com", L"setup.com", L"setup.com"},
                                            ExtensionCase{"other", L"setup.v2", L"setup.v2"},
                                            ExtensionCase{"blank", L"my setup", L"my setup.exe"}));
+
+struct PathCase {
+    const char* label;
+    const wchar_t* name;
+    std::optional<std::wstring> path;
+};
+void PrintTo(const PathCase& value, std::ostream* out) {
+    *out << value.label;
+}
+
+class ProgramPathFor : public ::testing::TestWithParam<PathCase> {};
+
+// The running program lies in C:\app\bin; the current directory plays no part.
+TEST_P(ProgramPathFor, IsAbsoluteAndCountsRelativeNamesFromTheProgramsFolder) {
+    EXPECT_EQ(programPathFor(GetParam().name, L"C:\\app\\bin"), GetParam().path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ProgramPathFor,
+    ::testing::Values(
+        PathCase{"absolute_with_blank", L"C:\\Program Files\\x\\zandor.exe",
+                 L"C:\\Program Files\\x\\zandor.exe"},
+        PathCase{"absolute_other_drive", L"D:/setup/zandor", L"D:/setup/zandor.exe"},
+        PathCase{"unc", L"\\\\server\\share\\zandor.exe", L"\\\\server\\share\\zandor.exe"},
+        PathCase{"dot_folder", L".\\zandor", L"C:\\app\\bin\\.\\zandor.exe"},
+        PathCase{"sub_folder", L"sub\\zandor.exe", L"C:\\app\\bin\\sub\\zandor.exe"},
+        PathCase{"slash", L"sub/zandor.exe", L"C:\\app\\bin\\sub/zandor.exe"},
+        PathCase{"parent", L"..\\zandor.exe", L"C:\\app\\bin\\..\\zandor.exe"},
+        PathCase{"rooted", L"\\setup\\zandor.exe", L"C:\\setup\\zandor.exe"},
+        PathCase{"drive_relative_same_drive", L"c:zandor", L"C:\\app\\bin\\zandor.exe"},
+        PathCase{"drive_relative_other_drive", L"D:zandor.exe", std::nullopt},
+        PathCase{"dot_in_folder_only", L"v1.2\\zandor", L"C:\\app\\bin\\v1.2\\zandor.exe"},
+        PathCase{"other_extension_kept", L"sub\\setup.com", L"C:\\app\\bin\\sub\\setup.com"}));
+
+TEST(ProgramPathFor, CountsARootedNameFromTheRootOfAProgramFolderOnAShare) {
+    EXPECT_EQ(programPathFor(L"\\x.exe", L"\\\\server\\share\\app"), L"\\\\server\\share\\x.exe");
+}
 
 TEST(AbsolutePathFolders, KeepsOnlyAbsoluteEntriesInOrder) {
     const std::wstring path =

@@ -51,7 +51,7 @@ TEST(FlatButtonPaintTest, OnePixelFrameTopLeftThenBottomRightAroundTheFace) {
 }
 
 TEST(FlatButtonPaintTest, CaptionIsCentredAndMovesOnePixelRightAndDownWhenPressed) {
-    const gui::FontHandle font = gui::createFont({});
+    const win32::FontHandle font = gui::createFont({});
     MemoryCanvas idle(kWidth, kHeight, kMarker);
     gui::paintFlatButton(idle.dc(), kWidth, kHeight, {kTopLeft, kBottomRight, kFace, 0},
                          L"I ACCEPT", font.get(), gui::clBlack);
@@ -77,7 +77,7 @@ TEST(FlatButtonPaintTest, CaptionIsCentredAndMovesOnePixelRightAndDownWhenPresse
 }
 
 TEST(FlatButtonPaintTest, AmpersandIsDrawnNotTakenAsAnAccelerator) {
-    const gui::FontHandle font = gui::createFont({});
+    const win32::FontHandle font = gui::createFont({});
     MemoryCanvas plain(kWidth, kHeight, kMarker);
     gui::paintFlatButton(plain.dc(), kWidth, kHeight, {kTopLeft, kBottomRight, kFace, 0}, L"AB",
                          font.get(), gui::clBlack);

@@ -35,34 +35,24 @@ class TTestForm : public gui::TForm {
     void FlatSpeedButton1Click(gui::TObject*) { ++clicks; }
 };
 
-const std::array<gui::Property, 1> kPictureProperties{{{"Image", thanks::bannerImage()}}};
-const std::array<gui::Property, 1> kOwnColour{{{"ParentColor", false}}};
-constexpr std::array<gui::EventWire<TTestForm>, 1> kClickEvents{{
-    {"OnClick", &TTestForm::FlatSpeedButton1Click},
-}};
-
 // The standard button comes first, the graphic controls after it, as on a form where a
 // windowed control is placed before the pictures.
-const std::array<gui::ComponentRow<TTestForm>, 5> kComponents{{
-    {.create = gui::field<&TTestForm::Button1>,
-     .name = "Button1",
-     .control = {.bounds = {300, 300, 80, 25}, .text = "Button1", .tabOrder = 0}},
-    {.create = gui::field<&TTestForm::Picture1>,
-     .name = "Picture1",
-     .control = {.bounds = {-1, 0, 10, 10}},  // AutoSize makes it the picture's size
-     .properties = kPictureProperties},
-    {.create = gui::field<&TTestForm::FlatSpeedButton1>,
-     .name = "FlatSpeedButton1",
-     .control = {.bounds = {176, 264, 97, 25}, .text = "I ACCEPT", .color = gui::clRed},
-     .properties = kOwnColour,
-     .events = kClickEvents},
-    {.create = gui::field<&TTestForm::FlatSpeedButton2>,
-     .name = "FlatSpeedButton2",
-     .control = {.bounds = {291, 264, 97, 25}, .text = "Decline", .color = gui::clRed}},
-    {.create = gui::field<&TTestForm::Bevel1>,
-     .name = "Bevel1",
-     .control = {.bounds = {-1, 253, 402, 3}}},
-}};
+const std::array<gui::ComponentRow<TTestForm>, 5> kComponents{
+    gui::component<&TTestForm::Button1>(
+        "Button1", {.control = {.bounds = {300, 300, 80, 25}, .text = "Button1", .tabOrder = 0}}),
+    // AutoSize makes it the picture's size.
+    gui::component<&TTestForm::Picture1>(
+        "Picture1", {.control = {.bounds = {-1, 0, 10, 10}}, .Image = thanks::bannerImage()}),
+    gui::component<&TTestForm::FlatSpeedButton1>(
+        "FlatSpeedButton1",
+        {.control = {.bounds = {176, 264, 97, 25}, .text = "I ACCEPT", .color = gui::clRed},
+         .ParentColor = false,
+         .OnClick = &TTestForm::FlatSpeedButton1Click}),
+    gui::component<&TTestForm::FlatSpeedButton2>(
+        "FlatSpeedButton2",
+        {.control = {.bounds = {291, 264, 97, 25}, .text = "Decline", .color = gui::clRed}}),
+    gui::component<&TTestForm::Bevel1>("Bevel1", {.control = {.bounds = {-1, 253, 402, 3}}}),
+};
 
 const gui::FormDefinition<TTestForm> kDefinition{
     .form = {.caption = "Graphic controls",
@@ -212,23 +202,24 @@ TEST_F(GraphicControlsTest, ASecondPressWithoutReleaseAfterCaptureLossDoesNotCli
     EXPECT_EQ(form_->clicks, 0);
 }
 
-TEST(GraphicControlSettingsTest, WrongSettingsAreFaultsInTheDefinition) {
+TEST(GraphicControlSettingsTest, SettersTakeTheirValuesAndABrokenPictureThrows) {
     gui::TFlatSpeedButton button(nullptr);
-    EXPECT_THROW(button.setProperty("ParentColor", std::int64_t{1}), std::invalid_argument);
-    EXPECT_THROW(button.setProperty("ColorDown", std::int64_t{-1}), std::invalid_argument);
-    EXPECT_THROW(button.setProperty("ColorDown", std::int64_t{0x100000000}), std::invalid_argument);
-    EXPECT_THROW(button.setProperty("ColourDown", std::int64_t{0}), std::invalid_argument);
-    button.setProperty("ColorDown", std::int64_t{gui::clBtnFace});
-    EXPECT_EQ(button.colors().colorDown, gui::clBtnFace);
+    button.setColors(false, {.colorDown = gui::clRed, .colorBorder = gui::clMaroon});
+    EXPECT_FALSE(button.ParentColor());
+    EXPECT_EQ(button.colors().colorDown, gui::clRed);
+    EXPECT_EQ(button.colors().colorBorder, gui::clMaroon);
 
     gui::TBevel bevel(nullptr);
-    EXPECT_THROW(bevel.setProperty("Style", std::int64_t{2}), std::invalid_argument);
-    bevel.setProperty("Style", std::int64_t{gui::bsRaised});
+    EXPECT_EQ(bevel.Style(), gui::bsLowered);
+    bevel.setStyle(gui::bsRaised);
     EXPECT_EQ(bevel.Style(), gui::bsRaised);
 
     gui::TRxGIFAnimator picture(nullptr);
-    EXPECT_THROW(picture.setProperty("Image", std::string_view("GIF89a")), std::invalid_argument);
-    picture.setProperty("Image", thanks::bannerImage());
+    const std::array<std::byte, 10> notAGif{
+        std::byte{6},   std::byte{0},   std::byte{0},   std::byte{0},   std::byte{'G'},
+        std::byte{'I'}, std::byte{'F'}, std::byte{'8'}, std::byte{'9'}, std::byte{'a'}};
+    EXPECT_THROW(picture.setImage(notAGif), std::runtime_error);
+    picture.setImage(thanks::bannerImage());
     EXPECT_EQ(picture.Width(), 398);
     EXPECT_EQ(picture.Height(), 254);
 }
@@ -244,13 +235,9 @@ TEST(BrokenPictureTest, LoadingTheFormFailsWithTheDecodingError) {
     static const std::array<std::byte, 10> kNotAGif{
         std::byte{6},   std::byte{0},   std::byte{0},   std::byte{0},   std::byte{'G'},
         std::byte{'I'}, std::byte{'F'}, std::byte{'8'}, std::byte{'9'}, std::byte{'a'}};
-    static const std::array<gui::Property, 1> kProperties{
-        {{"Image", std::span<const std::byte>(kNotAGif)}}};
-    static const std::array<gui::ComponentRow<TBrokenPictureForm>, 1> kRows{{
-        {.create = gui::field<&TBrokenPictureForm::Picture1>,
-         .name = "Picture1",
-         .properties = kProperties},
-    }};
+    static const std::array<gui::ComponentRow<TBrokenPictureForm>, 1> kRows{
+        gui::component<&TBrokenPictureForm::Picture1>("Picture1", {.Image = kNotAGif}),
+    };
     const gui::FormDefinition<TBrokenPictureForm> definition{.form = {.caption = "Broken"},
                                                              .components = kRows};
     TBrokenPictureForm form(nullptr);
@@ -260,7 +247,7 @@ TEST(BrokenPictureTest, LoadingTheFormFailsWithTheDecodingError) {
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("GIF"), std::string::npos) << error.what();
     }
-    EXPECT_FALSE(form.HandleAllocated());
+    EXPECT_FALSE(form.handleAllocated());
 }
 
 }  // namespace

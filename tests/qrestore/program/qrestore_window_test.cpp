@@ -13,7 +13,9 @@
 #include <string>
 
 #include "desktop/running_program.h"
+#include "desktop/screen_density.h"
 #include "desktop/screenshot.h"
+#include "desktop/taskbar.h"
 #include "desktop/window_probe.h"
 #include "gui/window_placement.h"
 #include "question_bank_files.h"
@@ -185,6 +187,52 @@ TEST_F(QrestoreWindow, StartsCentredWithLevel100AndTheFocusOnPrzywroc) {
     EXPECT_TRUE(IsWindowVisible(label1_));
     EXPECT_FALSE(IsWindowVisible(label2_));
     EXPECT_TRUE(hasFocus(btnPrzywroc_));
+}
+
+TEST_F(QrestoreWindow, HasOneTaskbarButtonWithTheTitleAndIconThatBringsTheWindowBack) {
+    std::vector<HWND> buttons;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            buttons = taskbarWindows(program_->processId());
+            return buttons.size() == 1;
+        },
+        kSoon))
+        << buttons.size() << " taskbar buttons";
+    EXPECT_EQ(windowText(buttons[0]), kTitle);
+    // Wine gives no other program's icons; the layer's own tests check the icon.
+
+    RECT over = windowRect(form_);
+    InflateRect(&over, 20, 20);
+    const CoveringWindow cover(over);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            cover.pumpMessages();
+            return GetForegroundWindow() == cover.handle();
+        },
+        kSoon));
+    clickTaskbarButton(buttons[0]);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            cover.pumpMessages();
+            return GetForegroundWindow() == form_ && isAbove(form_, cover.handle());
+        },
+        kSoon));
+    EXPECT_TRUE(isAbove(form_, cover.handle()));
+    // The focus is where it was.
+    EXPECT_TRUE(waitUntil([&] { return hasFocus(btnPrzywroc_); }, kSoon));
+}
+
+TEST_F(QrestoreWindow, TheErrorBoxIsOwnedByTheApplicationsWindowAndAddsNoTaskbarButton) {
+    typeLevel(L"750");
+    click(btnPrzywroc_);
+    const HWND box = waitForErrorBox();
+    ASSERT_NE(box, nullptr);
+    const std::vector<HWND> buttons = taskbarWindows(program_->processId());
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(GetWindow(box, GW_OWNER), buttons[0]);
+    EXPECT_EQ(GetWindow(form_, GW_OWNER), buttons[0]);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(waitUntil([&] { return errorBox() == nullptr; }, kSoon));
 }
 
 TEST_F(QrestoreWindow, ControlsSitWhereTheLayoutPutsThem) {
@@ -441,6 +489,88 @@ TEST_F(QrestoreWindow, ShowsNavyYellowAndRedOk) {
         cropPng(folder_.file(L"qrestore.png"), frame, target);
     }
 }
+
+// Where a test keeps the screenshots it leaves for people (the README's among them), as a
+// Windows path; none when QB_SCREENSHOT_DIR is not set.
+std::optional<std::wstring> keptScreenshot(const std::wstring& name) {
+    const char* keep = std::getenv("QB_SCREENSHOT_DIR");
+    if (keep == nullptr || *keep == '\0') return std::nullopt;
+    std::wstring target = L"Z:" + std::wstring(keep, keep + std::strlen(keep)) + L"/" + name;
+    std::replace(target.begin(), target.end(), L'/', L'\\');
+    return target;
+}
+
+RECT boundsInClient(HWND control) {
+    RECT rect = windowRect(control);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// The window at a screen density: the 96-dpi layout grown by one factor, near the density's,
+// with nothing cut.
+class QrestoreDensity : public ::testing::TestWithParam<int> {};
+
+TEST_P(QrestoreDensity, LooksLikeTheDesignScaledWithNothingCut) {
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_TRUE(display != nullptr && *display != '\0') << "these tests need DISPLAY";
+    const int dpi = GetParam();
+    const ScreenDensity density(dpi);
+    TemporaryFolder folder;
+    RunningProgram program(qrestoreExecutable(), folder.path());
+    const HWND form = program.waitForWindow(L"TForm", kTitle, 20s);
+    ASSERT_NE(form, nullptr);
+    const HWND label1 = findChild(form, L"Static", &kLabel1Text);
+    const HWND button1 = findChild(form, L"Button", &kRestoreAllText);
+    const HWND combo = findChild(form, L"ComboBox");
+    ASSERT_NE(label1, nullptr);
+    ASSERT_NE(button1, nullptr);
+    ASSERT_NE(combo, nullptr);
+    moveMouseTo({5, 5});
+    Sleep(300);
+
+    // One factor for the client area and the controls' edges.
+    RECT client{};
+    GetClientRect(form, &client);
+    const double factor = client.right / 372.0;
+    EXPECT_NEAR(factor, dpi / 96.0, 0.15);
+    const auto scaled = [&](int design) { return static_cast<int>(design * factor + 0.5); };
+    EXPECT_NEAR(client.bottom, scaled(112), 2);
+    const RECT button = boundsInClient(button1);
+    EXPECT_NEAR(button.left, scaled(192), 2);
+    EXPECT_NEAR(button.top, scaled(80), 2);
+    EXPECT_NEAR(button.right - button.left, scaled(105), 2);
+    const RECT comboBounds = boundsInClient(combo);
+    EXPECT_NEAR(comboBounds.left, scaled(32), 2);
+    EXPECT_NEAR(comboBounds.right - comboBounds.left, scaled(145), 2);
+
+    const Screenshot shot = Screenshot::take(folder.file(L"screen.png"));
+    const Rgb yellow{255, 255, 0}, black{0, 0, 0};
+    // The label, sized to its text, lies inside the window, and its text ends before its
+    // last column: it is drawn no wider than measured.
+    const RECT label = windowRect(label1);
+    const RECT clientOnScreen = clientRectOnScreen(form);
+    EXPECT_LE(label.right, clientOnScreen.right);
+    EXPECT_GT(shot.count(yellow, label), 100);
+    EXPECT_EQ(shot.count(yellow, {label.right - 1, label.top, label.right, label.bottom}), 0)
+        << "Label1's text reaches its last column: cut";
+    // "Przywróć wszystkie" keeps clear of the button's sides.
+    const RECT face = windowRect(button1);
+    const RECT inner{face.left + 3, face.top + 4, face.right - 3, face.bottom - 4};
+    EXPECT_GT(shot.count(black, inner), 20);
+    EXPECT_EQ(shot.count(black, {inner.left, inner.top, inner.left + 1, inner.bottom}), 0);
+    EXPECT_EQ(shot.count(black, {inner.right - 1, inner.top, inner.right, inner.bottom}), 0)
+        << "the caption of Przywróć wszystkie reaches the button's sides: cut";
+
+    if (const auto target = keptScreenshot(L"qrestore-" + std::to_wstring(dpi) + L"dpi.png")) {
+        cropPng(folder.file(L"screen.png"), windowRect(form), *target);
+        // The README shows the window at the design's density.
+        if (dpi == 96)
+            cropPng(folder.file(L"screen.png"), windowRect(form), *keptScreenshot(L"qrestore.png"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, QrestoreDensity, ::testing::Values(96, 120, 144, 192),
+                         [](const auto& param) { return std::to_string(param.param); });
 
 }  // namespace
 }  // namespace uitest
