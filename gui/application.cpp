@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bank/error_box_text.h"
 #include "gui/application_title.h"
-#include "gui/exception_text.h"
 #include "gui/form.h"
 #include "win32/utf16.h"
 
@@ -233,7 +233,7 @@ void TApplication::handleException(std::exception_ptr error) noexcept {
 }
 
 void TApplication::showException(std::string_view message) {
-    messageBox(exceptionReportText(message), Title(), MB_OK | MB_ICONSTOP);
+    messageBox(bank::errorBoxText(message), Title(), MB_OK | MB_ICONSTOP);
 }
 
 }  // namespace gui

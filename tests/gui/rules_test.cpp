@@ -7,31 +7,10 @@
 
 #include "gui/application.h"
 #include "gui/application_title.h"
-#include "gui/exception_text.h"
 #include "gui/window_placement.h"
 #include "win32/utf16.h"
 
 namespace {
-
-TEST(ExceptionReportText, AppendsAFullStopOnlyAfterACharacterAboveIt) {
-    const struct {
-        std::string message;
-        std::string shown;
-    } table[] = {
-        {"File not found", "File not found."},
-        {"I/O error 32", "I/O error 32."},  // '2' is above '.'
-        {"Ends with a stop.", "Ends with a stop."},
-        {"Ends with a blank ", "Ends with a blank "},
-        {"Shouts!", "Shouts!"},
-        {"a-", "a-"},         // '-' is 0x2D, just below '.'
-        {"a/", "a/."},        // '/' is 0x2F, just above
-        {"", ""},             // empty stays empty
-        {"pytań", "pytań."},  // a UTF-8 trailing byte is above '.'
-    };
-    for (const auto& row : table) {
-        EXPECT_EQ(gui::exceptionReportText(row.message), row.shown) << "message: " << row.message;
-    }
-}
 
 TEST(TitleFromExecutablePath, IsTheNameUpToTheFirstStopWithTheRestLowerCased) {
     const struct {
