@@ -17,9 +17,13 @@ std::string readWhole(const std::filesystem::path& file) {
 
 ProgramRun runQbankProgram(const std::vector<std::string>& arguments,
                            const std::filesystem::path& workingFolder) {
-    // The captures live beside the working folder, so that they never show in it.
-    const std::filesystem::path outFile = workingFolder.parent_path() / "qbank-stdout.txt";
-    const std::filesystem::path errFile = workingFolder.parent_path() / "qbank-stderr.txt";
+    // The captures live beside the working folder, so that they never show in it, and are
+    // named after it: a test's root folder lies beside other tests' roots, which run at the
+    // same time.
+    std::filesystem::path outFile = workingFolder;
+    outFile += ".qbank-stdout";
+    std::filesystem::path errFile = workingFolder;
+    errFile += ".qbank-stderr";
 
     ProgramRun run;
     run.exitStatus = runQbankWithOutputIn(arguments, workingFolder, outFile, errFile);
