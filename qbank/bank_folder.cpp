@@ -3,11 +3,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "qbank/text_out.h"
 #include "qbank/utf8_path.h"
 
 namespace qbank {
 
-bool usableBankFolder(const std::string& folder, std::ostream& err) {
+bool usableBankFolder(const std::string& folder, TextOut& err) {
     if (folder.empty()) {
         return true;
     }

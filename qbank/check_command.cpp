@@ -7,11 +7,12 @@
 #include "qbank/bank_folder.h"
 #include "qbank/exit_status.h"
 #include "qbank/record_row.h"
+#include "qbank/text_out.h"
 #include "qbank/utf8_path.h"
 
 namespace qbank {
 
-int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
+int runCheck(const CheckOptions& options, TextOut& out, TextOut& err) {
     if (!usableBankFolder(options.folder, err)) {
         return kExitUsage;
     }

@@ -4,7 +4,8 @@
 
 namespace qbank {
 
-const std::string_view kMainHelp = R"help(Inspect, check, restore, export and import the quiz's question bank files (dane<level>.dat) from the command line.
+const std::string_view kMainHelp =
+    R"help(Inspect, check, restore, export and import the quiz's question bank files (dane<level>.dat) from the command line.
 Usage: qbank [OPTIONS] SUBCOMMAND
 
 Options:
@@ -21,7 +22,8 @@ Subcommands:
 
 )help";
 
-const std::string_view kStatusHelp = R"help(One row per prize level: the file, its records, and any damage
+const std::string_view kStatusHelp =
+    R"help(One row per prize level: the file, its records, and any damage
 Usage: qbank status [OPTIONS]
 
 Options:
@@ -48,7 +50,8 @@ Options:
 
 )help";
 
-const std::string_view kRestoreHelp = R"help(Make every question of the levels available again, keeping the records whose Status is 1; stops at the first error
+const std::string_view kRestoreHelp =
+    R"help(Make every question of the levels available again, keeping the records whose Status is 1; stops at the first error
 Usage: qbank restore [OPTIONS] [LEVEL...]
 
 Positionals:
@@ -63,7 +66,8 @@ Options:
 
 )help";
 
-const std::string_view kExportHelp = R"help(Every record of a level's file, in file order, as CSV or JSON that a spreadsheet or a text editor opens; nothing is lost
+const std::string_view kExportHelp =
+    R"help(Every record of a level's file, in file order, as CSV or JSON that a spreadsheet or a text editor opens; nothing is lost
 Usage: qbank export [OPTIONS] LEVEL
 
 Positionals:
@@ -78,7 +82,8 @@ Options:
 The rows: status, number, question, answer1..answer4, extra, available, raw. Texts are decoded from Windows-1250 to UTF-8. raw holds every byte that belongs to no field (the gap bytes 2, 3 and 263, the tail 267-279, the bytes of each text field beyond its length) as blank-separated runs OFFSET=HEX (e.g. "2=0a01 267=ff"); it is empty when they are all 0. CSV is UTF-8 with a byte-order mark and CRLF line ends; JSON is {"file": ..., "questions": [...]} with the key names of show --json, plus extra and raw. Importing an export gives the same file, byte for byte.
 )help";
 
-const std::string_view kImportHelp = R"help(Build a level's file from a CSV or JSON file as export writes it; every problem is reported and nothing is written unless there is none
+const std::string_view kImportHelp =
+    R"help(Build a level's file from a CSV or JSON file as export writes it; every problem is reported and nothing is written unless there is none
 Usage: qbank import [OPTIONS] LEVEL FILE
 
 Positionals:
@@ -94,7 +99,8 @@ Options:
 Texts are encoded to Windows-1250 (150 characters for the question, 25 for an answer); status and extra run from 0 to 65535, number from 0 to 4294967295, available from 0 to 255; at most 3500 records. The level's file is replaced through a temporary file, as a restore does, so a failure never leaves half a file.
 )help";
 
-const std::string_view kCheckHelp = R"help(Check every prize level's file as import would check it: one line per problem
+const std::string_view kCheckHelp =
+    R"help(Check every prize level's file as import would check it: one line per problem
 Usage: qbank check [OPTIONS]
 
 Options:

@@ -11,12 +11,13 @@
 #include "qbank/exit_status.h"
 #include "qbank/question_file.h"
 #include "qbank/record_row.h"
+#include "qbank/text_out.h"
 #include "qbank/utf8_path.h"
 #include "qbank/whole_file.h"
 
 namespace qbank {
 
-int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err) {
+int runExport(const ExportOptions& options, TextOut& out, TextOut& err) {
     QuestionFormat format = QuestionFormat::Csv;
     if (!options.format.empty()) {
         format = options.format == "json" ? QuestionFormat::Json : QuestionFormat::Csv;

@@ -7,12 +7,13 @@
 #include "qbank/bank_folder.h"
 #include "qbank/exit_status.h"
 #include "qbank/question_file.h"
+#include "qbank/text_out.h"
 #include "qbank/utf8_path.h"
 #include "qbank/whole_file.h"
 
 namespace qbank {
 
-int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err) {
+int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
     std::optional<QuestionFormat> format;
     if (!options.format.empty()) {
         format = options.format == "json" ? QuestionFormat::Json : QuestionFormat::Csv;

@@ -3,10 +3,11 @@
 #include <variant>
 
 #include "qbank/command_line.h"
+#include "qbank/text_out.h"
 
 namespace qbank {
 
-int runQbank(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int runQbank(const std::vector<std::string>& arguments, TextOut& out, TextOut& err) {
     const ParsedCommandLine parsed = parseCommandLine(arguments);
     if (const auto* message = std::get_if<CommandLineMessage>(&parsed)) {
         (message->exitStatus == 0 ? out : err) << message->text;
