@@ -1,10 +1,10 @@
 #include "qbank/restore_command.h"
 
 #include <optional>
-#include <system_error>
 
 #include "bank/bank_file_inspection.h"
 #include "bank/error_box_text.h"
+#include "bank/file_calls.h"
 #include "bank/in_out_error.h"
 #include "bank/level_file_name.h"
 #include "bank/prize_levels.h"
@@ -13,7 +13,6 @@
 #include "qbank/bank_file_target.h"
 #include "qbank/exit_status.h"
 #include "qbank/text_out.h"
-#include "qbank/utf8_path.h"
 
 namespace qbank {
 namespace {
@@ -124,8 +123,7 @@ int restoreAll(const std::vector<std::string>& levels, const std::string& folder
 
 int runRestore(const RestoreOptions& options, TextOut& out, TextOut& err) {
     if (!options.folder.empty()) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(pathFromUtf8(options.folder), error)) {
+        if (!bank::fileCalls().isFolder(options.folder)) {
             err << "qbank: " << options.folder << ": cannot work in this folder\n";
             return kExitUsage;
         }

@@ -11,7 +11,6 @@
 #include "qbank/json_text.h"
 #include "qbank/terminal_text.h"
 #include "qbank/text_out.h"
-#include "qbank/utf8_path.h"
 #include "qbank/windows1250.h"
 
 namespace qbank {
@@ -67,7 +66,7 @@ void writeJsonRecord(std::uint64_t position, const bank::QuestionRecord& record,
 int runShow(const ShowOptions& options, TextOut& out, TextOut& err) {
     BankFileTarget target;
     try {
-        target = levelOrFileTarget(options.levelOrFile, pathFromUtf8(options.folder));
+        target = levelOrFileTarget(options.levelOrFile, options.folder);
     } catch (const bank::EInOutError& error) {
         err << "qbank: level " << options.levelOrFile << ": " << bank::errorBoxText(error.what())
             << '\n';
@@ -78,7 +77,7 @@ int runShow(const ShowOptions& options, TextOut& out, TextOut& err) {
     std::uint64_t shown = 0;
     TextOut body;
     const bank::BankFileReport report = bank::inspectBankFile(
-        utf8FromPath(target.path), [&](std::uint64_t position, const bank::QuestionRecord& record) {
+        target.path, [&](std::uint64_t position, const bank::QuestionRecord& record) {
             if (!passes(options.filter, record)) {
                 return;
             }

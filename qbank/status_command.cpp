@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "bank/bank_file_inspection.h"
+#include "bank/file_calls.h"
 #include "bank/prize_levels.h"
 #include "qbank/bank_file_problems.h"
 #include "qbank/bank_file_target.h"
 #include "qbank/exit_status.h"
 #include "qbank/json_text.h"
 #include "qbank/text_out.h"
-#include "qbank/utf8_path.h"
 
 namespace qbank {
 namespace {
@@ -77,10 +76,9 @@ void writeJson(const std::string& folder, const std::vector<LevelRow>& rows, boo
 }  // namespace
 
 int runStatus(const StatusOptions& options, TextOut& out, TextOut& err) {
-    const std::filesystem::path folder = pathFromUtf8(options.folder);
+    const std::string& folder = options.folder;
     if (!options.folder.empty()) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(folder, error)) {
+        if (!bank::fileCalls().isFolder(folder)) {
             err << "qbank: " << options.folder << ": no such folder\n";
             return kExitUsage;
         }
@@ -89,7 +87,7 @@ int runStatus(const StatusOptions& options, TextOut& out, TextOut& err) {
     for (const std::uint32_t amount : bank::PrizeLevels) {
         LevelRow row;
         row.target = levelTarget(std::to_string(amount), folder);
-        row.report = bank::inspectBankFile(utf8FromPath(row.target.path));
+        row.report = bank::inspectBankFile(row.target.path);
         row.problems = problemsOf(row.report);
         rows.push_back(std::move(row));
     }
