@@ -21,15 +21,20 @@ class TextOut {
     TextOut& operator<<(const char* text) { return *this << std::string_view(text); }
     TextOut& operator<<(const std::string& text) { return *this << std::string_view(text); }
     TextOut& operator<<(char character) { return *this << std::string_view(&character, 1); }
-    // Integers in decimal; a bool as 0 or 1, as a stream writes them.
+    // Integers in decimal; a bool as 0 or 1 and a byte type as its character, as a stream
+    // writes them.
     template <std::integral Integer>
     TextOut& operator<<(Integer value) {
-        char digits[24];
-        const auto end =
-            std::to_chars(digits, digits + sizeof digits,
-                          std::same_as<Integer, bool> ? +static_cast<int>(value) : value)
-                .ptr;
-        return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
+        if constexpr (sizeof(Integer) == 1 && !std::same_as<Integer, bool>) {
+            return *this << static_cast<char>(value);
+        } else {
+            char digits[24];
+            const auto end =
+                std::to_chars(digits, digits + sizeof digits,
+                              std::same_as<Integer, bool> ? +static_cast<int>(value) : value)
+                    .ptr;
+            return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
+        }
     }
 
     // Hands what was written on (nothing to do for text that is kept).
