@@ -57,6 +57,8 @@ struct FileCalls {
     // The names of the entries of `folder` (empty: the working directory), "." and ".."
     // left out.
     std::function<int(const std::string& folder, std::vector<std::string>& names)> listFolder;
+    // Whether `name` is a folder (a link to one counts); false when it cannot be asked about.
+    std::function<bool(const std::string& name)> isFolder;
     // Whether the process with this id is still running. One that cannot be asked about is
     // taken as running, so that nothing of a live process is ever taken for a leftover.
     std::function<bool(std::uint32_t processId)> processRunning;

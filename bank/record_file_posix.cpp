@@ -123,6 +123,11 @@ int listFolder(const std::string& folder, std::vector<std::string>& names) {
     return code;
 }
 
+bool isFolder(const std::string& name) {
+    struct stat status {};
+    return ::stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 bool processRunning(std::uint32_t processId) {
     // 0 and ids beyond pid_t would name process groups to kill(): never ours.
     if (processId == 0 || processId > static_cast<std::uint32_t>(INT_MAX)) {
@@ -200,6 +205,7 @@ FileCalls makePlatformCalls() {
         return ::unlink(name.c_str()) == 0 ? 0 : lastError();
     };
     calls.listFolder = listFolder;
+    calls.isFolder = isFolder;
     calls.processRunning = processRunning;
     return calls;
 }

@@ -174,6 +174,16 @@ int listFolder(const std::string& folder, std::vector<std::string>& names) {
     return code;
 }
 
+bool isFolder(const std::string& name) {
+    const std::optional<std::wstring> wide = win32::toWideExact(name);
+    if (!wide) {
+        return false;
+    }
+    // A link to a folder carries the folder attribute itself.
+    const DWORD attributes = ::GetFileAttributesW(wide->c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 bool processRunning(std::uint32_t processId) {
     const HANDLE process =
         ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, processId);
@@ -234,6 +244,7 @@ FileCalls makePlatformCalls() {
     };
     calls.replace = replaceFile;
     calls.listFolder = listFolder;
+    calls.isFolder = isFolder;
     calls.processRunning = processRunning;
     // ReplaceFileW and MoveFileExW with MOVEFILE_WRITE_THROUGH leave nothing to flush.
     calls.syncFolder = [](const std::string&) { return 0; };

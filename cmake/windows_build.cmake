@@ -17,5 +17,5 @@ add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}/="
                     "-ffile-prefix-map=${CMAKE_BINARY_DIR}/=")
 
 # The programs wait on the user, the disk and Wine, never on the processor: optimise the
-# release for size (qbank.exe carries CLI11 and the C++ streams).
+# release for size.
 string(REPLACE "-O3" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")

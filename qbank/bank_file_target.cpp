@@ -1,7 +1,7 @@
 #include "qbank/bank_file_target.h"
 
-#include "qbank/utf8_path.h"
 #include "bank/level_file_name.h"
+#include "qbank/path_join.h"
 
 namespace qbank {
 
@@ -9,22 +9,22 @@ std::string BankFileTarget::description() const {
     return byLevel ? "level " + level + " (" + name + ")" : name;
 }
 
-BankFileTarget levelTarget(std::string_view level, const std::filesystem::path& folder) {
+BankFileTarget levelTarget(std::string_view level, std::string_view folder) {
     BankFileTarget target;
     target.byLevel = true;
     target.level = std::string(level);
     target.name = bank::levelFileName(level);
-    target.path = folder / pathFromUtf8(target.name);
+    target.path = joinPath(folder, target.name);
     return target;
 }
 
-BankFileTarget levelOrFileTarget(std::string_view argument, const std::filesystem::path& folder) {
+BankFileTarget levelOrFileTarget(std::string_view argument, std::string_view folder) {
     if (!argument.ends_with(".dat")) {
         return levelTarget(argument, folder);
     }
     BankFileTarget target;
     target.name = std::string(argument);
-    target.path = folder / pathFromUtf8(argument);
+    target.path = joinPath(folder, argument);
     return target;
 }
 

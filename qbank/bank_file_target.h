@@ -1,7 +1,6 @@
 #pragma once
 // Which question bank file a command works on: a prize level's file, or a file named by path.
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -11,7 +10,7 @@ struct BankFileTarget {
     bool byLevel = false;
     std::string level;  // the level text, when named by level (it may be empty: dane.dat)
     std::string name;   // the file as the user knows it: "dane100.dat", or the path given
-    std::filesystem::path path;
+    std::string path;   // UTF-8, for the bank library
 
     // "level 100 (dane100.dat)", or the path given.
     std::string description() const;
@@ -19,10 +18,10 @@ struct BankFileTarget {
 
 // The file of a level, "dane" + level + ".dat", in `folder` (empty: the working folder).
 // A level text that cannot name a file there raises qrestore's EInOutError, as a restore would.
-BankFileTarget levelTarget(std::string_view level, const std::filesystem::path& folder);
+BankFileTarget levelTarget(std::string_view level, std::string_view folder);
 
 // An argument ending in ".dat" is a path (a relative one is taken in `folder`); anything
 // else is a level text.
-BankFileTarget levelOrFileTarget(std::string_view argument, const std::filesystem::path& folder);
+BankFileTarget levelOrFileTarget(std::string_view argument, std::string_view folder);
 
 }  // namespace qbank

@@ -1,18 +1,16 @@
 #include "qbank/bank_folder.h"
 
-#include <filesystem>
-#include <system_error>
+#include "bank/file_calls.h"
 
-#include "qbank/utf8_path.h"
+#include "qbank/text_out.h"
 
 namespace qbank {
 
-bool usableBankFolder(const std::string& folder, std::ostream& err) {
+bool usableBankFolder(const std::string& folder, TextOut& err) {
     if (folder.empty()) {
         return true;
     }
-    std::error_code error;
-    if (!std::filesystem::is_directory(pathFromUtf8(folder), error)) {
+    if (!bank::fileCalls().isFolder(folder)) {
         err << "qbank: " << folder << ": no such folder\n";
         return false;
     }

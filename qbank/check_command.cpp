@@ -7,15 +7,15 @@
 #include "qbank/bank_folder.h"
 #include "qbank/exit_status.h"
 #include "qbank/record_row.h"
-#include "qbank/utf8_path.h"
+#include "qbank/text_out.h"
 
 namespace qbank {
 
-int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
+int runCheck(const CheckOptions& options, TextOut& out, TextOut& err) {
     if (!usableBankFolder(options.folder, err)) {
         return kExitUsage;
     }
-    const std::filesystem::path folder = pathFromUtf8(options.folder);
+    const std::string& folder = options.folder;
     std::size_t problemCount = 0;
     std::size_t checked = 0;
     std::size_t missing = 0;
@@ -23,8 +23,7 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
         const BankFileTarget target = levelTarget(std::to_string(amount), folder);
         std::vector<std::string> recordFaults;
         const bank::BankFileReport report = bank::inspectBankFile(
-            utf8FromPath(target.path),
-            [&](std::uint64_t position, const bank::QuestionRecord& record) {
+            target.path, [&](std::uint64_t position, const bank::QuestionRecord& record) {
                 for (const std::string& fault : recordProblems(record)) {
                     recordFaults.push_back("record " + std::to_string(position) + ": " + fault);
                 }

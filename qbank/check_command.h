@@ -1,8 +1,9 @@
 #pragma once
 // qbank check: every prize level's file checked as an import would check what it builds.
 
-#include <ostream>
 #include <string>
+
+#include "qbank/text_out.h"
 
 namespace qbank {
 
@@ -12,6 +13,6 @@ struct CheckOptions {
 
 // One line per problem on `out`; 0 when there is none, 1 when there is one, 2 when the
 // folder cannot be used. A missing file is not a problem.
-int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err);
+int runCheck(const CheckOptions& options, TextOut& out, TextOut& err);
 
 }  // namespace qbank

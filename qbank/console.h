@@ -1,10 +1,11 @@
 #pragma once
-// The program's meeting points with its console: the arguments and the two output streams,
+// The program's meeting points with its console: the arguments and the two outputs,
 // UTF-8 on every platform. One file per platform: console_posix.cpp, console_windows.cpp.
 
-#include <ostream>
 #include <string>
 #include <vector>
+
+#include "qbank/text_out.h"
 
 namespace qbank {
 
@@ -13,7 +14,7 @@ std::vector<std::string> utf8Arguments(int argc, char** argv);
 
 // Standard output and standard error. UTF-8 text written to them reaches a console as the
 // characters it stands for, and a pipe or file as the same UTF-8 bytes.
-std::ostream& standardOutput();
-std::ostream& standardError();
+TextOut& standardOutput();
+TextOut& standardError();
 
 }  // namespace qbank

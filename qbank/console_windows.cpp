@@ -5,9 +5,7 @@
 
 #include <shellapi.h>
 
-#include <algorithm>
-#include <array>
-#include <streambuf>
+#include <string>
 
 #include "qbank/console.h"
 #include "win32/utf16.h"
@@ -29,37 +27,27 @@ std::size_t wholeSequencesLength(const char* text, std::size_t size) {
     return size;  // only continuation bytes: nothing to wait for
 }
 
-class StandardHandleBuffer : public std::streambuf {
+class StandardHandleOut : public TextOut {
   public:
-    explicit StandardHandleBuffer(DWORD which) : handle_(GetStdHandle(which)) {
+    explicit StandardHandleOut(DWORD which) : handle_(GetStdHandle(which)) {
         DWORD mode = 0;
         console_ = handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE &&
                    GetConsoleMode(handle_, &mode) != 0;
-        setp(buffer_.data(), buffer_.data() + buffer_.size());
     }
+    ~StandardHandleOut() override { flush(); }
 
   protected:
-    int_type overflow(int_type character) override {
-        if (sync() != 0) {
-            return traits_type::eof();
+    void deliver(std::string& pending) override {
+        // A cut character's first bytes stay and wait for the rest.
+        const std::size_t ready =
+            console_ ? wholeSequencesLength(pending.data(), pending.size()) : pending.size();
+        // A failed write drops its text, as a failed stream did.
+        if (console_) {
+            writeConsole(pending.data(), ready);
+        } else {
+            writeBytes(pending.data(), ready);
         }
-        if (!traits_type::eq_int_type(character, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(character);
-            pbump(1);
-        }
-        return traits_type::not_eof(character);
-    }
-
-    int sync() override {
-        const std::size_t pending = static_cast<std::size_t>(pptr() - pbase());
-        const std::size_t ready = console_ ? wholeSequencesLength(pbase(), pending) : pending;
-        const bool written = console_ ? writeConsole(pbase(), ready) : writeBytes(pbase(), ready);
-        // A cut character's first bytes move to the front and wait for the rest.
-        const std::size_t left = pending - ready;
-        std::copy(pbase() + ready, pptr(), buffer_.data());
-        setp(buffer_.data(), buffer_.data() + buffer_.size());
-        pbump(static_cast<int>(left));
-        return written ? 0 : -1;
+        pending.erase(0, ready);
     }
 
   private:
@@ -96,7 +84,6 @@ class StandardHandleBuffer : public std::streambuf {
 
     HANDLE handle_;
     bool console_ = false;
-    std::array<char, 4096> buffer_{};
 };
 
 }  // namespace
@@ -115,16 +102,14 @@ std::vector<std::string> utf8Arguments(int, char**) {
     return arguments;
 }
 
-std::ostream& standardOutput() {
-    static StandardHandleBuffer buffer(STD_OUTPUT_HANDLE);
-    static std::ostream stream(&buffer);
-    return stream;
+TextOut& standardOutput() {
+    static StandardHandleOut out(STD_OUTPUT_HANDLE);
+    return out;
 }
 
-std::ostream& standardError() {
-    static StandardHandleBuffer buffer(STD_ERROR_HANDLE);
-    static std::ostream stream(&buffer);
-    return stream;
+TextOut& standardError() {
+    static StandardHandleOut err(STD_ERROR_HANDLE);
+    return err;
 }
 
 }  // namespace qbank

@@ -11,12 +11,12 @@
 #include "qbank/exit_status.h"
 #include "qbank/question_file.h"
 #include "qbank/record_row.h"
-#include "qbank/utf8_path.h"
+#include "qbank/text_out.h"
 #include "qbank/whole_file.h"
 
 namespace qbank {
 
-int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err) {
+int runExport(const ExportOptions& options, TextOut& out, TextOut& err) {
     QuestionFormat format = QuestionFormat::Csv;
     if (!options.format.empty()) {
         format = options.format == "json" ? QuestionFormat::Json : QuestionFormat::Csv;
@@ -34,7 +34,7 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     }
     BankFileTarget target;
     try {
-        target = levelTarget(options.level, pathFromUtf8(options.folder));
+        target = levelTarget(options.level, options.folder);
     } catch (const bank::EInOutError& error) {
         err << "qbank: level " << options.level << ": " << bank::errorBoxText(error.what()) << '\n';
         return kExitFailure;
@@ -44,7 +44,7 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     std::vector<RecordRow> rows;
     std::vector<std::string> recordFaults;
     const bank::BankFileReport report = bank::inspectBankFile(
-        utf8FromPath(target.path), [&](std::uint64_t position, const bank::QuestionRecord& record) {
+        target.path, [&](std::uint64_t position, const bank::QuestionRecord& record) {
             for (const std::string& fault : recordProblems(record)) {
                 recordFaults.push_back("record " + std::to_string(position) + ": " + fault);
             }

@@ -2,8 +2,9 @@
 // qbank export: every record of a level's file as CSV or JSON rows that a spreadsheet
 // program or a text editor opens, without loss (question_file.h).
 
-#include <ostream>
 #include <string>
+
+#include "qbank/text_out.h"
 
 namespace qbank {
 
@@ -16,6 +17,6 @@ struct ExportOptions {
 
 // 0 when exported; 1 when the level's file is missing, unreadable or holds what no exported
 // row can carry (nothing is written then); 2 for a format or folder that cannot be used.
-int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err);
+int runExport(const ExportOptions& options, TextOut& out, TextOut& err);
 
 }  // namespace qbank

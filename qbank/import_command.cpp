@@ -7,12 +7,12 @@
 #include "qbank/bank_folder.h"
 #include "qbank/exit_status.h"
 #include "qbank/question_file.h"
-#include "qbank/utf8_path.h"
+#include "qbank/text_out.h"
 #include "qbank/whole_file.h"
 
 namespace qbank {
 
-int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err) {
+int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
     std::optional<QuestionFormat> format;
     if (!options.format.empty()) {
         format = options.format == "json" ? QuestionFormat::Json : QuestionFormat::Csv;
@@ -29,7 +29,7 @@ int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err
     }
     BankFileTarget target;
     try {
-        target = levelTarget(options.level, pathFromUtf8(options.folder));
+        target = levelTarget(options.level, options.folder);
     } catch (const bank::EInOutError& error) {
         err << "qbank: level " << options.level << ": " << bank::errorBoxText(error.what()) << '\n';
         return kExitFailure;
@@ -57,7 +57,7 @@ int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err
         return kExitSuccess;
     }
     try {
-        bank::writeLevelRecords(utf8FromPath(target.path), imported.records);
+        bank::writeLevelRecords(target.path, imported.records);
     } catch (const bank::EInOutError& error) {
         err << "qbank: " << target.description() << ": " << bank::errorBoxText(error.what())
             << '\n';

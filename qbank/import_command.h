@@ -2,8 +2,9 @@
 // qbank import: a level's file built from a CSV or JSON file of rows (question_file.h),
 // written through the same guarded rewrite as a restore, or not at all.
 
-#include <ostream>
 #include <string>
+
+#include "qbank/text_out.h"
 
 namespace qbank {
 
@@ -18,6 +19,6 @@ struct ImportOptions {
 // 0 when imported (or, dry, when it would be); 1 when the rows have problems (every one is
 // reported and the bank is untouched) or the level's file cannot be written; 2 for a format
 // or folder that cannot be used.
-int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err);
+int runImport(const ImportOptions& options, TextOut& out, TextOut& err);
 
 }  // namespace qbank

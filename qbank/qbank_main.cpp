@@ -12,8 +12,8 @@ int main(int argc, char** argv) {
     // A copy in a Downloads folder must not load a DLL planted beside it.
     win32::restrictDllSearch();
 #endif
-    std::ostream& out = qbank::standardOutput();
-    std::ostream& err = qbank::standardError();
+    qbank::TextOut& out = qbank::standardOutput();
+    qbank::TextOut& err = qbank::standardError();
     int status = 1;
     try {
         status = qbank::runQbank(qbank::utf8Arguments(argc, argv), out, err);

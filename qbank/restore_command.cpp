@@ -1,10 +1,10 @@
 #include "qbank/restore_command.h"
 
 #include <optional>
-#include <system_error>
 
 #include "bank/bank_file_inspection.h"
 #include "bank/error_box_text.h"
+#include "bank/file_calls.h"
 #include "bank/in_out_error.h"
 #include "bank/level_file_name.h"
 #include "bank/prize_levels.h"
@@ -12,7 +12,7 @@
 #include "bank/restore_plan.h"
 #include "qbank/bank_file_target.h"
 #include "qbank/exit_status.h"
-#include "qbank/utf8_path.h"
+#include "qbank/text_out.h"
 
 namespace qbank {
 namespace {
@@ -28,7 +28,7 @@ std::string levelDescription(const std::string& level) {
 // The error as the restore window shows it, which level and file it hit, and which levels
 // were not reached.
 void reportFailure(const std::vector<std::string>& levels, std::size_t failed,
-                   const bank::EInOutError& error, bool dryRun, std::ostream& err) {
+                   const bank::EInOutError& error, bool dryRun, TextOut& err) {
     err << "qbank: " << levelDescription(levels[failed]) << ": " << bank::errorBoxText(error.what())
         << '\n';
     if (failed + 1 < levels.size()) {
@@ -53,18 +53,19 @@ std::optional<bank::BankFileReport> inspectLevel(const std::string& level,
 }
 
 void reportRestored(const std::string& level, const std::optional<bank::BankFileReport>& before,
-                    std::ostream& out) {
+                    TextOut& out) {
     out << levelDescription(level) << ": ";
     if (before && before->opened && before->errorCode == 0) {
         out << "kept " << before->records - before->dropped << ", dropped " << before->dropped;
     } else {
         out << "restored";
     }
-    out << std::endl;  // at once: a long run shows its progress
+    out << '\n';
+    out.flush();  // at once: a long run shows its progress
 }
 
-int dryRun(const std::vector<std::string>& levels, const std::string& folder, std::ostream& out,
-           std::ostream& err) {
+int dryRun(const std::vector<std::string>& levels, const std::string& folder, TextOut& out,
+           TextOut& err) {
     for (std::size_t i = 0; i < levels.size(); ++i) {
         try {
             const bank::RestorePlan plan =
@@ -80,8 +81,8 @@ int dryRun(const std::vector<std::string>& levels, const std::string& folder, st
     return kExitSuccess;
 }
 
-int restoreEach(const std::vector<std::string>& levels, const std::string& folder,
-                std::ostream& out, std::ostream& err) {
+int restoreEach(const std::vector<std::string>& levels, const std::string& folder, TextOut& out,
+                TextOut& err) {
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const std::optional<bank::BankFileReport> before = inspectLevel(levels[i], folder);
         try {
@@ -95,8 +96,8 @@ int restoreEach(const std::vector<std::string>& levels, const std::string& folde
     return kExitSuccess;
 }
 
-int restoreAll(const std::vector<std::string>& levels, const std::string& folder, std::ostream& out,
-               std::ostream& err) {
+int restoreAll(const std::vector<std::string>& levels, const std::string& folder, TextOut& out,
+               TextOut& err) {
     // RestoreAllLevels announces each level once its file has been rewritten and closed,
     // before it opens the next: the moment to report it and to look at the next one.
     std::size_t restored = 0;
@@ -120,10 +121,9 @@ int restoreAll(const std::vector<std::string>& levels, const std::string& folder
 
 }  // namespace
 
-int runRestore(const RestoreOptions& options, std::ostream& out, std::ostream& err) {
+int runRestore(const RestoreOptions& options, TextOut& out, TextOut& err) {
     if (!options.folder.empty()) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(pathFromUtf8(options.folder), error)) {
+        if (!bank::fileCalls().isFolder(options.folder)) {
             err << "qbank: " << options.folder << ": cannot work in this folder\n";
             return kExitUsage;
         }

@@ -1,9 +1,10 @@
 #pragma once
 // qbank restore: qrestore's restore of some levels, or of all, from the command line.
 
-#include <ostream>
 #include <string>
 #include <vector>
+
+#include "qbank/text_out.h"
 
 namespace qbank {
 
@@ -16,6 +17,6 @@ struct RestoreOptions {
 
 // 0 when every level was restored (or would be), 1 at the first file error (the levels after
 // it are left untouched), 2 when the folder cannot be used.
-int runRestore(const RestoreOptions& options, std::ostream& out, std::ostream& err);
+int runRestore(const RestoreOptions& options, TextOut& out, TextOut& err);
 
 }  // namespace qbank

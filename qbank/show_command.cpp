@@ -1,7 +1,6 @@
 #include "qbank/show_command.h"
 
 #include <array>
-#include <sstream>
 
 #include "bank/bank_file_inspection.h"
 #include "bank/error_box_text.h"
@@ -11,7 +10,7 @@
 #include "qbank/exit_status.h"
 #include "qbank/json_text.h"
 #include "qbank/terminal_text.h"
-#include "qbank/utf8_path.h"
+#include "qbank/text_out.h"
 #include "qbank/windows1250.h"
 
 namespace qbank {
@@ -38,8 +37,7 @@ std::string decoded(const bank::QuestionRecord& record, bank::ShortStringField f
     return utf8FromWindows1250(record.text(field));
 }
 
-void writeTextRecord(std::uint64_t position, const bank::QuestionRecord& record,
-                     std::ostream& out) {
+void writeTextRecord(std::uint64_t position, const bank::QuestionRecord& record, TextOut& out) {
     out << '#' << position << "  Number " << record.Number() << "  Status " << record.Status()
         << "  Available " << static_cast<unsigned>(record.Available()) << '\n';
     const auto line = [&out](const std::string& label, const std::string& text) {
@@ -51,8 +49,7 @@ void writeTextRecord(std::uint64_t position, const bank::QuestionRecord& record,
     }
 }
 
-void writeJsonRecord(std::uint64_t position, const bank::QuestionRecord& record,
-                     std::ostream& out) {
+void writeJsonRecord(std::uint64_t position, const bank::QuestionRecord& record, TextOut& out) {
     out << "{\"position\":" << position << ",\"number\":" << record.Number()
         << ",\"status\":" << record.Status()
         << ",\"available\":" << static_cast<unsigned>(record.Available())
@@ -66,10 +63,10 @@ void writeJsonRecord(std::uint64_t position, const bank::QuestionRecord& record,
 
 }  // namespace
 
-int runShow(const ShowOptions& options, std::ostream& out, std::ostream& err) {
+int runShow(const ShowOptions& options, TextOut& out, TextOut& err) {
     BankFileTarget target;
     try {
-        target = levelOrFileTarget(options.levelOrFile, pathFromUtf8(options.folder));
+        target = levelOrFileTarget(options.levelOrFile, options.folder);
     } catch (const bank::EInOutError& error) {
         err << "qbank: level " << options.levelOrFile << ": " << bank::errorBoxText(error.what())
             << '\n';
@@ -78,9 +75,9 @@ int runShow(const ShowOptions& options, std::ostream& out, std::ostream& err) {
 
     // The questions are gathered first: the lines before them tell how many there are.
     std::uint64_t shown = 0;
-    std::ostringstream body;
+    TextOut body;
     const bank::BankFileReport report = bank::inspectBankFile(
-        utf8FromPath(target.path), [&](std::uint64_t position, const bank::QuestionRecord& record) {
+        target.path, [&](std::uint64_t position, const bank::QuestionRecord& record) {
             if (!passes(options.filter, record)) {
                 return;
             }
@@ -101,11 +98,11 @@ int runShow(const ShowOptions& options, std::ostream& out, std::ostream& err) {
     if (options.json) {
         out << "{\"file\":" << jsonString(target.name) << ",\"records\":" << report.records
             << ",\"shown\":" << shown << ",\"problems\":" << problemsAsJson(problems)
-            << ",\"questions\":[" << body.str() << "]}\n";
+            << ",\"questions\":[" << body.text() << "]}\n";
     } else {
         out << target.name << ": " << report.records
             << (report.records == 1 ? " record, " : " records, ") << shown << " shown\n"
-            << body.str();
+            << body.text();
     }
     for (const BankFileProblem& problem : problems) {
         err << "qbank: " << target.description() << ": " << problem.message << '\n';

@@ -1,8 +1,9 @@
 #pragma once
 // qbank show: the questions of one question bank file, decoded for the terminal.
 
-#include <ostream>
 #include <string>
+
+#include "qbank/text_out.h"
 
 namespace qbank {
 
@@ -17,6 +18,6 @@ struct ShowOptions {
 
 // 0 for a sound file, 1 for a missing, unreadable or damaged one (whose whole records are
 // still shown).
-int runShow(const ShowOptions& options, std::ostream& out, std::ostream& err);
+int runShow(const ShowOptions& options, TextOut& out, TextOut& err);
 
 }  // namespace qbank

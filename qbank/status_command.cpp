@@ -1,19 +1,18 @@
 #include "qbank/status_command.h"
 
 #include <algorithm>
-#include <iomanip>
 #include <optional>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "bank/bank_file_inspection.h"
+#include "bank/file_calls.h"
 #include "bank/prize_levels.h"
 #include "qbank/bank_file_problems.h"
 #include "qbank/bank_file_target.h"
 #include "qbank/exit_status.h"
 #include "qbank/json_text.h"
-#include "qbank/utf8_path.h"
+#include "qbank/text_out.h"
 
 namespace qbank {
 namespace {
@@ -31,32 +30,31 @@ std::optional<std::uint64_t> known(const bank::BankFileReport& report, std::uint
     return value;
 }
 
-void writeText(const std::vector<LevelRow>& rows, std::ostream& out) {
+void writeText(const std::vector<LevelRow>& rows, TextOut& out) {
     const auto cell = [](std::optional<std::uint64_t> value) {
         return value ? std::to_string(*value) : std::string("-");
     };
-    out << std::left << std::setw(9) << "level" << std::setw(17) << "file" << std::setw(8)
-        << "exists" << std::right << std::setw(7) << "records" << std::setw(11) << "available"
-        << std::setw(6) << "used" << std::setw(9) << "dropped"
-        << "  problems\n";
+    out << leftAligned("level", 9) << leftAligned("file", 17) << leftAligned("exists", 8)
+        << rightAligned("records", 7) << rightAligned("available", 11) << rightAligned("used", 6)
+        << rightAligned("dropped", 9) << "  problems\n";
     for (const LevelRow& row : rows) {
         const bank::BankFileReport& report = row.report;
         std::string problems;
         for (const BankFileProblem& problem : row.problems) {
             problems += (problems.empty() ? "" : "; ") + problem.message;
         }
-        out << std::left << std::setw(9) << row.target.level << std::setw(17) << row.target.name
-            << std::setw(8) << (report.exists ? "yes" : "no") << std::right << std::setw(7)
-            << cell(known(report, report.records)) << std::setw(11)
-            << cell(known(report, report.available)) << std::setw(6)
-            << cell(known(report, report.used())) << std::setw(9)
-            << cell(known(report, report.dropped)) << "  " << (problems.empty() ? "-" : problems)
-            << '\n';
+        out << leftAligned(row.target.level, 9) << leftAligned(row.target.name, 17)
+            << leftAligned(report.exists ? "yes" : "no", 8)
+            << rightAligned(cell(known(report, report.records)), 7)
+            << rightAligned(cell(known(report, report.available)), 11)
+            << rightAligned(cell(known(report, report.used())), 6)
+            << rightAligned(cell(known(report, report.dropped)), 9) << "  "
+            << (problems.empty() ? "-" : problems) << '\n';
     }
 }
 
 void writeJson(const std::string& folder, const std::vector<LevelRow>& rows, bool sound,
-               std::ostream& out) {
+               TextOut& out) {
     out << "{\"folder\":" << jsonString(folder) << ",\"sound\":" << (sound ? "true" : "false")
         << ",\"levels\":[";
     bool first = true;
@@ -77,11 +75,10 @@ void writeJson(const std::string& folder, const std::vector<LevelRow>& rows, boo
 
 }  // namespace
 
-int runStatus(const StatusOptions& options, std::ostream& out, std::ostream& err) {
-    const std::filesystem::path folder = pathFromUtf8(options.folder);
+int runStatus(const StatusOptions& options, TextOut& out, TextOut& err) {
+    const std::string& folder = options.folder;
     if (!options.folder.empty()) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(folder, error)) {
+        if (!bank::fileCalls().isFolder(folder)) {
             err << "qbank: " << options.folder << ": no such folder\n";
             return kExitUsage;
         }
@@ -90,7 +87,7 @@ int runStatus(const StatusOptions& options, std::ostream& out, std::ostream& err
     for (const std::uint32_t amount : bank::PrizeLevels) {
         LevelRow row;
         row.target = levelTarget(std::to_string(amount), folder);
-        row.report = bank::inspectBankFile(utf8FromPath(row.target.path));
+        row.report = bank::inspectBankFile(row.target.path);
         row.problems = problemsOf(row.report);
         rows.push_back(std::move(row));
     }

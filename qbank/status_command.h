@@ -1,8 +1,9 @@
 #pragma once
 // qbank status: one row per prize level on the state of its question bank file.
 
-#include <ostream>
 #include <string>
+
+#include "qbank/text_out.h"
 
 namespace qbank {
 
@@ -12,6 +13,6 @@ struct StatusOptions {
 };
 
 // 0 when every file present is sound, 1 when one is damaged, 2 when the folder is unusable.
-int runStatus(const StatusOptions& options, std::ostream& out, std::ostream& err);
+int runStatus(const StatusOptions& options, TextOut& out, TextOut& err);
 
 }  // namespace qbank

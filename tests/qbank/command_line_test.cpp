@@ -1,4 +1,7 @@
 // qbank's command line as a whole: help, version, usage errors, and arguments beyond ASCII.
+#include <fstream>
+#include <iterator>
+
 #include "qbank_test.h"
 
 namespace qbank::test {
@@ -46,6 +49,23 @@ TEST_F(CommandLineTest, HelpOfExportAndImportExplainsTheRows) {
     for (const char* text : {"--format", "--dir", "--dry-run", "Windows-1250", "3500"}) {
         EXPECT_THAT(importHelp.out, HasSubstr(text)) << text;
     }
+}
+
+// The texts themselves are pinned by the parser's tests; here they must reach the right stream
+// unchanged.
+TEST_F(CommandLineTest, HelpAndUsageErrorsReachTheirStreamsUnchanged) {
+    std::ifstream reference(QBANK_HELP_DIR "/export.txt", std::ios::binary);
+    const std::string exportHelp(std::istreambuf_iterator<char>(reference), {});
+
+    const ProgramRun help = run({"export", "--help"});
+    const ProgramRun error = run({"status", "extra", "--dir"});
+
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_EQ(help.out, exportHelp);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(error.exitStatus, 2);
+    EXPECT_EQ(error.out, "");
+    EXPECT_EQ(error.err, "--dir: 1 required DIR missing\nRun with --help for more information.\n");
 }
 
 class UsageErrorTest : public CommandLineTest,

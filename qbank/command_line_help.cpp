@@ -1,0 +1,112 @@
+#include "qbank/command_line_help.h"
+
+// Kept line for line as qbank has always printed them; the tests compare them byte for byte.
+
+namespace qbank {
+
+const std::string_view kMainHelp =
+    R"help(Inspect, check, restore, export and import the quiz's question bank files (dane<level>.dat) from the command line.
+Usage: qbank [OPTIONS] SUBCOMMAND
+
+Options:
+  -h,--help                   Print this help message and exit
+  --version                   Display program version information and exit
+
+Subcommands:
+  status                      One row per prize level: the file, its records, and any damage
+  show                        The questions of one file, decoded from Windows-1250
+  restore                     Make every question of the levels available again, keeping the records whose Status is 1; stops at the first error
+  export                      Every record of a level's file, in file order, as CSV or JSON that a spreadsheet or a text editor opens; nothing is lost
+  import                      Build a level's file from a CSV or JSON file as export writes it; every problem is reported and nothing is written unless there is none
+  check                       Check every prize level's file as import would check it: one line per problem
+
+)help";
+
+const std::string_view kStatusHelp =
+    R"help(One row per prize level: the file, its records, and any damage
+Usage: qbank status [OPTIONS]
+
+Options:
+  -h,--help                   Print this help message and exit
+  --dir DIR                   Folder of the question bank (default: the working folder)
+  --json                      Write JSON for scripts
+
+)help";
+
+const std::string_view kShowHelp = R"help(The questions of one file, decoded from Windows-1250
+Usage: qbank show [OPTIONS] LEVEL|FILE
+
+Positionals:
+  LEVEL|FILE TEXT REQUIRED    A prize level (dane<LEVEL>.dat) or the path of a file ending in .dat
+
+Options:
+  -h,--help                   Print this help message and exit
+  --dir DIR                   Folder of the question bank (default: the working folder)
+  --used Excludes: --available
+                              Only the questions already used (Available not 1)
+  --available Excludes: --used
+                              Only the available questions (Available 1)
+  --json                      Write JSON for scripts
+
+)help";
+
+const std::string_view kRestoreHelp =
+    R"help(Make every question of the levels available again, keeping the records whose Status is 1; stops at the first error
+Usage: qbank restore [OPTIONS] [LEVEL...]
+
+Positionals:
+  LEVEL TEXT ... Excludes: --all
+                              Prize levels, restored in this order
+
+Options:
+  -h,--help                   Print this help message and exit
+  --all Excludes: LEVEL       All fifteen prize levels, 100 to 1000000
+  --dir DIR                   Folder of the question bank (default: the working folder)
+  --dry-run                   Report what would be kept and dropped, and write nothing
+
+)help";
+
+const std::string_view kExportHelp =
+    R"help(Every record of a level's file, in file order, as CSV or JSON that a spreadsheet or a text editor opens; nothing is lost
+Usage: qbank export [OPTIONS] LEVEL
+
+Positionals:
+  LEVEL TEXT REQUIRED         The prize level (dane<LEVEL>.dat)
+
+Options:
+  -h,--help                   Print this help message and exit
+  --format TEXT:{csv,json}    csv or json (default: from -o, else csv)
+  --dir DIR                   Folder of the question bank (default: the working folder)
+  -o,--output FILE            Write to FILE instead of standard output
+
+The rows: status, number, question, answer1..answer4, extra, available, raw. Texts are decoded from Windows-1250 to UTF-8. raw holds every byte that belongs to no field (the gap bytes 2, 3 and 263, the tail 267-279, the bytes of each text field beyond its length) as blank-separated runs OFFSET=HEX (e.g. "2=0a01 267=ff"); it is empty when they are all 0. CSV is UTF-8 with a byte-order mark and CRLF line ends; JSON is {"file": ..., "questions": [...]} with the key names of show --json, plus extra and raw. Importing an export gives the same file, byte for byte.
+)help";
+
+const std::string_view kImportHelp =
+    R"help(Build a level's file from a CSV or JSON file as export writes it; every problem is reported and nothing is written unless there is none
+Usage: qbank import [OPTIONS] LEVEL FILE
+
+Positionals:
+  LEVEL TEXT REQUIRED         The prize level (dane<LEVEL>.dat)
+  FILE TEXT REQUIRED          The rows, .csv or .json
+
+Options:
+  -h,--help                   Print this help message and exit
+  --format TEXT:{csv,json}    csv or json (default: from FILE's name)
+  --dir DIR                   Folder of the question bank (default: the working folder)
+  --dry-run                   Check FILE and report, and write nothing
+
+Texts are encoded to Windows-1250 (150 characters for the question, 25 for an answer); status and extra run from 0 to 65535, number from 0 to 4294967295, available from 0 to 255; at most 3500 records. The level's file is replaced through a temporary file, as a restore does, so a failure never leaves half a file.
+)help";
+
+const std::string_view kCheckHelp =
+    R"help(Check every prize level's file as import would check it: one line per problem
+Usage: qbank check [OPTIONS]
+
+Options:
+  -h,--help                   Print this help message and exit
+  --dir DIR                   Folder of the question bank (default: the working folder)
+
+)help";
+
+}  // namespace qbank

@@ -1,0 +1,16 @@
+#pragma once
+// The help texts of qbank and of each of its commands.
+
+#include <string_view>
+
+namespace qbank {
+
+extern const std::string_view kMainHelp;
+extern const std::string_view kStatusHelp;
+extern const std::string_view kShowHelp;
+extern const std::string_view kRestoreHelp;
+extern const std::string_view kExportHelp;
+extern const std::string_view kImportHelp;
+extern const std::string_view kCheckHelp;
+
+}  // namespace qbank

@@ -1,0 +1,57 @@
+#pragma once
+// Where the commands write their text: a small stand-in for std::ostream, whose locale
+// machinery would more than double the size of qbank.exe. It appends UTF-8 text and
+// decimal integers; the text is kept (text()) or, in a derived class, handed on by flush().
+
+#include <charconv>
+#include <concepts>
+#include <string>
+#include <string_view>
+
+namespace qbank {
+
+class TextOut {
+  public:
+    TextOut() = default;
+    TextOut(const TextOut&) = delete;
+    TextOut& operator=(const TextOut&) = delete;
+    virtual ~TextOut() = default;
+
+    TextOut& operator<<(std::string_view text);
+    TextOut& operator<<(const char* text) { return *this << std::string_view(text); }
+    TextOut& operator<<(const std::string& text) { return *this << std::string_view(text); }
+    TextOut& operator<<(char character) { return *this << std::string_view(&character, 1); }
+    // Integers in decimal; a bool as 0 or 1 and a byte type as its character, as a stream
+    // writes them.
+    template <std::integral Integer>
+    TextOut& operator<<(Integer value) {
+        if constexpr (sizeof(Integer) == 1 && !std::same_as<Integer, bool>) {
+            return *this << static_cast<char>(value);
+        } else {
+            char digits[24];
+            const auto end =
+                std::to_chars(digits, digits + sizeof digits,
+                              std::same_as<Integer, bool> ? +static_cast<int>(value) : value)
+                    .ptr;
+            return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
+        }
+    }
+
+    // Hands what was written on (nothing to do for text that is kept).
+    void flush() { deliver(buffer_); }
+    // The text written and not yet handed on.
+    const std::string& text() const { return buffer_; }
+
+  protected:
+    // Takes what it can from the front of `pending`; the rest waits for the next flush.
+    virtual void deliver(std::string& pending) { (void)pending; }
+
+  private:
+    std::string buffer_;
+};
+
+// `text` padded with blanks to `width` columns (counted in bytes), on the right or the left.
+std::string leftAligned(std::string_view text, std::size_t width);
+std::string rightAligned(std::string_view text, std::size_t width);
+
+}  // namespace qbank
