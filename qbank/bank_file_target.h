@@ -17,7 +17,7 @@ struct BankFileTarget {
 };
 
 // The file of a level, "dane" + level + ".dat", in `folder` (empty: the working folder).
-// A level text that cannot name a file there raises qrestore's EInOutError, as a restore would.
+// A level text that cannot name a file there raises the library's EInOutError, as a restore would.
 BankFileTarget levelTarget(std::string_view level, std::string_view folder);
 
 // An argument ending in ".dat" is a path (a relative one is taken in `folder`); anything

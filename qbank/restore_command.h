@@ -1,5 +1,5 @@
 #pragma once
-// qbank restore: qrestore's restore of some levels, or of all, from the command line.
+// qbank restore: the restore that qrestore does, of some levels, or of all, from the command line.
 
 #include <string>
 #include <vector>
