@@ -54,6 +54,8 @@ qb_wine_ready() {
             # Wine's services, started here, outlive the command: they must not hold the lock.
             wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f \
                 >/dev/null 2>&1 9>&-
+            # The caller starts its own persistent server next; this one must be gone first.
+            wineserver -w
             touch "$WINEPREFIX/.qb-fonts"
         fi
     ) 9>"$WINEPREFIX.lock"
