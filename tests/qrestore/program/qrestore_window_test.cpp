@@ -11,15 +11,16 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "desktop/running_program.h"
 #include "desktop/screen_density.h"
 #include "desktop/screenshot.h"
 #include "desktop/taskbar.h"
+#include "desktop/user_input.h"
 #include "desktop/window_probe.h"
 #include "gui/window_placement.h"
 #include "question_bank_files.h"
-#include "user_input.h"
 #include "win32/windows_api.h"
 
 namespace uitest {
@@ -107,17 +108,17 @@ class QrestoreWindow : public ::testing::Test {
     HWND errorBox() const { return program_->findWindow(L"#32770", kTitle); }
     HWND waitForErrorBox() const { return program_->waitForWindow(L"#32770", kTitle, kSoon); }
 
-    void click(HWND control) { clickAt(centreOf(windowRect(control))); }
+    void click(HWND control) { leftClick(centreOf(windowRect(control))); }
 
     // Opens the list with the mouse and clicks the entry.
     void pickLevel(std::size_t index) {
         const RECT combo = windowRect(combStawek_);
-        clickAt({combo.right - 8, (combo.top + combo.bottom) / 2});
+        leftClick({combo.right - 8, (combo.top + combo.bottom) / 2});
         HWND list = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (list = openList()) != nullptr; }, kSoon));
         const RECT rows = clientRectOnScreen(list);
         const int row = comboItemHeight(combStawek_);
-        clickAt({rows.left + 20, rows.top + static_cast<int>(index) * row + row / 2});
+        leftClick({rows.left + 20, rows.top + static_cast<int>(index) * row + row / 2});
         ASSERT_TRUE(waitUntil([&] { return !comboIsDropped(combStawek_); }, kSoon));
         ASSERT_TRUE(waitUntil([&] { return windowText(combStawek_) == kLevels[index]; }, kSoon));
     }
@@ -128,27 +129,15 @@ class QrestoreWindow : public ::testing::Test {
     }
 
     // Replaces the combo box's text by typing, as a person would without Ctrl+A.
-    void typeLevel(const std::wstring& text) {
+    void typeLevel(std::string_view text) {
         click(combStawek_);
         ASSERT_TRUE(waitUntil([&] { return hasFocus(combStawek_); }, kSoon));
-        pressKey(VK_END);
-        keybdShiftHome();
-        pressKey(VK_DELETE);
+        pressKey("End");
+        pressKey("shift+Home");
+        pressKey("Delete");
         typeText(text);
-        ASSERT_TRUE(waitUntil([&] { return windowText(combStawek_) == text; }, kSoon));
-    }
-
-    static void keybdShiftHome() {
-        INPUT inputs[4]{};
-        for (INPUT& input : inputs) input.type = INPUT_KEYBOARD;
-        inputs[0].ki.wVk = VK_SHIFT;
-        inputs[1].ki.wVk = VK_HOME;
-        inputs[2].ki.wVk = VK_HOME;
-        inputs[2].ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs[3].ki.wVk = VK_SHIFT;
-        inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
-        SendInput(4, inputs, sizeof(INPUT));
-        Sleep(30);
+        const std::wstring typed(text.begin(), text.end());
+        ASSERT_TRUE(waitUntil([&] { return windowText(combStawek_) == typed; }, kSoon));
     }
 
     void restoreLevel100AndSeeOk() {
@@ -223,7 +212,7 @@ TEST_F(QrestoreWindow, HasOneTaskbarButtonWithTheTitleAndIconThatBringsTheWindow
 }
 
 TEST_F(QrestoreWindow, TheErrorBoxIsOwnedByTheApplicationsWindowAndAddsNoTaskbarButton) {
-    typeLevel(L"750");
+    typeLevel("750");
     click(btnPrzywroc_);
     const HWND box = waitForErrorBox();
     ASSERT_NE(box, nullptr);
@@ -265,13 +254,13 @@ TEST_F(QrestoreWindow, ControlsSitWhereTheLayoutPutsThem) {
 
 TEST_F(QrestoreWindow, TheOpenListShowsAllFifteenLevels) {
     const RECT combo = windowRect(combStawek_);
-    clickAt({combo.right - 8, (combo.top + combo.bottom) / 2});
+    leftClick({combo.right - 8, (combo.top + combo.bottom) / 2});
     HWND list = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (list = openList()) != nullptr; }, kSoon));
     const RECT rows = clientRectOnScreen(list);
     EXPECT_GE(rows.bottom - rows.top, 15 * comboItemHeight(combStawek_));
     EXPECT_EQ(GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL, 0) << "no scroll bar";
-    pressKey(VK_ESCAPE);
+    pressKey("Escape");
     EXPECT_TRUE(waitUntil([&] { return !comboIsDropped(combStawek_); }, kSoon));
     EXPECT_EQ(windowText(combStawek_), L"100");
 }
@@ -301,8 +290,8 @@ TEST_P(QrestoreTextChange, HidesOk) {
         case TextChange::TypeAKey:
             click(combStawek_);
             ASSERT_TRUE(waitUntil([&] { return hasFocus(combStawek_); }, kSoon));
-            pressKey(VK_END);
-            typeText(L"0");
+            pressKey("End");
+            typeText("0");
             EXPECT_TRUE(waitUntil([&] { return windowText(combStawek_) == L"1000"; }, kSoon));
             break;
         case TextChange::PickAnEntry:
@@ -311,7 +300,7 @@ TEST_P(QrestoreTextChange, HidesOk) {
         case TextChange::ArrowDown:
             click(combStawek_);
             ASSERT_TRUE(waitUntil([&] { return hasFocus(combStawek_); }, kSoon));
-            pressKey(VK_DOWN);
+            pressKey("Down");
             EXPECT_TRUE(waitUntil([&] { return windowText(combStawek_) == L"200"; }, kSoon));
             break;
     }
@@ -334,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, QrestoreTextChange,
                          });
 
 TEST_F(QrestoreWindow, AMissingLevelFileShowsTheErrorBoxAndTheWindowStaysUsable) {
-    typeLevel(L"750");
+    typeLevel("750");
     click(btnPrzywroc_);
 
     HWND box = waitForErrorBox();
@@ -396,7 +385,7 @@ TEST_F(QrestoreWindow, RestoreAllIgnoresTheTypedTextAndRestoresEveryLevel) {
     for (std::size_t i = 0; i < kLevels.size(); ++i) {
         writeLevel(kLevels[i], sampleFile(static_cast<std::uint8_t>(i * 9)));
     }
-    typeLevel(L"abc");
+    typeLevel("abc");
     click(button1_);
 
     ASSERT_TRUE(waitUntil([&] { return okShown(); }, kSoon));
@@ -409,15 +398,17 @@ TEST_F(QrestoreWindow, RestoreAllIgnoresTheTypedTextAndRestoresEveryLevel) {
 }
 
 TEST_F(QrestoreWindow, TabRunsPrzywrocThenTheComboBoxThenPrzywrocWszystkie) {
-    pressKey(VK_TAB);
+    pressKey("Tab");
     EXPECT_TRUE(waitUntil([&] { return hasFocus(combStawek_); }, kSoon));
-    pressKey(VK_TAB);
+    pressKey("Tab");
     EXPECT_TRUE(waitUntil([&] { return hasFocus(button1_); }, kSoon));
-    pressKey(VK_TAB);
+    pressKey("Tab");
     EXPECT_TRUE(waitUntil([&] { return hasFocus(btnPrzywroc_); }, kSoon));
 }
 
-class QrestoreButtonKey : public QrestoreWindow, public ::testing::WithParamInterface<WORD> {};
+// The key as xdotool names it.
+class QrestoreButtonKey : public QrestoreWindow,
+                          public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(QrestoreButtonKey, ClicksTheFocusedButton) {
     writeLevel(L"100", sampleFile(10));
@@ -426,18 +417,17 @@ TEST_P(QrestoreButtonKey, ClicksTheFocusedButton) {
     EXPECT_EQ(levelBytes(L"100"), sampleFileRestored(10));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, QrestoreButtonKey,
-                         ::testing::Values(static_cast<WORD>(VK_RETURN),
-                                           static_cast<WORD>(VK_SPACE)),
+INSTANTIATE_TEST_SUITE_P(Keys, QrestoreButtonKey, ::testing::Values("Return", "space"),
                          [](const auto& param) {
-                             return std::string(param.param == VK_RETURN ? "Enter" : "Space");
+                             return std::string(param.param) == "Return" ? std::string("Enter")
+                                                                         : std::string("Space");
                          });
 
 TEST_F(QrestoreWindow, EnterInTheComboBoxClicksNoButton) {
-    typeLevel(L"750");  // a click would report the missing file
-    pressKey(VK_RETURN);
+    typeLevel("750");  // a click would report the missing file
+    pressKey("Return");
     // Input is handled in order: once Tab has moved the focus, Enter has been handled.
-    pressKey(VK_TAB);
+    pressKey("Tab");
     ASSERT_TRUE(waitUntil([&] { return hasFocus(button1_); }, kSoon));
     EXPECT_EQ(errorBox(), nullptr);
     EXPECT_TRUE(okHidden());
@@ -445,15 +435,15 @@ TEST_F(QrestoreWindow, EnterInTheComboBoxClicksNoButton) {
 
 TEST_F(QrestoreWindow, EnterOnPrzywrocWszystkieAndTheFocusComesBackAfterTheErrorBox) {
     // No level files: the first level fails.
-    pressKey(VK_TAB);
-    pressKey(VK_TAB);
+    pressKey("Tab");
+    pressKey("Tab");
     ASSERT_TRUE(waitUntil([&] { return hasFocus(button1_); }, kSoon));
-    pressKey(VK_RETURN);
+    pressKey("Return");
     HWND box = waitForErrorBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(windowText(GetDlgItem(box, 0xFFFF)), L"File not found.");
     EXPECT_TRUE(okHidden());
-    pressKey(VK_RETURN);  // the box's OK
+    pressKey("Return");  // the box's OK
     ASSERT_TRUE(waitUntil([&] { return errorBox() == nullptr; }, kSoon));
     EXPECT_TRUE(waitUntil([&] { return hasFocus(button1_); }, kSoon));
 }
@@ -466,7 +456,7 @@ TEST_F(QrestoreWindow, ClosingTheWindowEndsTheProgram) {
 
 TEST_F(QrestoreWindow, ShowsNavyYellowAndRedOk) {
     restoreLevel100AndSeeOk();
-    moveMouseTo({5, 5});  // keep the pointer out of the picture
+    moveMouse({5, 5});  // keep the pointer out of the picture
     Sleep(200);
     const Screenshot shot = Screenshot::take(folder_.file(L"qrestore.png"));
 
@@ -525,7 +515,7 @@ TEST_P(QrestoreDensity, LooksLikeTheDesignScaledWithNothingCut) {
     ASSERT_NE(label1, nullptr);
     ASSERT_NE(button1, nullptr);
     ASSERT_NE(combo, nullptr);
-    moveMouseTo({5, 5});
+    moveMouse({5, 5});
     Sleep(300);
 
     // One factor for the client area and the controls' edges.

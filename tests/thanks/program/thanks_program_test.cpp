@@ -16,11 +16,10 @@
 #include "desktop/screen_density.h"
 #include "desktop/screenshot.h"
 #include "desktop/taskbar.h"
-#include "desktop/unix_side.h"
+#include "desktop/user_input.h"
 #include "desktop/window_probe.h"
 #include "thanks/offer_site.h"
 #include "thanks_program.h"
-#include "x_input.h"
 
 namespace thankstest {
 

@@ -1,14 +1,13 @@
-#include "x_input.h"
+#include "user_input.h"
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
-#include "desktop/unix_side.h"
+#include "unix_side.h"
 
-namespace thankstest {
-
-using desktoptest::runShell;
+namespace desktoptest {
 
 namespace {
 
@@ -22,6 +21,11 @@ void xdotool(const std::string& arguments) {
 
 std::string position(POINT screen) {
     return std::to_string(screen.x) + " " + std::to_string(screen.y);
+}
+
+// A move to the point from one pixel beside it: a real move even when the pointer rests there.
+std::string moveOnto(POINT screen) {
+    return "mousemove " + position({screen.x + 1, screen.y + 1}) + " mousemove " + position(screen);
 }
 
 }  // namespace
@@ -39,15 +43,22 @@ void releaseLeftButton() {
 }
 
 void leftClick(POINT screen) {
-    xdotool("mousemove " + position(screen) + " click 1");
+    xdotool(moveOnto(screen) + " click 1");
 }
 
 void rightClick(POINT screen) {
-    xdotool("mousemove " + position(screen) + " click 3");
+    xdotool(moveOnto(screen) + " click 3");
 }
 
 void pressKey(std::string_view keys) {
-    xdotool("key " + std::string(keys));
+    xdotool("key " + shellQuoted(keys));
 }
 
-}  // namespace thankstest
+void typeText(std::string_view text) {
+    for (char c : text) {
+        if (c < ' ' || c > '~') throw std::invalid_argument("typeText: printable ASCII only");
+    }
+    xdotool("type " + shellQuoted(text));
+}
+
+}  // namespace desktoptest
