@@ -10,6 +10,19 @@ LRESULT sendTo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     SendMessageTimeoutW(hwnd, message, wParam, lParam, SMTO_ABORTIFHUNG, kTimeoutMs, &result);
     return static_cast<LRESULT>(result);
 }
+
+struct VisibleWindowSearch {
+    DWORD processId;
+    bool found = false;
+};
+
+BOOL CALLBACK findVisibleWindow(HWND hwnd, LPARAM parameter) noexcept {
+    auto* search = reinterpret_cast<VisibleWindowSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hwnd, &owner);
+    search->found = owner == search->processId && IsWindowVisible(hwnd);
+    return !search->found;
+}
 }  // namespace
 
 std::wstring windowText(HWND hwnd) {
@@ -60,6 +73,12 @@ RECT clientRectOnScreen(HWND hwnd) {
 
 POINT centreOf(const RECT& rect) {
     return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+bool hasVisibleWindow(DWORD processId) {
+    VisibleWindowSearch search{processId};
+    EnumWindows(&findVisibleWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 HWND focusedWindow(HWND hwnd) {

@@ -17,6 +17,8 @@ HWND findChild(HWND parent, const std::wstring& className, const std::wstring* t
 RECT windowRect(HWND hwnd);
 RECT clientRectOnScreen(HWND hwnd);
 POINT centreOf(const RECT& rect);
+// Whether the process shows a visible top-level window.
+bool hasVisibleWindow(DWORD processId);
 // The window that has the keyboard focus in the thread of hwnd.
 HWND focusedWindow(HWND hwnd);
 // Whether focus is hwnd itself or a window inside it (a combo box's text field).

@@ -7,35 +7,12 @@
 #include <cstdio>
 #include <string>
 
+#include "desktop/unix_side.h"
+#include "desktop/window_probe.h"
+#include "win32/utf16.h"
 #include "win32/windows_api.h"
 // After <windows.h>: CommandLineToArgvW.
 #include <shellapi.h>
-
-namespace {
-
-std::wstring windowsPath(const wchar_t* unixPath) {
-    std::wstring path = L"Z:";
-    for (const wchar_t* c = unixPath; *c != L'\0'; ++c) path += *c == L'/' ? L'\\' : *c;
-    return path;
-}
-
-struct Search {
-    DWORD processId;
-    bool found = false;
-};
-
-BOOL CALLBACK findVisible(HWND hwnd, LPARAM parameter) noexcept {
-    auto* search = reinterpret_cast<Search*>(parameter);
-    DWORD processId = 0;
-    GetWindowThreadProcessId(hwnd, &processId);
-    if (processId == search->processId && IsWindowVisible(hwnd)) {
-        search->found = true;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-}  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     int count = 0;
@@ -44,7 +21,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         std::printf("usage: program_starts <program> [arguments...]\n");
         return 2;
     }
-    const std::wstring program = windowsPath(arguments[1]);
+    const std::wstring program = desktoptest::windowsPath(win32::toUtf8(arguments[1]));
     std::wstring commandLine = L"\"" + program + L"\"";
     for (int i = 2; i < count; ++i) commandLine += std::wstring(L" ") + arguments[i];
     const bool windowProgram = count == 2;
@@ -60,13 +37,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     int status = 1;
     if (windowProgram) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        Search search{info.dwProcessId};
-        while (!search.found && std::chrono::steady_clock::now() < end &&
+        bool shown = false;
+        while (!shown && std::chrono::steady_clock::now() < end &&
                WaitForSingleObject(info.hProcess, 20) == WAIT_TIMEOUT) {
-            EnumWindows(&findVisible, reinterpret_cast<LPARAM>(&search));
+            shown = desktoptest::hasVisibleWindow(info.dwProcessId);
         }
-        std::printf(search.found ? "window shown\n" : "no window shown\n");
-        status = search.found ? 0 : 1;
+        std::printf(shown ? "window shown\n" : "no window shown\n");
+        status = shown ? 0 : 1;
         TerminateProcess(info.hProcess, 0);
         WaitForSingleObject(info.hProcess, 5000);
     } else {

@@ -14,6 +14,10 @@
 #include <iterator>
 #include <string>
 
+#include "desktop/unix_side.h"
+#include "desktop/wait_until.h"
+#include "desktop/window_probe.h"
+#include "win32/scoped.h"
 #include "win32/windows_api.h"
 
 namespace {
@@ -24,47 +28,11 @@ using namespace std::chrono_literals;
 constexpr wchar_t kPlantedName[] = L"planted.dll";
 
 fs::path fromUnix(const char* unixPath) {
-    std::wstring path = L"Z:";
-    for (const char* c = unixPath; *c != '\0'; ++c) path += *c == '/' ? L'\\' : wchar_t(*c);
-    return path;
-}
-
-struct Handle {
-    HANDLE value = nullptr;
-    Handle() = default;
-    explicit Handle(HANDLE h) : value(h) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() {
-        if (value != nullptr && value != INVALID_HANDLE_VALUE) CloseHandle(value);
-    }
-};
-
-struct WindowSearch {
-    DWORD processId;
-    bool found = false;
-};
-
-BOOL CALLBACK findVisibleWindow(HWND hwnd, LPARAM parameter) noexcept {
-    auto* search = reinterpret_cast<WindowSearch*>(parameter);
-    DWORD processId = 0;
-    GetWindowThreadProcessId(hwnd, &processId);
-    if (processId == search->processId && IsWindowVisible(hwnd)) {
-        search->found = true;
-        return FALSE;
-    }
-    return TRUE;
+    return desktoptest::windowsPath(unixPath);
 }
 
 bool waitForVisibleWindow(DWORD processId) {
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < end) {
-        WindowSearch search{processId};
-        EnumWindows(&findVisibleWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found) return true;
-        Sleep(20);
-    }
-    return false;
+    return desktoptest::waitUntil([&] { return desktoptest::hasVisibleWindow(processId); }, 30s);
 }
 
 // Output has reached the pipe: the program is past its entry's first call, and with the
@@ -97,14 +65,15 @@ DWORD loadLibraryInside(HANDLE process, const std::wstring& name) {
     // kernel32 lies at the same address in every process of a session.
     auto* loadLibrary = reinterpret_cast<LPTHREAD_START_ROUTINE>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW")));
-    Handle thread{CreateRemoteThread(process, nullptr, 0, loadLibrary, remote, 0, nullptr)};
-    if (thread.value == nullptr) {
+    const win32::ScopedHandle thread{
+        CreateRemoteThread(process, nullptr, 0, loadLibrary, remote, 0, nullptr)};
+    if (!thread) {
         ADD_FAILURE() << "CreateRemoteThread: " << GetLastError();
         return 0;
     }
-    EXPECT_EQ(WaitForSingleObject(thread.value, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(thread.get(), 10000), WAIT_OBJECT_0);
     DWORD result = 0;
-    GetExitCodeThread(thread.value, &result);
+    GetExitCodeThread(thread.get(), &result);
     return result;
 }
 
@@ -163,16 +132,20 @@ TEST_P(DllSearchTest, APlantedDllLoadsOnlyIntoAProgramWithoutTheRestriction) {
     ASSERT_TRUE(SetEnvironmentVariableW(L"QB_PLANTED_MARK", mark().c_str()));
 
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    Handle outputRead, outputWrite;
+    win32::ScopedHandle outputRead, outputWrite;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     std::wstring commandLine = L"\"" + program.wstring() + L"\"";
     if (c.kind == Kind::Console) {
-        ASSERT_TRUE(CreatePipe(&outputRead.value, &outputWrite.value, &inheritable, 1));
-        SetHandleInformation(outputRead.value, HANDLE_FLAG_INHERIT, 0);
+        HANDLE readEnd = nullptr;
+        HANDLE writeEnd = nullptr;
+        ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inheritable, 1));
+        outputRead.reset(readEnd);
+        outputWrite.reset(writeEnd);
+        SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
         startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdOutput = outputWrite.value;
-        startup.hStdError = outputWrite.value;
+        startup.hStdOutput = writeEnd;
+        startup.hStdError = writeEnd;
         commandLine += L" --help";
     }
     PROCESS_INFORMATION info{};
@@ -180,18 +153,18 @@ TEST_P(DllSearchTest, APlantedDllLoadsOnlyIntoAProgramWithoutTheRestriction) {
                                c.kind == Kind::Console, CREATE_NO_WINDOW, nullptr,
                                working().c_str(), &startup, &info))
         << GetLastError();
-    Handle process{info.hProcess}, mainThread{info.hThread};
+    const win32::ScopedHandle process{info.hProcess}, mainThread{info.hThread};
 
     const bool running = c.kind == Kind::Window ? waitForVisibleWindow(info.dwProcessId)
-                                                : waitForOutput(outputRead.value);
+                                                : waitForOutput(outputRead.get());
     DWORD loaded = 0;
-    if (running && WaitForSingleObject(process.value, 0) == WAIT_TIMEOUT) {
-        loaded = loadLibraryInside(process.value, kPlantedName);
+    if (running && WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT) {
+        loaded = loadLibraryInside(process.get(), kPlantedName);
     } else {
         ADD_FAILURE() << c.name << " was not running when the DLL could be asked for";
     }
-    TerminateProcess(process.value, 0);
-    WaitForSingleObject(process.value, 10000);
+    TerminateProcess(process.get(), 0);
+    WaitForSingleObject(process.get(), 10000);
 
     if (c.restricted) {
         EXPECT_EQ(loaded, 0u) << "LoadLibraryW(\"planted.dll\") succeeded in " << c.name;
