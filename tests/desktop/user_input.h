@@ -1,7 +1,7 @@
 #pragma once
-// Real mouse and keyboard input for the program tests, given through the X server (xdotool)
-// as the user's devices give it, so that Wine's pointer and X's never disagree. With Wine's
-// desktop filling the screen, Win32 screen coordinates are X's.
+// Real mouse and keyboard input for the program tests, given through the X server (xdotool),
+// the way the user's devices reach Wine. With Wine's desktop filling the screen, Win32
+// screen coordinates are X's.
 
 #include <string_view>
 
