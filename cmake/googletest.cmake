@@ -10,11 +10,12 @@ set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 add_subdirectory("${QB_GOOGLETEST_SOURCE}" "${CMAKE_BINARY_DIR}/_googletest" EXCLUDE_FROM_ALL SYSTEM)
 include(GoogleTest)
 
-# qb_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>])
+# qb_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>]
+#              [ENVIRONMENT <NAME=value...>])
 # One GoogleTest program; its tests are listed by running it just before the test run
 # (under Wine for the Windows build).
 function(qb_add_gtest name)
-    cmake_parse_arguments(arg "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(arg "" "" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_options(${name} PRIVATE ${QB_WARNINGS})
@@ -24,8 +25,12 @@ function(qb_add_gtest name)
     else()
         list(APPEND labels native)
     endif()
+    set(environment)
+    if(arg_ENVIRONMENT)
+        set(environment ENVIRONMENT "${arg_ENVIRONMENT}")
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${labels}")
+        PROPERTIES LABELS "${labels}" ${environment})
 endfunction()

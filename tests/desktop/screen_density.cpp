@@ -54,4 +54,10 @@ void ScreenDensity::apply(int pixelsPerInch) {
     setLogPixels(pixelsPerInch);
 }
 
+DesignScale::DesignScale(HWND window, int designClientWidth) {
+    RECT client{};
+    GetClientRect(window, &client);
+    factor = static_cast<double>(client.right) / designClientWidth;
+}
+
 }  // namespace desktoptest

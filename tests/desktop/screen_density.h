@@ -19,4 +19,12 @@ class ScreenDensity {
     static void apply(int pixelsPerInch);
 };
 
+// A window's 96-dpi design as it is laid out now: the factor that its client width grew by,
+// and a length of the design at that factor.
+struct DesignScale {
+    DesignScale(HWND window, int designClientWidth);
+    int operator()(int designLength) const { return static_cast<int>(designLength * factor + 0.5); }
+    double factor = 1;
+};
+
 }  // namespace desktoptest

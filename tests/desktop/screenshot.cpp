@@ -1,5 +1,6 @@
 #include "desktop/screenshot.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -71,6 +72,12 @@ int Screenshot::count(Rgb colour, const RECT& area) const {
         }
     }
     return found;
+}
+
+std::optional<std::wstring> keptScreenshot(const std::wstring& name) {
+    const char* keep = std::getenv("QB_SCREENSHOT_DIR");
+    if (keep == nullptr || *keep == '\0') return std::nullopt;
+    return windowsPath(keep) + L"\\" + name;
 }
 
 }  // namespace desktoptest

@@ -2,6 +2,7 @@
 // The whole X screen that Wine's desktop is drawn on, as ImageMagick's import sees it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,5 +39,9 @@ class Screenshot {
 
 // Writes the part [left, right) x [top, bottom) of a PNG file (Windows paths) to another.
 void cropPng(const std::wstring& from, const RECT& area, const std::wstring& to);
+
+// Where a test keeps a screenshot it leaves for people (the README's among them), as a
+// Windows path in the folder QB_SCREENSHOT_DIR names; none when that is not set.
+std::optional<std::wstring> keptScreenshot(const std::wstring& name);
 
 }  // namespace desktoptest

@@ -71,6 +71,12 @@ RECT clientRectOnScreen(HWND hwnd) {
     return rect;
 }
 
+RECT boundsInParent(HWND child) {
+    RECT rect = windowRect(child);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
 POINT centreOf(const RECT& rect) {
     return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }

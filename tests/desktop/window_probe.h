@@ -16,6 +16,8 @@ std::vector<HWND> childWindows(HWND parent);
 HWND findChild(HWND parent, const std::wstring& className, const std::wstring* text = nullptr);
 RECT windowRect(HWND hwnd);
 RECT clientRectOnScreen(HWND hwnd);
+// A child window's rectangle in its parent's client coordinates.
+RECT boundsInParent(HWND child);
 POINT centreOf(const RECT& rect);
 // Whether the process shows a visible top-level window.
 bool hasVisibleWindow(DWORD processId);

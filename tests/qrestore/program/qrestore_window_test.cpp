@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +15,7 @@
 #include "desktop/screen_density.h"
 #include "desktop/screenshot.h"
 #include "desktop/taskbar.h"
+#include "desktop/unix_side.h"
 #include "desktop/user_input.h"
 #include "desktop/window_probe.h"
 #include "gui/window_placement.h"
@@ -41,11 +40,9 @@ const std::array<std::wstring, 15> kLevels{
 };
 constexpr auto kSoon = 5s;
 
+// The build passes the Unix path.
 std::wstring qrestoreExecutable() {
-    // The build passes the Unix path; Wine shows the Unix root as drive Z:.
-    std::wstring path = L"Z:" + std::wstring(QRESTORE_EXE, QRESTORE_EXE + sizeof QRESTORE_EXE - 1);
-    std::replace(path.begin(), path.end(), L'/', L'\\');
-    return path;
+    return windowsPath(QRESTORE_EXE);
 }
 
 // Three records kept by a restore (Status 1) around two that it drops (Status 0 and 2).
@@ -471,29 +468,9 @@ TEST_F(QrestoreWindow, ShowsNavyYellowAndRedOk) {
     EXPECT_EQ(shot.count(red, {client.left, client.top, label2.left, client.bottom}), 0);
 
     // The window alone, for the README.
-    if (const char* keep = std::getenv("QB_SCREENSHOT_DIR"); keep != nullptr && *keep != '\0') {
-        std::wstring target =
-            L"Z:" + std::wstring(keep, keep + std::strlen(keep)) + L"/qrestore.png";
-        std::replace(target.begin(), target.end(), L'/', L'\\');
-        const RECT frame = windowRect(form_);
-        cropPng(folder_.file(L"qrestore.png"), frame, target);
+    if (const auto target = keptScreenshot(L"qrestore.png")) {
+        cropPng(folder_.file(L"qrestore.png"), windowRect(form_), *target);
     }
-}
-
-// Where a test keeps the screenshots it leaves for people (the README's among them), as a
-// Windows path; none when QB_SCREENSHOT_DIR is not set.
-std::optional<std::wstring> keptScreenshot(const std::wstring& name) {
-    const char* keep = std::getenv("QB_SCREENSHOT_DIR");
-    if (keep == nullptr || *keep == '\0') return std::nullopt;
-    std::wstring target = L"Z:" + std::wstring(keep, keep + std::strlen(keep)) + L"/" + name;
-    std::replace(target.begin(), target.end(), L'/', L'\\');
-    return target;
-}
-
-RECT boundsInClient(HWND control) {
-    RECT rect = windowRect(control);
-    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
 }
 
 // The window at a screen density: the 96-dpi layout grown by one factor, near the density's,
@@ -521,15 +498,14 @@ TEST_P(QrestoreDensity, LooksLikeTheDesignScaledWithNothingCut) {
     // One factor for the client area and the controls' edges.
     RECT client{};
     GetClientRect(form, &client);
-    const double factor = client.right / 372.0;
-    EXPECT_NEAR(factor, dpi / 96.0, 0.15);
-    const auto scaled = [&](int design) { return static_cast<int>(design * factor + 0.5); };
+    const DesignScale scaled(form, 372);
+    EXPECT_NEAR(scaled.factor, dpi / 96.0, 0.15);
     EXPECT_NEAR(client.bottom, scaled(112), 2);
-    const RECT button = boundsInClient(button1);
+    const RECT button = boundsInParent(button1);
     EXPECT_NEAR(button.left, scaled(192), 2);
     EXPECT_NEAR(button.top, scaled(80), 2);
     EXPECT_NEAR(button.right - button.left, scaled(105), 2);
-    const RECT comboBounds = boundsInClient(combo);
+    const RECT comboBounds = boundsInParent(combo);
     EXPECT_NEAR(comboBounds.left, scaled(32), 2);
     EXPECT_NEAR(comboBounds.right - comboBounds.left, scaled(145), 2);
 
@@ -551,11 +527,9 @@ TEST_P(QrestoreDensity, LooksLikeTheDesignScaledWithNothingCut) {
     EXPECT_EQ(shot.count(black, {inner.right - 1, inner.top, inner.right, inner.bottom}), 0)
         << "the caption of Przywróć wszystkie reaches the button's sides: cut";
 
+    // The README's picture is the one after a restore (ShowsNavyYellowAndRedOk).
     if (const auto target = keptScreenshot(L"qrestore-" + std::to_wstring(dpi) + L"dpi.png")) {
         cropPng(folder.file(L"screen.png"), windowRect(form), *target);
-        // The README shows the window at the design's density.
-        if (dpi == 96)
-            cropPng(folder.file(L"screen.png"), windowRect(form), *keptScreenshot(L"qrestore.png"));
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -117,14 +116,6 @@ class ThanksProgramTest : public ::testing::Test {
 std::string rectText(const RECT& rect) {
     return std::to_string(rect.left) + "," + std::to_string(rect.top) + " " +
            std::to_string(rect.right - rect.left) + "x" + std::to_string(rect.bottom - rect.top);
-}
-
-// A control's rectangle in its parent's client coordinates.
-RECT boundsInParent(HWND control) {
-    RECT rect{};
-    GetWindowRect(control, &rect);
-    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
 }
 
 TEST_F(ThanksProgramTest, ShowsTheOfferWindowCentredWithItsLayoutAndTitles) {
@@ -442,9 +433,8 @@ TEST_P(ThanksDensityTest, LooksLikeTheDesignScaledWithTheBannerFillingTheWidth) 
 
     RECT client{};
     GetClientRect(window_, &client);
-    const double factor = client.right / 397.0;
-    EXPECT_NEAR(factor, dpi / 96.0, 0.15);
-    const auto scaled = [&](int design) { return static_cast<int>(design * factor + 0.5); };
+    const DesignScale scaled(window_, 397);
+    EXPECT_NEAR(scaled.factor, dpi / 96.0, 0.15);
     EXPECT_NEAR(client.bottom, scaled(295), 2);
     const RECT accept = boundsInParent(accept_);
     EXPECT_NEAR(accept.left, scaled(176), 2);
@@ -480,15 +470,11 @@ TEST_P(ThanksDensityTest, LooksLikeTheDesignScaledWithTheBannerFillingTheWidth) 
     EXPECT_TRUE(corner.red < 100 && corner.green > 130 && corner.blue > 130) << describe(corner);
     EXPECT_EQ(shot.at(onScreen.right - 3, onScreen.top + 3), kWhite);
 
-    const char* keep = std::getenv("QB_SCREENSHOT_DIR");
-    if (keep == nullptr || *keep == '\0') keep = KEPT_SCREENSHOT_DIR;
-    {
-        std::wstring folder = L"Z:" + std::wstring(keep, keep + std::strlen(keep));
-        std::replace(folder.begin(), folder.end(), L'/', L'\\');
+    if (const auto target = keptScreenshot(L"thanks-" + std::to_wstring(dpi) + L"dpi.png")) {
         const std::wstring from = program_->scratchFolder() + L"\\density.png";
-        cropPng(from, windowRect(window_),
-                folder + L"\\thanks-" + std::to_wstring(dpi) + L"dpi.png");
-        if (dpi == 96) cropPng(from, windowRect(window_), folder + L"\\thanks.png");
+        cropPng(from, windowRect(window_), *target);
+        // The README shows the window at the design's density.
+        if (dpi == 96) cropPng(from, windowRect(window_), *keptScreenshot(L"thanks.png"));
     }
 }
 
