@@ -14,10 +14,13 @@
 
 namespace qbank::test {
 
-int runQbankWithOutputIn(const std::vector<std::string>& arguments,
-                         const std::filesystem::path& workingFolder,
-                         const std::filesystem::path& outFile,
-                         const std::filesystem::path& errFile) {
+namespace {
+
+// Starts qbank in the folder with standard input empty and standard output and error
+// written to the two files.
+pid_t startQbank(const std::vector<std::string>& arguments,
+                 const std::filesystem::path& workingFolder, const char* outFile,
+                 const char* errFile) {
     std::vector<std::string> argvText{QBANK_PROGRAM};
     argvText.insert(argvText.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -28,11 +31,9 @@ int runQbankWithOutputIn(const std::vector<std::string>& arguments,
 
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                       0600);
-    ::posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                       0600);
     ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, 1, outFile, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::posix_spawn_file_actions_addopen(&actions, 2, errFile, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     pid_t child = 0;
     const int started = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
@@ -40,7 +41,16 @@ int runQbankWithOutputIn(const std::vector<std::string>& arguments,
     if (started != 0) {
         throw std::runtime_error("cannot start qbank");
     }
+    return child;
+}
 
+}  // namespace
+
+int runQbankWithOutputIn(const std::vector<std::string>& arguments,
+                         const std::filesystem::path& workingFolder,
+                         const std::filesystem::path& outFile,
+                         const std::filesystem::path& errFile) {
+    const pid_t child = startQbank(arguments, workingFolder, outFile.c_str(), errFile.c_str());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     int status = 0;
     while (::waitpid(child, &status, WNOHANG) == 0) {
@@ -56,30 +66,8 @@ int runQbankWithOutputIn(const std::vector<std::string>& arguments,
 }
 
 RunningQbank::RunningQbank(const std::vector<std::string>& arguments,
-                           const std::filesystem::path& workingFolder) {
-    std::vector<std::string> argvText{QBANK_PROGRAM};
-    argvText.insert(argvText.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& text : argvText) {
-        argv.push_back(text.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    for (const int fd : {0, 1, 2}) {
-        ::posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
-                                           0);
-    }
-    ::posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
-    pid_t child = 0;
-    const int started = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    ::posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) {
-        throw std::runtime_error("cannot start qbank");
-    }
-    process_ = child;
-    running_ = true;
-}
+                           const std::filesystem::path& workingFolder)
+    : process_(startQbank(arguments, workingFolder, "/dev/null", "/dev/null")), running_(true) {}
 
 RunningQbank::~RunningQbank() {
     kill();

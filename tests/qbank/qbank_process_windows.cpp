@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "qbank_process.h"
+#include "win32/scoped.h"
 #include "win32/utf16.h"
 
 namespace qbank::test {
@@ -43,25 +44,40 @@ const std::wstring& programPath() {
     return path;
 }
 
-// A file handle that the child inherits, closed with its owner.
-class InheritedFile {
-  public:
-    InheritedFile(const std::filesystem::path& path, DWORD access, DWORD disposition) {
-        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-        handle_ = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                              disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle_ == INVALID_HANDLE_VALUE) {
-            throw std::runtime_error("cannot open a capture file");
-        }
+// A file handle that the child inherits.
+win32::ScopedHandle inheritedFile(const std::filesystem::path& path, DWORD access,
+                                  DWORD disposition) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    win32::ScopedHandle file{CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                         &inherit, disposition, FILE_ATTRIBUTE_NORMAL, nullptr)};
+    if (!file) {
+        throw std::runtime_error("cannot open a capture file");
     }
-    InheritedFile(const InheritedFile&) = delete;
-    InheritedFile& operator=(const InheritedFile&) = delete;
-    ~InheritedFile() { CloseHandle(handle_); }
-    HANDLE get() const { return handle_; }
+    return file;
+}
 
-  private:
-    HANDLE handle_;
-};
+// Starts qbank.exe in the folder with the three standard handles; its process handle, for
+// the caller to close.
+HANDLE startQbank(const std::vector<std::string>& arguments,
+                  const std::filesystem::path& workingFolder, HANDLE in, HANDLE out, HANDLE err) {
+    std::wstring commandLine = quoted(programPath());
+    for (const std::string& argument : arguments) {
+        commandLine += L" " + quoted(win32::toWide(argument));
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(programPath().c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                        nullptr, workingFolder.c_str(), &startup, &process)) {
+        throw std::runtime_error("cannot start qbank.exe, error " + std::to_string(GetLastError()));
+    }
+    CloseHandle(process.hThread);
+    return process.hProcess;
+}
 
 }  // namespace
 
@@ -69,65 +85,27 @@ int runQbankWithOutputIn(const std::vector<std::string>& arguments,
                          const std::filesystem::path& workingFolder,
                          const std::filesystem::path& outFile,
                          const std::filesystem::path& errFile) {
-    std::wstring commandLine = quoted(programPath());
-    for (const std::string& argument : arguments) {
-        commandLine += L" " + quoted(win32::toWide(argument));
+    const win32::ScopedHandle in = inheritedFile(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    const win32::ScopedHandle out = inheritedFile(outFile, GENERIC_WRITE, CREATE_ALWAYS);
+    const win32::ScopedHandle err = inheritedFile(errFile, GENERIC_WRITE, CREATE_ALWAYS);
+    const win32::ScopedHandle process{
+        startQbank(arguments, workingFolder, in.get(), out.get(), err.get())};
+    if (WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0) {
+        TerminateProcess(process.get(), 99);
+        WaitForSingleObject(process.get(), 5000);
+        throw std::runtime_error("qbank.exe did not end within a minute");
     }
-
     DWORD exitCode = 0;
-    {
-        const InheritedFile out(outFile, GENERIC_WRITE, CREATE_ALWAYS);
-        const InheritedFile err(errFile, GENERIC_WRITE, CREATE_ALWAYS);
-        const InheritedFile in(L"NUL", GENERIC_READ, OPEN_EXISTING);
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = in.get();
-        startup.hStdOutput = out.get();
-        startup.hStdError = err.get();
-        PROCESS_INFORMATION process{};
-        if (!CreateProcessW(programPath().c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-                            nullptr, workingFolder.c_str(), &startup, &process)) {
-            throw std::runtime_error("cannot start qbank.exe, error " +
-                                     std::to_string(GetLastError()));
-        }
-        CloseHandle(process.hThread);
-        const bool ended = WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
-        if (!ended) {
-            TerminateProcess(process.hProcess, 99);
-            WaitForSingleObject(process.hProcess, 5000);
-        }
-        GetExitCodeProcess(process.hProcess, &exitCode);
-        CloseHandle(process.hProcess);
-        if (!ended) {
-            throw std::runtime_error("qbank.exe did not end within a minute");
-        }
-    }
-
+    GetExitCodeProcess(process.get(), &exitCode);
     return static_cast<int>(exitCode);
 }
 
 RunningQbank::RunningQbank(const std::vector<std::string>& arguments,
                            const std::filesystem::path& workingFolder) {
-    std::wstring commandLine = quoted(programPath());
-    for (const std::string& argument : arguments) {
-        commandLine += L" " + quoted(win32::toWide(argument));
-    }
-    const InheritedFile out(L"NUL", GENERIC_WRITE, OPEN_EXISTING);
-    const InheritedFile in(L"NUL", GENERIC_READ, OPEN_EXISTING);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in.get();
-    startup.hStdOutput = out.get();
-    startup.hStdError = out.get();
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(programPath().c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-                        nullptr, workingFolder.c_str(), &startup, &process)) {
-        throw std::runtime_error("cannot start qbank.exe, error " + std::to_string(GetLastError()));
-    }
-    CloseHandle(process.hThread);
-    process_ = reinterpret_cast<std::intptr_t>(process.hProcess);
+    const win32::ScopedHandle in = inheritedFile(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    const win32::ScopedHandle out = inheritedFile(L"NUL", GENERIC_WRITE, OPEN_EXISTING);
+    process_ = reinterpret_cast<std::intptr_t>(
+        startQbank(arguments, workingFolder, in.get(), out.get(), out.get()));
     running_ = true;
 }
 
