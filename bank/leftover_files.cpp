@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bank/file_calls.h"
+#include "bank/in_out_error.h"
 #include "bank/level_file_name.h"
 
 namespace bank {
@@ -41,6 +42,26 @@ SplitPath split(const std::string& path) {
     return {path.substr(0, separator + 1), path.substr(separator + 1)};
 }
 
+// The names in the folder of the file at `path`, in order; none when it cannot be listed.
+std::vector<std::string> folderEntries(const std::string& path) {
+    std::vector<std::string> names;
+    if (fileCalls().listFolder(split(path).folder, names) != 0) {
+        return {};
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Whether the system says there is no file at `path` (in any case of its letters, on Windows).
+bool fileMissing(const std::string& path) {
+    FileHandle handle{};
+    const int code = fileCalls().openReadOnly(path, handle);
+    if (code == 0) {
+        fileCalls().close(handle);
+    }
+    return code == io_code::kFileNotFound;
+}
+
 }  // namespace
 
 std::optional<LeftoverFile> leftoverOf(std::string_view entry, std::string_view fileName) {
@@ -63,28 +84,46 @@ std::optional<LeftoverFile> leftoverOf(std::string_view entry, std::string_view 
     return LeftoverFile{std::string(entry), *processId, backup};
 }
 
-std::vector<LeftoverFile> leftoverFiles(const std::string& path) {
-    const SplitPath parts = split(path);
-    std::vector<std::string> names;
+namespace {
+
+std::vector<LeftoverFile> leftoversAmong(const std::vector<std::string>& entries,
+                                         std::string_view fileName) {
     std::vector<LeftoverFile> leftovers;
-    if (fileCalls().listFolder(parts.folder, names) != 0) {
-        return leftovers;
-    }
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        if (std::optional<LeftoverFile> leftover = leftoverOf(name, parts.name)) {
+    for (const std::string& entry : entries) {
+        if (std::optional<LeftoverFile> leftover = leftoverOf(entry, fileName)) {
             leftovers.push_back(std::move(*leftover));
         }
     }
     return leftovers;
 }
 
-void removeEndedLeftovers(const std::string& path) {
-    const std::string folder = split(path).folder;
-    for (const LeftoverFile& leftover : leftoverFiles(path)) {
-        if (!leftover.backup && leftover.processId != currentProcessId() &&
+}  // namespace
+
+std::vector<LeftoverFile> leftoverFiles(const std::string& path) {
+    return leftoversAmong(folderEntries(path), split(path).name);
+}
+
+void recoverEndedRewrites(const std::string& path) {
+    const SplitPath parts = split(path);
+    std::vector<LeftoverFile> ended;
+    for (LeftoverFile& leftover : leftoversAmong(folderEntries(path), parts.name)) {
+        if (leftover.processId != currentProcessId() &&
             !fileCalls().processRunning(leftover.processId)) {
-            fileCalls().remove(pathInFolder(folder, leftover.name));
+            ended.push_back(std::move(leftover));
+        }
+    }
+    const bool anyBackup = std::any_of(
+        ended.begin(), ended.end(), [](const LeftoverFile& leftover) { return leftover.backup; });
+    // Backups are obsolete only beside a level file that was there before this tidying.
+    const bool levelFileMissing = anyBackup && fileMissing(path);
+    bool putBack = false;
+    for (const LeftoverFile& leftover : ended) {
+        const std::string leftoverPath = pathInFolder(parts.folder, leftover.name);
+        if (!leftover.backup || !levelFileMissing) {
+            fileCalls().remove(leftoverPath);
+        } else if (!putBack) {
+            // Should there be more than one, the others stay, listed, for a person to judge.
+            putBack = fileCalls().replace(leftoverPath, path) == 0;
         }
     }
 }

@@ -48,8 +48,6 @@ bool replaceThroughTemporaryFile(const std::string& name, const ContentWriter& w
 }
 
 void rewriteGuarded(const std::string& name, const ContentWriter& writeContent) {
-    // What an earlier rewrite of this file left when its process was killed goes first.
-    removeEndedLeftovers(name);
     if (replaceThroughTemporaryFile(name, writeContent)) {
         return;
     }
@@ -73,6 +71,7 @@ void writeLevelFile(const std::string& name, const QuestionSlots& slots) {
 }
 
 void writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records) {
+    recoverEndedRewrites(name);
     rewriteGuarded(name, [records](RecordFile& file) {
         for (const QuestionRecord& record : records) {
             file.write(record);

@@ -15,12 +15,13 @@ namespace bank {
 // questions. Where that replace is refused because another program holds the file open, or
 // no temporary file can be made, the file is rewritten in place: created anew (cut to 0
 // bytes), written and closed. Either way the first failing step raises EInOutError, and no
-// temporary file is left behind. Temporary files of this file that a process which has ended
-// left behind are removed first.
+// temporary file is left behind. The restore clears up after ended rewrites of the file
+// (recoverEndedRewrites) before it reads the file, so this does not.
 void writeLevelFile(const std::string& name, const QuestionSlots& slots);
 
 // The same guarded rewrite with exactly `records`, in their order, whatever their Status:
-// the new content of a level built elsewhere (an import).
+// the new content of a level built elsewhere (an import). It clears up after ended rewrites
+// of the file first.
 void writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records);
 // The same for the file `name` in `folder` (UTF-8; empty: the working directory).
 void writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records,

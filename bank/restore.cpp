@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bank/leftover_files.h"
 #include "bank/level_file_name.h"
 #include "bank/level_file_reader.h"
 #include "bank/level_file_writer.h"
@@ -12,6 +13,9 @@ namespace bank {
 namespace {
 
 void restoreLevelFile(const std::string& name) {
+    // What an earlier rewrite of this file left when its process ended goes first: it may
+    // have to put the level file back.
+    recoverEndedRewrites(name);
     QuestionSlots slots;
     readLevelFile(name, slots);
     slots.setAllAvailable();

@@ -1,8 +1,11 @@
-// Temporary files left by a killed rewrite: recognised by name, removed by the next rewrite
-// of their level once their process has ended, never while it runs, and listed by inspection.
+// Temporary files and backups left by a killed rewrite: recognised by name, cleared up by the
+// next rewrite of their level once their process has ended (a backup put back where the level
+// file is missing), never while it runs, and listed by inspection.
 #include "bank/leftover_files.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "bank/bank_file_inspection.h"
 #include "bank/file_calls.h"
@@ -64,11 +67,13 @@ class LeftoverTest : public ::testing::Test {
     std::vector<QuestionRecord> records_;
 };
 
+// A backup of an ended rewrite beside the level file is what a replace that finished left:
+// it goes with the temporary files.
 TEST_F(LeftoverTest, ARestoreRemovesItsLevelsLeftoversOfEndedProcessesOnly) {
     const std::string own = "dane500.dat.~qr" + std::to_string(currentProcessId()) + "-9";
     for (const std::string name :
          {"dane500.dat.~qr111", "dane500.dat.~qr111-1", "dane500.dat.~qr222", "dane200.dat.~qr111",
-          "dane500.dat.~qr111b", own.c_str()}) {
+          "dane500.dat.~qr111b", "dane500.dat.~qr222b", own.c_str()}) {
         plant(name);
     }
     RestoreLevel("500", folder_.path());
@@ -76,7 +81,30 @@ TEST_F(LeftoverTest, ARestoreRemovesItsLevelsLeftoversOfEndedProcessesOnly) {
     EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), test::restoredBytes(records_));
     EXPECT_EQ(folder_.entries(),
               (std::set<std::string>{"dane500.dat", "dane500.dat.~qr222", "dane200.dat.~qr111",
-                                     "dane500.dat.~qr111b", own}));
+                                     "dane500.dat.~qr222b", own}));
+}
+
+// Ended between the replace's two moves: the old questions are only in the backup.
+TEST_F(LeftoverTest, WithoutTheLevelFileTheBackupOfAnEndedRewriteGoesBackAndIsRestored) {
+    std::filesystem::remove(folder_.file("dane500.dat"));
+    test::writeBytes(folder_.file("dane500.dat.~qr111b"), test::bytesOf(records_));
+    plant("dane500.dat.~qr111");
+    RestoreLevel("500", folder_.path());
+
+    EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), test::restoredBytes(records_));
+    EXPECT_EQ(folder_.entries(), std::set<std::string>{"dane500.dat"});
+}
+
+TEST_F(LeftoverTest, WithoutTheLevelFileOnlyOneBackupGoesBackAndTheOthersStay) {
+    std::filesystem::remove(folder_.file("dane500.dat"));
+    test::writeBytes(folder_.file("dane500.dat.~qr111b"), test::bytesOf(records_));
+    plant("dane500.dat.~qr333b");
+    plant("dane500.dat.~qr222b");  // its process still runs
+    RestoreLevel("500", folder_.path());
+
+    EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), test::restoredBytes(records_));
+    EXPECT_EQ(folder_.entries(),
+              (std::set<std::string>{"dane500.dat", "dane500.dat.~qr222b", "dane500.dat.~qr333b"}));
 }
 
 TEST_F(LeftoverTest, WritingGivenRecordsRemovesThemToo) {

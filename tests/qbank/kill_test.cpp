@@ -1,7 +1,10 @@
 // qbank restore --all killed at random moments, as a power cut or a task manager would end
-// it: every level file is left old or restored, never cut, and the next restore finishes the
-// job and leaves no temporary file behind.
+// it: every level's questions are left old or restored, never cut, and the next restore
+// finishes the job and leaves no temporary file behind. A Windows replace moves the old file
+// to a backup name before the new one takes its place; a kill between the two moves leaves
+// the questions in that backup, and the next restore puts it back.
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -32,6 +35,20 @@ class KillTest : public QbankTest {
         }
     }
 
+    // The level's questions: its file, or when there is none, the replace's backup of it.
+    Bytes questionsOf(const std::string& level) const {
+        if (std::filesystem::exists(levelFile(level))) {
+            return readBytes(levelFile(level));
+        }
+        const std::string backupStart = levelFile(level).filename().string() + ".~qr";
+        for (const auto& [name, bytes] : bankSnapshot()) {
+            if (name.starts_with(backupStart) && name.ends_with('b')) {
+                return bytes;
+            }
+        }
+        return {};
+    }
+
     std::map<std::string, Bytes> original_;
     std::map<std::string, Bytes> restored_;
 };
@@ -58,7 +75,7 @@ TEST_F(KillTest, EveryFileIsOldOrRestoredAndTheNextRestoreFinishesTheJob) {
             restore.kill();
         }
         for (const std::string& level : kPrizeLevels) {
-            const Bytes now = readBytes(levelFile(level));
+            const Bytes now = questionsOf(level);
             EXPECT_TRUE(now == original_[level] || now == restored_[level])
                 << "level " << level << " is cut: " << now.size() << " bytes";
         }
