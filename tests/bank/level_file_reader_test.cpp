@@ -13,6 +13,7 @@ namespace bank {
 namespace {
 
 using test::ByteVector;
+using test::codeOf;
 
 struct Shape {
     std::string label;
@@ -66,15 +67,6 @@ class CallTrace {
   private:
     std::vector<std::string> steps_;
 };
-
-int codeOf(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const EInOutError& error) {
-        return error.code();
-    }
-    return 0;
-}
 
 class ReadLoopShapes : public ::testing::TestWithParam<Shape> {};
 

@@ -9,21 +9,13 @@ namespace bank {
 namespace {
 
 using test::ByteVector;
+using test::codeOf;
 using test::FileCallsOverride;
 
 class RecordFileTest : public ::testing::Test {
   protected:
     test::TempBankFolder folder_;
 };
-
-int codeOf(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const EInOutError& error) {
-        return error.code();
-    }
-    return 0;
-}
 
 TEST_F(RecordFileTest, BindLeavesTheVariableClosed) {
     RecordFile file;

@@ -123,13 +123,17 @@ void makeReadOnly(const fs::path& file) {
                     fs::perm_options::remove);
 }
 
-int restoreCode(std::string_view levelText, std::string_view folder) {
+int codeOf(const std::function<void()>& operation) {
     try {
-        RestoreLevel(levelText, folder);
+        operation();
     } catch (const EInOutError& error) {
         return error.code();
     }
     return 0;
+}
+
+int restoreCode(std::string_view levelText, std::string_view folder) {
+    return codeOf([&] { RestoreLevel(levelText, folder); });
 }
 
 }  // namespace bank::test

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -68,6 +69,8 @@ std::vector<QuestionRecord> statusOneRecords(std::size_t count);
 // The file a restore should leave: the records whose Status is 1, with Available 1.
 ByteVector restoredBytes(const std::vector<QuestionRecord>& records);
 
+// The code of the EInOutError that `operation` raises, or 0 when it raises none.
+int codeOf(const std::function<void()>& operation);
 // The code RestoreLevel(levelText, folder) fails with, or 0 when it succeeds.
 int restoreCode(std::string_view levelText, std::string_view folder);
 
