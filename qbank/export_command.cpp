@@ -7,38 +7,29 @@
 #include "bank/in_out_error.h"
 #include "qbank/bank_file_problems.h"
 #include "qbank/bank_file_target.h"
-#include "qbank/bank_folder.h"
 #include "qbank/exit_status.h"
 #include "qbank/question_file.h"
 #include "qbank/record_row.h"
 #include "qbank/text_out.h"
+#include "qbank/transfer_setup.h"
 #include "qbank/whole_file.h"
 
 namespace qbank {
 
 int runExport(const ExportOptions& options, TextOut& out, TextOut& err) {
-    QuestionFormat format = QuestionFormat::Csv;
-    if (!options.format.empty()) {
-        format = options.format == "json" ? QuestionFormat::Json : QuestionFormat::Csv;
-    } else if (!options.output.empty()) {
-        const std::optional<QuestionFormat> named = formatOfFileName(options.output);
-        if (!named) {
-            err << "qbank: " << options.output
-                << ": the name ends in neither .csv nor .json; give --format\n";
-            return kExitUsage;
-        }
-        format = *named;
-    }
-    if (!usableBankFolder(options.folder, err)) {
+    const std::optional<QuestionFormat> chosenFormat =
+        transferFormat(options.format, options.output, err);
+    if (!chosenFormat) {
         return kExitUsage;
     }
-    BankFileTarget target;
-    try {
-        target = levelTarget(options.level, options.folder);
-    } catch (const bank::EInOutError& error) {
-        err << "qbank: level " << options.level << ": " << bank::errorBoxText(error.what()) << '\n';
-        return kExitFailure;
+    const QuestionFormat format = *chosenFormat;
+    int status = kExitSuccess;
+    const std::optional<BankFileTarget> levelFile =
+        transferLevelFile(options.level, options.folder, err, status);
+    if (!levelFile) {
+        return status;
     }
+    const BankFileTarget& target = *levelFile;
 
     // Only as many records as a level may hold are kept: a file with more is refused anyway.
     std::vector<RecordRow> rows;

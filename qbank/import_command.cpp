@@ -4,36 +4,26 @@
 #include "bank/in_out_error.h"
 #include "bank/level_file_writer.h"
 #include "qbank/bank_file_target.h"
-#include "qbank/bank_folder.h"
 #include "qbank/exit_status.h"
 #include "qbank/question_file.h"
 #include "qbank/text_out.h"
+#include "qbank/transfer_setup.h"
 #include "qbank/whole_file.h"
 
 namespace qbank {
 
 int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
-    std::optional<QuestionFormat> format;
-    if (!options.format.empty()) {
-        format = options.format == "json" ? QuestionFormat::Json : QuestionFormat::Csv;
-    } else {
-        format = formatOfFileName(options.file);
-        if (!format) {
-            err << "qbank: " << options.file
-                << ": the name ends in neither .csv nor .json; give --format\n";
-            return kExitUsage;
-        }
-    }
-    if (!usableBankFolder(options.folder, err)) {
+    const std::optional<QuestionFormat> format = transferFormat(options.format, options.file, err);
+    if (!format) {
         return kExitUsage;
     }
-    BankFileTarget target;
-    try {
-        target = levelTarget(options.level, options.folder);
-    } catch (const bank::EInOutError& error) {
-        err << "qbank: level " << options.level << ": " << bank::errorBoxText(error.what()) << '\n';
-        return kExitFailure;
+    int status = kExitSuccess;
+    const std::optional<BankFileTarget> levelFile =
+        transferLevelFile(options.level, options.folder, err, status);
+    if (!levelFile) {
+        return status;
     }
+    const BankFileTarget& target = *levelFile;
 
     const WholeFile file = readWholeFile(options.file);
     if (!file.bytes) {

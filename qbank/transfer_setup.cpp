@@ -1,0 +1,41 @@
+#include "qbank/transfer_setup.h"
+
+#include "bank/error_box_text.h"
+#include "bank/in_out_error.h"
+#include "qbank/bank_folder.h"
+#include "qbank/exit_status.h"
+
+namespace qbank {
+
+std::optional<QuestionFormat> transferFormat(const std::string& formatOption,
+                                             const std::string& fileName, TextOut& err) {
+    if (!formatOption.empty()) {
+        return formatOption == "json" ? QuestionFormat::Json : QuestionFormat::Csv;
+    }
+    if (fileName.empty()) {
+        return QuestionFormat::Csv;
+    }
+    const std::optional<QuestionFormat> named = formatOfFileName(fileName);
+    if (!named) {
+        err << "qbank: " << fileName
+            << ": the name ends in neither .csv nor .json; give --format\n";
+    }
+    return named;
+}
+
+std::optional<BankFileTarget> transferLevelFile(const std::string& level, const std::string& folder,
+                                                TextOut& err, int& exitStatus) {
+    if (!usableBankFolder(folder, err)) {
+        exitStatus = kExitUsage;
+        return std::nullopt;
+    }
+    try {
+        return levelTarget(level, folder);
+    } catch (const bank::EInOutError& error) {
+        err << "qbank: level " << level << ": " << bank::errorBoxText(error.what()) << '\n';
+        exitStatus = kExitFailure;
+        return std::nullopt;
+    }
+}
+
+}  // namespace qbank
