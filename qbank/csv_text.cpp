@@ -2,48 +2,19 @@
 
 #include <cstdint>
 
+#include "qbank/text_cursor.h"
+
 namespace qbank {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// Walks the bytes and keeps the line and the column (in characters) of the next one.
-class Cursor {
-  public:
-    explicit Cursor(std::string_view bytes) : bytes_(bytes) {}
-
-    bool atEnd() const { return position_ >= bytes_.size(); }
-    char peek(std::size_t ahead = 0) const {
-        return position_ + ahead < bytes_.size() ? bytes_[position_ + ahead] : '\0';
-    }
-    bool has(std::size_t ahead) const { return position_ + ahead < bytes_.size(); }
-    void skip(std::size_t count) {
-        for (std::size_t i = 0; i < count && !atEnd(); ++i) {
-            const auto byte = static_cast<std::uint8_t>(bytes_[position_++]);
-            if (byte == '\n') {
-                ++line_;
-                column_ = 1;
-            } else if ((byte & 0xC0) != 0x80) {
-                ++column_;  // continuation bytes belong to the character before them
-            }
-        }
-    }
-    std::size_t line() const { return line_; }
-    std::size_t column() const { return column_; }
-
-  private:
-    std::string_view bytes_;
-    std::size_t position_ = 0;
-    std::size_t line_ = 1;
-    std::size_t column_ = 1;
-};
-
-CsvError errorAt(const Cursor& cursor, std::string message) {
+CsvError errorAt(const TextCursor& cursor, std::string message) {
     return {cursor.line(), cursor.column(), std::move(message)};
 }
 
 // Reads one field; false with `error` set when it is malformed.
-bool readField(Cursor& cursor, CsvField& field, std::optional<CsvError>& error) {
+bool readField(TextCursor& cursor, CsvField& field, std::optional<CsvError>& error) {
     field.line = cursor.line();
     field.column = cursor.column();
     if (cursor.peek() != '"' || cursor.atEnd()) {
@@ -97,7 +68,7 @@ CsvDocument parseCsv(std::string_view bytes, const CsvLimits& limits) {
     if (bytes.starts_with(kByteOrderMark)) {
         bytes.remove_prefix(kByteOrderMark.size());
     }
-    Cursor cursor(bytes);
+    TextCursor cursor(bytes);
     while (!cursor.atEnd()) {
         if (document.rows.size() >= limits.rows) {
             document.moreRows = true;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "qbank/text_cursor.h"
 #include "qbank/utf8_text.h"
 
 namespace qbank {
@@ -29,23 +30,12 @@ class Parser {
     }
 
   private:
-    bool atEnd() const { return position_ >= bytes_.size(); }
-    char peek() const { return atEnd() ? '\0' : bytes_[position_]; }
-
-    void advance(std::size_t count = 1) {
-        for (std::size_t i = 0; i < count && !atEnd(); ++i) {
-            const auto byte = static_cast<std::uint8_t>(bytes_[position_++]);
-            if (byte == '\n') {
-                ++line_;
-                column_ = 1;
-            } else if ((byte & 0xC0) != 0x80) {
-                ++column_;
-            }
-        }
-    }
+    bool atEnd() const { return cursor_.atEnd(); }
+    char peek() const { return cursor_.peek(); }
+    void advance(std::size_t count = 1) { cursor_.skip(count); }
 
     [[noreturn]] void fail(std::string message) const {
-        throw ParseFailure{{line_, column_, std::move(message)}};
+        throw ParseFailure{{cursor_.line(), cursor_.column(), std::move(message)}};
     }
 
     void skipBlanks() {
@@ -59,7 +49,7 @@ class Parser {
     }
 
     void expectWord(std::string_view word) {
-        if (bytes_.substr(position_, word.size()) != word) {
+        if (bytes_.substr(cursor_.position(), word.size()) != word) {
             fail("not a JSON value");
         }
         advance(word.size());
@@ -67,8 +57,8 @@ class Parser {
 
     JsonValue parseValue(std::size_t depth) {
         JsonValue value;
-        value.line = line_;
-        value.column = column_;
+        value.line = cursor_.line();
+        value.column = cursor_.column();
         if (valuesLeft_ == 0) {
             fail("too many values");
         }
@@ -234,7 +224,7 @@ class Parser {
         if (first < 0xD800 || first > 0xDBFF) {
             return static_cast<char32_t>(first);
         }
-        if (peek() != '\\' || bytes_.substr(position_, 2) != "\\u") {
+        if (peek() != '\\' || bytes_.substr(cursor_.position(), 2) != "\\u") {
             fail("a high surrogate without a low one");
         }
         advance(2);
@@ -264,12 +254,12 @@ class Parser {
             if (static_cast<std::uint8_t>(c) < 0x20) {
                 fail("a control character in a string must be escaped");
             }
-            std::size_t next = position_;
+            std::size_t next = cursor_.position();
             if (!nextUtf8Character(bytes_, next)) {
                 fail("not valid UTF-8");
             }
-            text.append(bytes_.substr(position_, next - position_));
-            advance(next - position_);
+            text.append(bytes_.substr(cursor_.position(), next - cursor_.position()));
+            advance(next - cursor_.position());
         }
     }
 
@@ -285,7 +275,7 @@ class Parser {
     }
 
     std::string parseNumber() {
-        const std::size_t start = position_;
+        const std::size_t start = cursor_.position();
         if (peek() == '-') {
             advance();
         }
@@ -311,15 +301,13 @@ class Parser {
             }
             digits();
         }
-        return std::string(bytes_.substr(start, position_ - start));
+        return std::string(bytes_.substr(start, cursor_.position() - start));
     }
 
     std::string_view bytes_;
     std::size_t maxDepth_;
     std::size_t valuesLeft_;
-    std::size_t position_ = 0;
-    std::size_t line_ = 1;
-    std::size_t column_ = 1;
+    TextCursor cursor_{bytes_};
 };
 
 }  // namespace
