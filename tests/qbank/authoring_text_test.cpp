@@ -153,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"EmptyLine", "a\r\n\r\nb", Rows{{"a"}, {""}, {"b"}}}, CsvCase{"Empty", "", Rows{}}),
     caseLabel<CsvCase>);
 
-struct CsvErrorCase {
+// A text that a reader refuses, and where and what it says.
+struct RefusalCase {
     std::string label;
     std::string input;
     std::size_t line;
@@ -161,11 +162,11 @@ struct CsvErrorCase {
     std::string message;
 };
 
-void PrintTo(const CsvErrorCase& value, std::ostream* out) {
+void PrintTo(const RefusalCase& value, std::ostream* out) {
     *out << value.label;
 }
 
-class CsvErrorTest : public ::testing::TestWithParam<CsvErrorCase> {};
+class CsvErrorTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(CsvErrorTest, SaysWhereAndWhat) {
     const CsvDocument document = parseCsv(GetParam().input);
@@ -177,14 +178,14 @@ TEST_P(CsvErrorTest, SaysWhereAndWhat) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsvErrorTest,
-    ::testing::Values(
-        CsvErrorCase{"UnclosedQuote", "a,b\r\nc,\"d\r\ne", 2, 3, "not closed"},
-        CsvErrorCase{"TextAfterClosingQuote", "\"ab\"c,d", 1, 5, "closing quote"},
-        CsvErrorCase{"QuoteInUnquotedField", "ab\"c", 1, 3, "does not start with one"},
-        CsvErrorCase{"LoneCarriageReturn", "a\rb", 1, 2, "carriage return"},
-        // Columns count characters, not bytes.
-        CsvErrorCase{"ColumnInCharacters", "żółć,x\"", 1, 7, "does not start with one"}),
-    caseLabel<CsvErrorCase>);
+    ::testing::Values(RefusalCase{"UnclosedQuote", "a,b\r\nc,\"d\r\ne", 2, 3, "not closed"},
+                      RefusalCase{"TextAfterClosingQuote", "\"ab\"c,d", 1, 5, "closing quote"},
+                      RefusalCase{"QuoteInUnquotedField", "ab\"c", 1, 3, "does not start with one"},
+                      RefusalCase{"LoneCarriageReturn", "a\rb", 1, 2, "carriage return"},
+                      // Columns count characters, not bytes.
+                      RefusalCase{"ColumnInCharacters", "żółć,x\"", 1, 7,
+                                  "does not start with one"}),
+    caseLabel<RefusalCase>);
 
 TEST(CsvRead, FieldsKnowTheirLineAndColumn) {
     const CsvDocument document = parseCsv("a,\"b\nc\",dd\r\nż,e");
@@ -254,19 +255,7 @@ TEST(JsonRead, KeepsNulAndControlEscapes) {
     EXPECT_EQ(document.value->text, std::string("a\0b\x1f\"\\/\b\f\r\t", 11));
 }
 
-struct JsonErrorCase {
-    std::string label;
-    std::string input;
-    std::size_t line;
-    std::size_t column;
-    std::string message;
-};
-
-void PrintTo(const JsonErrorCase& value, std::ostream* out) {
-    *out << value.label;
-}
-
-class JsonErrorTest : public ::testing::TestWithParam<JsonErrorCase> {};
+class JsonErrorTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(JsonErrorTest, SaysWhereAndWhat) {
     const JsonDocument document = parseJson(GetParam().input);
@@ -279,26 +268,26 @@ TEST_P(JsonErrorTest, SaysWhereAndWhat) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JsonErrorTest,
-    ::testing::Values(JsonErrorCase{"Empty", "", 1, 1, "missing"},
-                      JsonErrorCase{"TrailingComma", "[1,]", 1, 4, "not a JSON value"},
-                      JsonErrorCase{"UnclosedArray", "[1,\n2", 2, 2, "not closed"},
-                      JsonErrorCase{"UnclosedString", "\"abc", 1, 5, "not closed"},
-                      JsonErrorCase{"SingleQuotes", "{'a':1}", 1, 2, "double quotes"},
-                      JsonErrorCase{"MissingColon", "{\"a\" 1}", 1, 6, "':'"},
-                      JsonErrorCase{"LeadingZero", "01", 1, 2, "start with 0"},
-                      JsonErrorCase{"BareDot", "1.", 1, 3, "digit"},
-                      JsonErrorCase{"Plus", "+1", 1, 1, "not a JSON value"},
-                      JsonErrorCase{"RawControl", "\"a\tb\"", 1, 3, "control character"},
-                      JsonErrorCase{"BadEscape", "\"\\x\"", 1, 3, "unknown escape"},
-                      JsonErrorCase{"ShortUnicodeEscape", "\"\\u12\"", 1, 6, "four hexadecimal"},
-                      JsonErrorCase{"LoneLowSurrogate", "\"\\udc00\"", 1, 8, "low surrogate"},
-                      JsonErrorCase{"LoneHighSurrogate", "\"\\ud800x\"", 1, 8, "high surrogate"},
-                      JsonErrorCase{"InvalidUtf8", "\"caf\xE9\"", 1, 5, "UTF-8"},
-                      JsonErrorCase{"SecondValue", "{} {}", 1, 4, "more after"},
-                      JsonErrorCase{"Misspelt", "tru", 1, 1, "not a JSON value"},
-                      JsonErrorCase{"TooDeep", std::string(100, '[') + std::string(100, ']'), 1, 65,
-                                    "nested too deeply"}),
-    caseLabel<JsonErrorCase>);
+    ::testing::Values(RefusalCase{"Empty", "", 1, 1, "missing"},
+                      RefusalCase{"TrailingComma", "[1,]", 1, 4, "not a JSON value"},
+                      RefusalCase{"UnclosedArray", "[1,\n2", 2, 2, "not closed"},
+                      RefusalCase{"UnclosedString", "\"abc", 1, 5, "not closed"},
+                      RefusalCase{"SingleQuotes", "{'a':1}", 1, 2, "double quotes"},
+                      RefusalCase{"MissingColon", "{\"a\" 1}", 1, 6, "':'"},
+                      RefusalCase{"LeadingZero", "01", 1, 2, "start with 0"},
+                      RefusalCase{"BareDot", "1.", 1, 3, "digit"},
+                      RefusalCase{"Plus", "+1", 1, 1, "not a JSON value"},
+                      RefusalCase{"RawControl", "\"a\tb\"", 1, 3, "control character"},
+                      RefusalCase{"BadEscape", "\"\\x\"", 1, 3, "unknown escape"},
+                      RefusalCase{"ShortUnicodeEscape", "\"\\u12\"", 1, 6, "four hexadecimal"},
+                      RefusalCase{"LoneLowSurrogate", "\"\\udc00\"", 1, 8, "low surrogate"},
+                      RefusalCase{"LoneHighSurrogate", "\"\\ud800x\"", 1, 8, "high surrogate"},
+                      RefusalCase{"InvalidUtf8", "\"caf\xE9\"", 1, 5, "UTF-8"},
+                      RefusalCase{"SecondValue", "{} {}", 1, 4, "more after"},
+                      RefusalCase{"Misspelt", "tru", 1, 1, "not a JSON value"},
+                      RefusalCase{"TooDeep", std::string(100, '[') + std::string(100, ']'), 1, 65,
+                                  "nested too deeply"}),
+    caseLabel<RefusalCase>);
 
 // --- record <-> row -----------------------------------------------------------------------
 
