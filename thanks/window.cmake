@@ -1,5 +1,5 @@
 # The thanks program (Windows): the offer window, its entry and resources, linked
-# statically with the launcher and the window layer; stripped in Release.
+# statically with the launcher and the window layer; stripped in Release (cmake/windows_program.cmake).
 enable_language(RC)
 
 # The offer site and the banners drawn for it.
@@ -34,9 +34,9 @@ add_executable(thanks WIN32
     thanks.rc
 )
 target_link_libraries(thanks PRIVATE thanks_sfexec thanks_banner thanks_offer_site gui shell32
-                                     ole32 win32_dll_search)
+                                     ole32)
+qb_windows_program(thanks DESCRIPTION "Thank-you offer window")
 # Form definitions name only the settings that differ from the defaults.
 target_compile_options(thanks PRIVATE ${QB_WARNINGS} -Wno-missing-field-initializers)
-target_link_options(thanks PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
-set_source_files_properties(thanks.rc PROPERTIES OBJECT_DEPENDS
-    "${CMAKE_CURRENT_SOURCE_DIR}/thanks.ico;${CMAKE_CURRENT_SOURCE_DIR}/thanks.manifest")
+set_property(SOURCE thanks.rc APPEND PROPERTY OBJECT_DEPENDS
+    "${CMAKE_CURRENT_SOURCE_DIR}/thanks.ico")

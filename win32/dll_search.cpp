@@ -1,13 +1,50 @@
 #include "win32/dll_search.h"
 
+#include <string>
+
 #include "win32/windows_api.h"
 
 namespace win32 {
+namespace {
+
+[[noreturn]] void stopUnrestricted(DWORD error) noexcept {
+    const std::wstring text =
+        L"Windows refused to restrict where this program loads DLLs from (error " +
+        std::to_wstring(error) +
+        L"), so it stops: a DLL lying beside it or in the current folder could be loaded.\r\n";
+    // A console program (or one whose errors go to a file or pipe) writes it there; a window
+    // program shows it.
+    const HANDLE standardError = GetStdHandle(STD_ERROR_HANDLE);
+    if (standardError != nullptr && standardError != INVALID_HANDLE_VALUE &&
+        GetFileType(standardError) != FILE_TYPE_UNKNOWN) {
+        DWORD written = 0;
+        if (GetConsoleMode(standardError, &written)) {
+            WriteConsoleW(standardError, text.data(), static_cast<DWORD>(text.size()), &written,
+                          nullptr);
+        } else {
+            const std::string narrow(text.begin(), text.end());  // the text is ASCII
+            WriteFile(standardError, narrow.data(), static_cast<DWORD>(narrow.size()), &written,
+                      nullptr);
+        }
+    } else {
+        // kernel32's own message box: no other DLL is needed to show it.
+        FatalAppExitW(0, text.c_str());
+    }
+    ExitProcess(kDllSearchRefusedExitCode);
+}
+
+}  // namespace
 
 void restrictDllSearch() noexcept {
     // Imported, not looked up: the release check reads the import to see that a program
     // restricts its search (Windows 7 has the call with its 2011 loader update).
-    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    restrictDllSearch(&SetDefaultDllDirectories);
+}
+
+void restrictDllSearch(SetDefaultDllDirectoriesCall setDefaultDllDirectories) noexcept {
+    if (!setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+        stopUnrestricted(GetLastError());
+    }
     // For anything that still asks for the classic search order.
     SetDllDirectoryW(L"");
 }

@@ -6,9 +6,18 @@
 
 namespace win32 {
 
+// The exit code of a program that stops because Windows refused to restrict its search.
+constexpr int kDllSearchRefusedExitCode = 3;
+
+// kernel32's SetDefaultDllDirectories, or a stand-in for a test.
+using SetDefaultDllDirectoriesCall = int(__stdcall*)(unsigned long directories);
+
 // Restricts every later load of a DLL by name, ours and the system's, to the system
 // folder, and takes the current folder out of the search. The first call of a program's
-// entry, before anything could load a DLL.
+// entry, before anything could load a DLL. When Windows refuses, the program does not go on
+// unrestricted: it says why (on the standard error when it has one, else in a message box)
+// and ends with kDllSearchRefusedExitCode.
 void restrictDllSearch() noexcept;
+void restrictDllSearch(SetDefaultDllDirectoriesCall setDefaultDllDirectories) noexcept;
 
 }  // namespace win32
