@@ -1,21 +1,20 @@
-# Makes the release: the three programs and the user README in one folder, signed with
-# Authenticode when a certificate is configured, packed into a zip that is the same bytes
-# for the same commit wherever and whenever it is built.
+# Makes the unsigned release: the three programs, the user README and a build-info file in one
+# folder, packed into a zip that is the same bytes for the same commit wherever and whenever
+# it is built. Signing is a step of its own, after the build (tools/sign-release); the signed
+# zip is not reproducible, since each signature carries its time.
 #
 #   cmake -DSOURCE_DIR=... -DOUTPUT_DIR=... -DVERSION=... -DPROGRAMS=a.exe|b.exe
-#         -DREADME=... -DPYTHON=... [-DOSSLSIGNCODE=...] -P release.cmake
+#         -DREADME=... -DPYTHON=... -DOFFER_SITE=... -DBANNERS=committed|drawn
+#         -P release.cmake
 #
 # Environment:
-#   QB_RELEASE_DIR           where the release goes instead of OUTPUT_DIR
-#   SOURCE_DATE_EPOCH        the time given to every zip entry; default: the commit's time
-#   QB_SIGN_PKCS12           a PKCS#12 file with the signing key and certificate; unset: the
-#                            release is unsigned
-#   QB_SIGN_PASSWORD_FILE    a file holding its password, or
-#   QB_SIGN_PASSWORD         the password itself
-#   QB_SIGN_TIMESTAMP_URL    a time-stamping server (optional)
-# The key and the password file must lie outside the repository, so that neither can be
-# committed; the password is handed to osslsigncode on its standard input, never on a
-# command line where other users could read it.
+#   QB_RELEASE_DIR                 where the release goes instead of OUTPUT_DIR
+#   SOURCE_DATE_EPOCH              the time given to every zip entry; default: the commit's
+#   QB_RELEASE_ALLOW_UNCOMMITTED=1 makes a release of a tree with uncommitted changes (for
+#                                  tests of the release); the build-info file says so
+# A release is made from a commit: a tree with uncommitted changes is refused, since nobody
+# could rebuild it. The build-info file names the commit, the time and the Debian packages
+# whose versions decide the bytes, so that a later rebuild knows what to install.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -27,18 +26,81 @@ set(name "quiz-bank-tools-${VERSION}-win64")
 set(stage "${OUTPUT_DIR}/${name}")
 set(zip "${OUTPUT_DIR}/${name}.zip")
 
+# The password of a signing key in the environment reaches every compiler and script of the
+# build; signing takes it from a file or standard input, after the build.
+if(DEFINED ENV{QB_SIGN_PASSWORD})
+    message(FATAL_ERROR "release: QB_SIGN_PASSWORD is set; a password in the environment "
+                        "reaches every program of the build. Unset it, build, then sign with "
+                        "tools/sign-release, which reads the password from a file or standard input")
+endif()
+
+# --- The commit --------------------------------------------------------------------------
+set(allow_uncommitted "$ENV{QB_RELEASE_ALLOW_UNCOMMITTED}")
+execute_process(COMMAND git -C "${SOURCE_DIR}" rev-parse --verify HEAD
+    RESULT_VARIABLE result OUTPUT_VARIABLE commit ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(result EQUAL 0)
+    execute_process(COMMAND git -C "${SOURCE_DIR}" status --porcelain --untracked-files=normal
+        RESULT_VARIABLE result OUTPUT_VARIABLE changes ERROR_VARIABLE changes)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "release: git cannot tell whether the tree is committed:\n${changes}")
+    endif()
+    if(NOT changes STREQUAL "")
+        if(NOT allow_uncommitted)
+            message(FATAL_ERROR "release: the tree has uncommitted changes; commit them (a release "
+                                "is rebuilt from its commit) or set "
+                                "QB_RELEASE_ALLOW_UNCOMMITTED=1 for a test:\n${changes}")
+        endif()
+        string(APPEND commit " with uncommitted changes: not rebuildable")
+    endif()
+    execute_process(COMMAND git -C "${SOURCE_DIR}" log -1 --format=%ct
+        OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE)
+else()
+    if(NOT allow_uncommitted)
+        message(FATAL_ERROR "release: ${SOURCE_DIR} is not a git checkout; a release is made "
+                            "from a commit (QB_RELEASE_ALLOW_UNCOMMITTED=1 for a test)")
+    endif()
+    set(commit "none: not a git checkout, not rebuildable")
+    set(commit_time "")
+endif()
+
 if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
     set(epoch "$ENV{SOURCE_DATE_EPOCH}")
+elseif(NOT commit_time STREQUAL "")
+    set(epoch "${commit_time}")
 else()
-    execute_process(COMMAND git -C "${SOURCE_DIR}" log -1 --format=%ct
-        RESULT_VARIABLE result OUTPUT_VARIABLE epoch ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(NOT result EQUAL 0)
-        message(FATAL_ERROR "release: not a git checkout; set SOURCE_DATE_EPOCH to the "
-                            "commit's time (seconds since 1970)")
-    endif()
+    message(FATAL_ERROR "release: set SOURCE_DATE_EPOCH to the commit's time (seconds since 1970)")
 endif()
 if(NOT epoch MATCHES "^[0-9]+$")
     message(FATAL_ERROR "release: SOURCE_DATE_EPOCH must be seconds since 1970, not '${epoch}'")
+endif()
+
+# --- The build-info file -------------------------------------------------------------------
+# The Debian packages whose versions decide the bytes: compiler and runtime, headers and
+# import libraries, linker and strip, the build's generators, and the packer with its zlib.
+set(packages
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix-runtime
+    mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 cmake python3 python3.11 zlib1g)
+if(BANNERS STREQUAL "drawn")
+    # Banners drawn at build time for another offer site: the drawing's inputs too.
+    list(APPEND packages python3-pil libfreetype6 fonts-liberation2)
+    set(banner_line "drawn at build time by tools/draw_banner.py")
+else()
+    set(banner_line "the committed drawings (thanks/banners)")
+endif()
+set(package_lines "")
+foreach(package IN LISTS packages)
+    execute_process(COMMAND dpkg-query -W -f=\${Version} ${package}
+        RESULT_VARIABLE result OUTPUT_VARIABLE package_version ERROR_QUIET)
+    if(NOT result EQUAL 0 OR package_version STREQUAL "")
+        message(FATAL_ERROR "release: dpkg-query does not know ${package}; the release is built "
+                            "on Debian 12 with tools/setup's packages")
+    endif()
+    string(APPEND package_lines "  ${package} ${package_version}\n")
+endforeach()
+set(system "unknown")
+if(EXISTS /etc/os-release)
+    file(STRINGS /etc/os-release pretty REGEX "^PRETTY_NAME=")
+    string(REGEX REPLACE "^PRETTY_NAME=\"?([^\"]*)\"?$" "\\1" system "${pretty}")
 endif()
 
 file(REMOVE_RECURSE "${stage}")
@@ -48,57 +110,18 @@ foreach(program IN LISTS PROGRAMS)
     file(COPY "${program}" DESTINATION "${stage}")
 endforeach()
 file(COPY_FILE "${README}" "${stage}/README.txt")
-
-# --- Signing -----------------------------------------------------------------------------
-function(refuse_inside_repository file what)
-    file(REAL_PATH "${file}" real)
-    file(REAL_PATH "${SOURCE_DIR}" source)
-    string(FIND "${real}/" "${source}/" at)
-    if(at EQUAL 0)
-        message(FATAL_ERROR "release: the ${what} lies inside the repository (${file}); "
-                            "keep it outside, where it cannot be committed")
-    endif()
-endfunction()
-
-if(DEFINED ENV{QB_SIGN_PKCS12} AND NOT "$ENV{QB_SIGN_PKCS12}" STREQUAL "")
-    set(key "$ENV{QB_SIGN_PKCS12}")
-    if(NOT EXISTS "${key}")
-        message(FATAL_ERROR "release: QB_SIGN_PKCS12 names no file: ${key}")
-    endif()
-    if(NOT OSSLSIGNCODE)
-        message(FATAL_ERROR "release: osslsigncode is needed to sign; run tools/setup")
-    endif()
-    refuse_inside_repository("${key}" "signing key")
-    if(DEFINED ENV{QB_SIGN_PASSWORD_FILE})
-        refuse_inside_repository("$ENV{QB_SIGN_PASSWORD_FILE}" "password file")
-        set(password_source cat "$ENV{QB_SIGN_PASSWORD_FILE}")
-    elseif(DEFINED ENV{QB_SIGN_PASSWORD})
-        set(password_source printenv QB_SIGN_PASSWORD)
-    else()
-        message(FATAL_ERROR "release: set QB_SIGN_PASSWORD_FILE or QB_SIGN_PASSWORD for ${key}")
-    endif()
-    set(timestamp "")
-    if(DEFINED ENV{QB_SIGN_TIMESTAMP_URL})
-        set(timestamp -ts "$ENV{QB_SIGN_TIMESTAMP_URL}")
-    endif()
-    foreach(program IN LISTS PROGRAMS)
-        get_filename_component(file "${program}" NAME)
-        set(unsigned "${stage}/${file}")
-        execute_process(
-            COMMAND ${password_source}
-            COMMAND "${OSSLSIGNCODE}" sign -pkcs12 "${key}" -readpass /dev/stdin -h sha256
-                    -n "Quiz bank tools" ${timestamp} -in "${unsigned}" -out "${unsigned}.signed"
-            RESULTS_VARIABLE results OUTPUT_VARIABLE output ERROR_VARIABLE output)
-        if(NOT results STREQUAL "0;0")
-            file(REMOVE "${unsigned}.signed")
-            message(FATAL_ERROR "release: signing ${file} failed:\n${output}")
-        endif()
-        file(RENAME "${unsigned}.signed" "${unsigned}")
-    endforeach()
-    set(signing "signed with Authenticode (${key})")
-else()
-    set(signing "UNSIGNED: no certificate configured (set QB_SIGN_PKCS12 to sign)")
-endif()
+file(WRITE "${stage}/BUILD-INFO.txt" "Quiz bank tools ${VERSION} for Windows (64-bit), unsigned build
+commit: ${commit}
+SOURCE_DATE_EPOCH: ${epoch}
+offer site: ${OFFER_SITE}
+banners: ${banner_line}
+system: ${system}
+packages:
+${package_lines}
+To rebuild: check out the commit on Debian 12, run tools/setup, install these versions if
+they differ, then
+  cmake --preset windows -DQB_BUILD_TESTS=OFF && cmake --build build/windows --target release
+")
 
 # --- The zip -------------------------------------------------------------------------------
 set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
@@ -109,7 +132,8 @@ if(NOT result EQUAL 0)
 endif()
 
 message(STATUS "release: ${zip}")
-message(STATUS "release: ${signing}")
+message(STATUS "release: commit ${commit}")
+message(STATUS "release: UNSIGNED (tools/sign-release signs it)")
 file(GLOB files "${stage}/*")
 list(SORT files)
 foreach(file IN LISTS files ITEMS "${zip}")

@@ -1,7 +1,7 @@
-# The offer site (a build setting) and the banners drawn for it when the project is built:
-# tools/draw_banner.py draws the banner for each screen density with the site's host name in
-# its text. Included by the thanks program and by the picture tests, so that both see the
-# same files; the first inclusion makes them.
+# The offer site (a build setting) and the banners for it: tools/draw_banner.py draws the
+# banner for each screen density with the site's host name in its text. Included by the
+# thanks program and by the picture tests, so that both see the same files; the first
+# inclusion makes them.
 include_guard(GLOBAL)
 
 set(THANKS_OFFER_SITE "http://www.example.com" CACHE STRING
@@ -14,6 +14,24 @@ endif()
 string(REGEX REPLACE "^http://" "" host "${THANKS_OFFER_SITE}")
 set(THANKS_OFFER_HOST "${host}" CACHE INTERNAL "The offer site's host name")
 
+# The densities the banner is drawn for; the window scales the nearest larger one down for a
+# density in between.
+set(THANKS_BANNER_DPIS 96 120 144 192 CACHE INTERNAL "Densities the banner is drawn for")
+
+# The default site's drawings are committed (thanks/banners), so that the release does not
+# change when a Debian point release changes Pillow, FreeType or the fonts; a test keeps them
+# equal to what tools/draw_banner.py makes. Another site's are drawn when the project is
+# built.
+if(THANKS_OFFER_HOST STREQUAL "www.example.com")
+    set(THANKS_BANNER_DIR "${PROJECT_SOURCE_DIR}/thanks/banners" CACHE INTERNAL
+        "Where the banners are")
+    set(THANKS_BANNER_SOURCE "committed" CACHE INTERNAL "Committed or drawn banners")
+    add_custom_target(thanks_banner_files)
+    return()
+endif()
+set(THANKS_BANNER_DIR "${PROJECT_BINARY_DIR}/banners" CACHE INTERNAL "Where the banners are")
+set(THANKS_BANNER_SOURCE "drawn" CACHE INTERNAL "Committed or drawn banners")
+
 # The Python that draws needs PIL; Debian's python3-pil is for the system's python3.
 find_program(QB_PYTHON3 python3 HINTS /usr/bin REQUIRED)
 execute_process(COMMAND "${QB_PYTHON3}" -c "import PIL" RESULT_VARIABLE pil_missing
@@ -22,10 +40,6 @@ if(pil_missing)
     message(FATAL_ERROR "${QB_PYTHON3} cannot import PIL: run tools/setup")
 endif()
 
-# The densities the banner is drawn for; the window scales the nearest larger one down for a
-# density in between.
-set(THANKS_BANNER_DPIS 96 120 144 192 CACHE INTERNAL "Densities the banner is drawn for")
-set(THANKS_BANNER_DIR "${PROJECT_BINARY_DIR}/banners" CACHE INTERNAL "Where the drawn banners are")
 set(banner_scripts
     "${PROJECT_SOURCE_DIR}/tools/draw_banner.py" "${PROJECT_SOURCE_DIR}/tools/banner_text.py"
     "${PROJECT_SOURCE_DIR}/tools/banner_wizard.py" "${PROJECT_SOURCE_DIR}/tools/banner_painter.py")

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draws the banner of the thank-you window and writes it as thanks/banner.gif.
+"""Draws the banner of the thank-you window; by default the 96-dpi one of the default offer
+site, thanks/banners/banner_96.gif.
 
 The picture is drawn in RGB with PIL: on the left a wizard on a card, on the right the
 offer text. It is then reduced to a 256-colour palette whose entry 0 is black and whose
@@ -186,7 +187,8 @@ def main():
     parser = argparse.ArgumentParser(description="Draws the thank-you window's banner.")
     parser.add_argument("--site", default=DEFAULT_SITE, help="the offer site's host name")
     parser.add_argument("--dpi", type=int, default=96, choices=(96, 120, 144, 192))
-    parser.add_argument("output", nargs="?", type=Path, default=root / "thanks" / "banner.gif")
+    parser.add_argument("output", nargs="?", type=Path,
+                        default=root / "thanks" / "banners" / "banner_96.gif")
     parser.add_argument("preview", nargs="?", type=Path)
     args = parser.parse_args()
     if not HOST.match(args.site):

@@ -11,7 +11,7 @@ namespace art {
 using Bytes = std::vector<std::uint8_t>;
 using Rgb = std::array<std::uint8_t, 3>;  // red, green, blue
 
-// A file of the source tree, given relative to its root ("thanks/banner.gif").
+// A file of the source tree, given relative to its root ("thanks/banners/banner_96.gif").
 std::string sourcePath(const std::string& relative);
 
 // The whole file; throws std::runtime_error when it cannot be read.

@@ -33,7 +33,7 @@ struct Banner {
 const Banner& banner() {
     static const Banner loaded = [] {
         Banner b;
-        b.gif = readGif(readSourceFile("thanks/banner.gif"));
+        b.gif = readGif(readSourceFile("thanks/banners/banner_96.gif"));
         if (b.gif.images.size() == 1) {
             b.pixels = decodeLzw(b.gif.images[0].minCodeSize, b.gif.images[0].data);
         }

@@ -1,12 +1,14 @@
-// The banners drawn when the project is built, one for each screen density, for the
-// configured offer site: the same GIF layout as the committed 96-dpi banner at the design
-// grown by the density's factor, and, for the default site, the 96-dpi one is the committed
-// file byte for byte.
+// The banners the thanks program embeds, one for each screen density, for the configured
+// offer site (committed for the default site, drawn at build time for another): the same GIF
+// layout as the committed 96-dpi banner at the design grown by the density's factor. That
+// the committed ones are what the drawing script makes is checked by
+// check_committed_banners.cmake.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "art_files.h"
@@ -84,13 +86,6 @@ INSTANTIATE_TEST_SUITE_P(Densities, DrawnBanner,
                          ::testing::Values(Density{96, 398, 254}, Density{120, 498, 318},
                                            Density{144, 597, 381}, Density{192, 796, 508}),
                          [](const auto& param) { return std::to_string(param.param.dpi); });
-
-TEST(DrawnBanner, ForTheDefaultSiteThe96DpiOneIsTheCommittedBanner) {
-    if (std::string(ART_OFFER_HOST) != "www.example.com") {
-        GTEST_SKIP() << "built for " << ART_OFFER_HOST;
-    }
-    EXPECT_EQ(readDrawnBanner(96), readSourceFile("thanks/banner.gif"));
-}
 
 }  // namespace
 }  // namespace art

@@ -14,10 +14,15 @@
 #include "bank/level_file_reader.h"
 #include "bank/question_slots.h"
 #include "fuzz_check.h"
+#include "fuzz_reach.h"
 
 namespace {
 
 constexpr bank::FileHandle kHandle = 7;
+
+// Files as long as the bank allows, and longer: the read phase's limit is only tested there.
+fuzz::Reach atTheLimit("files-of-3500-records");
+fuzz::Reach pastTheLimit("files-past-3500-records");
 
 struct MemoryFile {
     const std::uint8_t* data = nullptr;
@@ -107,6 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          : partial != 0 ? bank::io_code::kReadBeyondEnd
                                         : 0;
     FUZZ_CHECK(code == expected);
+    if (whole == capacity) atTheLimit.count();
+    if (size > capacity * bank::QuestionRecord::kSize) pastTheLimit.count();
     for (std::uint64_t slot = 1; slot <= std::min<std::uint64_t>(whole, 3500); ++slot) {
         FUZZ_CHECK(std::memcmp(slots[slot].bytes().data(),
                                data + (slot - 1) * bank::QuestionRecord::kSize,

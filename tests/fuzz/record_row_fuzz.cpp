@@ -1,20 +1,29 @@
-// Any 280 bytes as a record: one that an export can carry comes back from its CSV and its
-// JSON row byte for byte; one it cannot carry is refused with a reason.
+// Any bytes as a record, cut or padded with zeros to 280: one that an export can carry comes
+// back from its CSV and its JSON row byte for byte; one it cannot carry is refused with a
+// reason.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "fuzz_check.h"
+#include "fuzz_reach.h"
 #include "qbank/question_file.h"
 #include "qbank/record_row.h"
 
+namespace {
+
+fuzz::Reach otherSizes("inputs-not-of-280-bytes");
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size != bank::QuestionRecord::kSize) {
-        return 0;
-    }
+    // Every input is used: the mutations that change the length still change the record.
     bank::QuestionRecord record;
-    std::memcpy(record.bytes().data(), data, size);
+    std::memset(record.bytes().data(), 0, bank::QuestionRecord::kSize);
+    std::memcpy(record.bytes().data(), data, std::min(size, bank::QuestionRecord::kSize));
+    if (size != bank::QuestionRecord::kSize) otherSizes.count();
     if (!qbank::recordProblems(record).empty()) {
         return 0;
     }

@@ -1,8 +1,8 @@
 # Makes the release zip with the release target and checks what a user unpacks: one folder
 # holding qrestore.exe, thanks.exe, qbank.exe and README.txt, nothing else; each program stripped,
-# importing known DLLs only, restricting its DLL search, with its icon and version
-# information.
-#   cmake -DBUILD_DIR=... -DOBJDUMP=... -DVERSION=... -P check_release_zip.cmake
+# importing known DLLs only, restricting its DLL search, with its manifest, load
+# configuration, icon and version information, under its size ceiling.
+#   cmake -DBUILD_DIR=... -DOBJDUMP=... -DPYTHON=... -DVERSION=... -P check_release_zip.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -16,14 +16,16 @@ endmacro()
 set(top "quiz-bank-tools-${VERSION}-win64")
 set(zip "${BUILD_DIR}/package/${top}.zip")
 file(REMOVE "${zip}")
+# The developer's tree under test may hold uncommitted changes.
+set(ENV{QB_RELEASE_ALLOW_UNCOMMITTED} 1)
 execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" --target release
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0 OR NOT EXISTS "${zip}")
     message(FATAL_ERROR "the release did not make ${zip}:\n${output}")
 endif()
 message(STATUS "${output}")
-if("$ENV{QB_SIGN_PKCS12}" STREQUAL "" AND NOT output MATCHES "release: UNSIGNED")
-    fail("without a certificate the release does not say that it is unsigned")
+if(NOT output MATCHES "release: UNSIGNED")
+    fail("the release does not say that it is unsigned")
 endif()
 
 set(unpacked "${BUILD_DIR}/package/unpacked")
@@ -31,9 +33,23 @@ file(REMOVE_RECURSE "${unpacked}")
 file(ARCHIVE_EXTRACT INPUT "${zip}" DESTINATION "${unpacked}")
 file(GLOB_RECURSE files RELATIVE "${unpacked}" "${unpacked}/*")
 list(SORT files)
-set(expected "${top}/README.txt;${top}/qbank.exe;${top}/qrestore.exe;${top}/thanks.exe")
+set(expected
+    "${top}/BUILD-INFO.txt;${top}/README.txt;${top}/qbank.exe;${top}/qrestore.exe;${top}/thanks.exe")
 if(NOT files STREQUAL expected)
     fail("the zip holds [${files}], not [${expected}]")
+endif()
+
+# The build-info file names the commit, the time and the packages a rebuild needs.
+set(info "${unpacked}/${top}/BUILD-INFO.txt")
+if(EXISTS "${info}")
+    file(READ "${info}" text)
+    foreach(line "\ncommit: ([0-9a-f]{40}|none)" "\nSOURCE_DATE_EPOCH: [0-9]+\n"
+                 "\n  g\\+\\+-mingw-w64-x86-64-posix [0-9]" "\n  binutils-mingw-w64-x86-64 [0-9]"
+                 "\n  mingw-w64-x86-64-dev [0-9]" "\n  python3 [0-9]" "\n  zlib1g [0-9:]")
+        if(NOT text MATCHES "${line}")
+            fail("BUILD-INFO.txt lacks a line like '${line}':\n${text}")
+        endif()
+    endforeach()
 endif()
 
 # The UTF-16 text of a resource name or string, as hex, to find it in the file's bytes.
@@ -52,6 +68,7 @@ foreach(program qrestore thanks qbank)
         continue()
     endif()
     qb_check_dll_search("${OBJDUMP}" "${exe}" "${program}.exe")
+    qb_check_program_file("${PYTHON}" "${exe}" "${program}.exe" "${VERSION}" "")
 
     execute_process(COMMAND "${OBJDUMP}" -t "${exe}" OUTPUT_VARIABLE symbols ERROR_VARIABLE symbols)
     if(NOT symbols MATCHES "no symbols" AND symbols MATCHES "\\[ *[0-9]+\\]")

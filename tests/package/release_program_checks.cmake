@@ -10,6 +10,10 @@ set(QB_KNOWN_DLLS
     advapi32.dll comdlg32.dll gdi32.dll imm32.dll kernel32.dll msvcrt.dll ole32.dll
     oleaut32.dll shell32.dll shlwapi.dll user32.dll ws2_32.dll)
 
+# The most bytes each program may have: a stray <iostream> or <filesystem> grows a program
+# by far more than its ordinary changes do.
+set(QB_SIZE_CEILINGS "qbank.exe=409600" "qrestore.exe=327680" "thanks.exe=491520")
+
 # The DLLs a program imports and the functions it takes from each: `objdump -p` lists each
 # import as "DLL Name: X" followed by its member names.
 function(qb_imports objdump exe out_dlls out_kernel32)
@@ -65,5 +69,29 @@ function(qb_check_dll_search objdump exe name)
                  "${name} does not restrict its DLL search (no ${call} from kernel32)")
         endif()
     endforeach()
+    set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
+# What the program's own bytes must show (tests/package/check_program_file.py): a manifest
+# asking to run as the invoker and naming the supported systems and the project's version,
+# DependentLoadFlags that load imports from the system folder only, and, for a program of the
+# release, a size under its ceiling (or under `most`, when given).
+function(qb_check_program_file python exe name version most)
+    if(most STREQUAL "")
+        foreach(ceiling IN LISTS QB_SIZE_CEILINGS)
+            if(ceiling MATCHES "^${name}=([0-9]+)$")
+                set(most "${CMAKE_MATCH_1}")
+            endif()
+        endforeach()
+    endif()
+    execute_process(
+        COMMAND "${python}" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_program_file.py"
+                "${exe}" "${name}" "${version}" "${most}"
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+        string(STRIP "${output}" output)
+        string(REPLACE "\n" ";" lines "${output}")
+        list(APPEND failures ${lines})
+    endif()
     set(failures "${failures}" PARENT_SCOPE)
 endfunction()
