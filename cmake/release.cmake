@@ -29,15 +29,27 @@ set(zip "${OUTPUT_DIR}/${name}.zip")
 # The password of a signing key in the environment reaches every compiler and script of the
 # build; signing takes it from a file or standard input, after the build.
 if(DEFINED ENV{QB_SIGN_PASSWORD})
-    message(FATAL_ERROR "release: QB_SIGN_PASSWORD is set; a password in the environment "
+    message(FATAL_ERROR "release: QB_SIGN_PASSWORD is set, and a password in the environment "
                         "reaches every program of the build. Unset it, build, then sign with "
                         "tools/sign-release, which reads the password from a file or standard input")
 endif()
 
 # --- The commit --------------------------------------------------------------------------
 set(allow_uncommitted "$ENV{QB_RELEASE_ALLOW_UNCOMMITTED}")
-execute_process(COMMAND git -C "${SOURCE_DIR}" rev-parse --verify HEAD
-    RESULT_VARIABLE result OUTPUT_VARIABLE commit ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+# The sources must be a checkout of their own, not a folder inside another repository.
+execute_process(COMMAND git -C "${SOURCE_DIR}" rev-parse --show-toplevel
+    RESULT_VARIABLE result OUTPUT_VARIABLE top ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(result EQUAL 0)
+    file(REAL_PATH "${top}" top)
+    file(REAL_PATH "${SOURCE_DIR}" source)
+    if(NOT top STREQUAL source)
+        set(result 1)
+    endif()
+endif()
+if(result EQUAL 0)
+    execute_process(COMMAND git -C "${SOURCE_DIR}" rev-parse --verify HEAD
+        RESULT_VARIABLE result OUTPUT_VARIABLE commit ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
 if(result EQUAL 0)
     execute_process(COMMAND git -C "${SOURCE_DIR}" status --porcelain --untracked-files=normal
         RESULT_VARIABLE result OUTPUT_VARIABLE changes ERROR_VARIABLE changes)
@@ -46,7 +58,7 @@ if(result EQUAL 0)
     endif()
     if(NOT changes STREQUAL "")
         if(NOT allow_uncommitted)
-            message(FATAL_ERROR "release: the tree has uncommitted changes; commit them (a release "
+            message(FATAL_ERROR "release: the tree has uncommitted changes: commit them (a release "
                                 "is rebuilt from its commit) or set "
                                 "QB_RELEASE_ALLOW_UNCOMMITTED=1 for a test:\n${changes}")
         endif()
@@ -56,7 +68,7 @@ if(result EQUAL 0)
         OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE)
 else()
     if(NOT allow_uncommitted)
-        message(FATAL_ERROR "release: ${SOURCE_DIR} is not a git checkout; a release is made "
+        message(FATAL_ERROR "release: ${SOURCE_DIR} is not a git checkout, and a release is made "
                             "from a commit (QB_RELEASE_ALLOW_UNCOMMITTED=1 for a test)")
     endif()
     set(commit "none: not a git checkout, not rebuildable")
@@ -92,7 +104,7 @@ foreach(package IN LISTS packages)
     execute_process(COMMAND dpkg-query -W -f=\${Version} ${package}
         RESULT_VARIABLE result OUTPUT_VARIABLE package_version ERROR_QUIET)
     if(NOT result EQUAL 0 OR package_version STREQUAL "")
-        message(FATAL_ERROR "release: dpkg-query does not know ${package}; the release is built "
+        message(FATAL_ERROR "release: dpkg-query does not know ${package}, and the release is built "
                             "on Debian 12 with tools/setup's packages")
     endif()
     string(APPEND package_lines "  ${package} ${package_version}\n")

@@ -64,6 +64,8 @@ foreach(case IN LISTS cases)
                 -P "${SOURCE_DIR}/cmake/release.cmake"
         RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
     git(checkout -q -- README.txt)
+    # CMake wraps long messages.
+    string(REGEX REPLACE "[ \n]+" " " output "${output}")
     set(info "${output_dir}/quiz-bank-tools-9.8.7-win64/BUILD-INFO.txt")
     if(expected STREQUAL "refused")
         if(result EQUAL 0)

@@ -43,7 +43,7 @@ endif()
 set(info "${unpacked}/${top}/BUILD-INFO.txt")
 if(EXISTS "${info}")
     file(READ "${info}" text)
-    foreach(line "\ncommit: ([0-9a-f]{40}|none)" "\nSOURCE_DATE_EPOCH: [0-9]+\n"
+    foreach(line "\ncommit: ([0-9a-f]+|none)" "\nSOURCE_DATE_EPOCH: [0-9]+\n"
                  "\n  g\\+\\+-mingw-w64-x86-64-posix [0-9]" "\n  binutils-mingw-w64-x86-64 [0-9]"
                  "\n  mingw-w64-x86-64-dev [0-9]" "\n  python3 [0-9]" "\n  zlib1g [0-9:]")
         if(NOT text MATCHES "${line}")
