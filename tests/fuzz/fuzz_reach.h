@@ -9,7 +9,7 @@
 namespace fuzz {
 
 class Reach {
-public:
+  public:
     explicit Reach(const char* name) : name_(name) {}
     Reach(const Reach&) = delete;
     Reach& operator=(const Reach&) = delete;
@@ -17,7 +17,7 @@ public:
 
     void count() { ++count_; }
 
-private:
+  private:
     const char* name_;
     unsigned long long count_ = 0;
 };
