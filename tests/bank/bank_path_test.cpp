@@ -53,7 +53,8 @@ TEST(PathInFolder, FollowsEachPlatformsRules) {
 
 TEST(PathInFolder, AgreesWithTheStandardLibraryHere) {
     for (const JoinCase& join : kJoinCases) {
-        const std::u8string joined = (test::pathOf(join.folder) / test::pathOf(join.name)).u8string();
+        const std::u8string joined =
+            (test::pathOf(join.folder) / test::pathOf(join.name)).u8string();
         EXPECT_EQ(pathInFolder(join.folder, join.name), std::string(joined.begin(), joined.end()))
             << join.folder << " " << join.name;
     }
