@@ -2,27 +2,29 @@
 
 #include <string>
 
-#include "bank/leftover_files.h"
 #include "bank/level_file_name.h"
 #include "bank/level_file_reader.h"
-#include "bank/level_file_writer.h"
 #include "bank/prize_levels.h"
 #include "bank/question_slots.h"
 
 namespace bank {
-namespace {
 
-void restoreLevelFile(const std::string& name) {
+void restoreLevelFile(const std::string& path, LevelRestore& result) {
+    result = LevelRestore{};
     // What an earlier rewrite of this file left when its process ended goes first: it may
     // have to put the level file back.
-    recoverEndedRewrites(name);
+    result.cleanUp = recoverEndedRewrites(path);
     QuestionSlots slots;
-    readLevelFile(name, slots);
+    readLevelFile(path, slots);
     slots.setAllAvailable();
-    writeLevelFile(name, slots);
+    result.rewrite = writeLevelFile(path, slots);
 }
 
-}  // namespace
+LevelRestore restoreLevelFile(const std::string& path) {
+    LevelRestore result;
+    restoreLevelFile(path, result);
+    return result;
+}
 
 void RestoreLevel(std::string_view levelText) {
     RestoreLevel(levelText, {});
