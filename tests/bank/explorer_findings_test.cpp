@@ -1,0 +1,96 @@
+// What the crash explorer found a restore or an import doing to the backups of ended
+// rewrites, each in its smallest form on a real folder: a backup holds the only copy of a
+// set of questions, so a rewrite never deletes one and never puts one back over a file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "bank/bank_file_inspection.h"
+#include "bank/file_calls.h"
+#include "bank/in_out_error.h"
+#include "bank/leftover_files.h"
+#include "bank/level_file_writer.h"
+#include "bank/restore.h"
+#include "test_support.h"
+
+namespace bank {
+namespace {
+
+class BackupKeptTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // 111 and 333 have ended.
+        override_.calls().processRunning = [](std::uint32_t processId) {
+            return processId != 111 && processId != 333;
+        };
+        backup_ = test::bytesOf(test::statusOneRecords(2));
+    }
+    std::string file(const std::string& name) const { return folder_.file(name); }
+    bool listed(const std::string& name) const {
+        for (const LeftoverFile& leftover : inspectBankFile(file("dane500.dat")).leftovers) {
+            if (leftover.name == name) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    test::TempBankFolder folder_;
+    test::FileCallsOverride override_;
+    test::ByteVector backup_;
+};
+
+// A backup beside a level file, complete or 0 bytes: the restore works on the level file and
+// the backup stays, listed, for a person to compare.
+TEST_F(BackupKeptTest, BesideALevelFileItStaysAndIsListed) {
+    for (const test::ByteVector& level :
+         {test::bytesOf(test::statusOneRecords(1)), test::ByteVector{}}) {
+        test::writeBytes(file("dane500.dat"), level);
+        test::writeBytes(file("dane500.dat.~qr111b"), backup_);
+        RestoreLevel("500", folder_.path());
+        EXPECT_EQ(test::readBytes(file("dane500.dat.~qr111b")), backup_) << level.size();
+        EXPECT_TRUE(listed("dane500.dat.~qr111b")) << level.size();
+    }
+}
+
+// Two backups and no level file: one goes back, and the next restore keeps the other.
+TEST_F(BackupKeptTest, TheBackupThatDidNotGoBackSurvivesTheNextRestore) {
+    test::writeBytes(file("dane500.dat.~qr111b"), backup_);
+    test::writeBytes(file("dane500.dat.~qr333b"), {1, 2, 3});
+    RestoreLevel("500", folder_.path());
+    RestoreLevel("500", folder_.path());
+    EXPECT_EQ(folder_.entries().size(), 2u);
+}
+
+// Every name the replace makes for a backup (a further attempt, the put-back's own) is one.
+TEST_F(BackupKeptTest, EveryBackupNameTheReplaceMakesIsListedAndGoesBack) {
+    for (const std::string suffix : {"b1", "b15", "bb"}) {
+        const std::string name = "dane500.dat.~qr111" + suffix;
+        test::writeBytes(file(name), backup_);
+        EXPECT_TRUE(listed(name)) << name;
+        RestoreLevel("500", folder_.path());
+        EXPECT_EQ(folder_.entries(), std::set<std::string>{"dane500.dat"}) << name;
+        std::filesystem::remove(file("dane500.dat"));
+    }
+}
+
+// A level file that appears after the clean-up found the name free is not overwritten by the
+// put-back: another process's import finished in between.
+TEST_F(BackupKeptTest, ThePutBackNeverOverwritesALevelFileThatAppeared) {
+    test::writeBytes(file("dane500.dat.~qr111b"), backup_);
+    const test::ByteVector imported = test::bytesOf(test::statusOneRecords(4));
+    const FileCalls real = override_.original();
+    override_.calls().openReadOnly = [&](const std::string& name, FileHandle& handle) {
+        const int code = real.openReadOnly(name, handle);
+        if (code == io_code::kFileNotFound && name == file("dane500.dat")) {
+            test::writeBytes(file("dane500.dat"), imported);
+        }
+        return code;
+    };
+    recoverEndedRewrites(file("dane500.dat"));
+    EXPECT_EQ(test::readBytes(file("dane500.dat")), imported);
+    EXPECT_EQ(test::readBytes(file("dane500.dat.~qr111b")), backup_);
+}
+
+}  // namespace
+}  // namespace bank
