@@ -7,8 +7,4 @@ namespace bank {
 // every platform (see errno_codes_posix.cpp for the table).
 int ioCodeFromErrno(int errnoValue);
 
-// True for the errno of a folder flush that the file system does not support (EINVAL,
-// ENOTSUP): the rename is then as durable as that file system makes it, which is no failure.
-bool folderFlushUnsupported(int errnoValue);
-
 }  // namespace bank

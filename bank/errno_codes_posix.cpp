@@ -32,6 +32,12 @@ int ioCodeFromErrno(int errnoValue) {
             return 33;  // ERROR_LOCK_VIOLATION
         case EEXIST:
             return 80;  // ERROR_FILE_EXISTS
+        case ENOTSUP:
+#if EOPNOTSUPP != ENOTSUP
+        case EOPNOTSUPP:
+#endif
+        case ENOSYS:
+            return 50;  // ERROR_NOT_SUPPORTED
         case EINVAL:
             return 87;  // ERROR_INVALID_PARAMETER
         case ENOSPC:
@@ -51,10 +57,6 @@ int ioCodeFromErrno(int errnoValue) {
         default:
             return 31;  // ERROR_GEN_FAILURE: no closer Windows meaning
     }
-}
-
-bool folderFlushUnsupported(int errnoValue) {
-    return errnoValue == EINVAL || errnoValue == ENOTSUP || errnoValue == EOPNOTSUPP;
 }
 
 }  // namespace bank

@@ -21,13 +21,23 @@ using FileHandle = std::intptr_t;
 inline constexpr int kReplaceNotApplicable = -1;
 
 // Every call returns 0 on success or the error code the layer reports (see io_code). Names
-// are UTF-8. One call is one operating system request: nothing is buffered or retried.
+// are UTF-8. One call is one operating system request (or the few system calls that make up
+// one, named below): nothing is buffered or retried.
 struct FileCalls {
     // Opens an existing file with read and write access, shared for reading and writing.
     std::function<int(const std::string& name, FileHandle& handle)> openExisting;
-    // The same, creating the file or cutting an existing one to 0 bytes.
+    // The same, creating the file or cutting an existing one to 0 bytes. A new file gets the
+    // usual permissions (0666 less the umask on POSIX; the folder's inherited ACL on Windows).
     std::function<int(const std::string& name, FileHandle& handle)> createAlways;
-    // The same, failing with io_code::kFileExists when the name is taken.
+    // A writer's new temporary file: created with the usual permissions, failing with
+    // io_code::kFileExists when the name is taken, and held by this handle until it is closed,
+    // so that heldByWriter tells every other process, on this machine or another, that its
+    // writer lives. POSIX: open(O_CREAT|O_EXCL, 0666), then an open file description lock
+    // (F_OFD_SETLK, write, whole file); a file system without locks leaves the file unlocked,
+    // which heldByWriter then reports as held. Windows: CreateFileW(CREATE_NEW) shared for
+    // reading and writing but not deleting, so a delete fails while it lives, and an exclusive
+    // byte-range lock over the whole file (LockFileEx), which Wine's server also sets as a
+    // POSIX lock that native processes see.
     std::function<int(const std::string& name, FileHandle& handle)> createNew;
     // Opens an existing file for reading only, sharing everything (reading, writing, and on
     // Windows deleting, so a restore can still put a new file in its place): inspection works
@@ -35,23 +45,34 @@ struct FileCalls {
     // and opening never waits (a named pipe in a bank's place cannot stall it).
     std::function<int(const std::string& name, FileHandle& handle)> openReadOnly;
     std::function<int(FileHandle handle, std::uint64_t& size)> size;
+    // The time of the file's last write, in the platform's units (only compared with another
+    // file's): fstat's st_mtim in nanoseconds; GetFileTime's last write time.
+    std::function<int(FileHandle handle, std::uint64_t& time)> modified;
     std::function<int(FileHandle handle, void* buffer, std::size_t count, std::size_t& done)> read;
     std::function<int(FileHandle handle, const void* buffer, std::size_t count, std::size_t& done)>
         write;
     // Makes the file's content durable.
     std::function<int(FileHandle handle)> flush;
-    // The handle is gone afterwards, also when the call reports an error.
+    // The handle is gone afterwards, also when the call reports an error; a writer's lock
+    // (createNew) goes with it.
     std::function<int(FileHandle handle)> close;
     // Puts the closed file `replacement` in the place of `replaced`, keeping the replaced
-    // file's attributes and security (or under that name, when there is no such file yet).
-    // When it fails, both names hold what they held before,
+    // file's attributes and security (or under that name, when there is no such file yet; a
+    // file that appears there meanwhile is never overwritten: io_code::kFileExists or
+    // kAlreadyExists). When it fails, both names hold what they held before,
     // and kReplaceNotApplicable asks for a rewrite in place instead (a link, an owner or mode
     // the new file cannot take). Should the old file be moved away and neither file go back
     // under its name, it raises EInOutError naming the file that holds the old content.
     std::function<int(const std::string& replacement, const std::string& replaced)> replace;
-    // Makes a completed replace of `name` durable (the folder's entry on POSIX; nothing to do
-    // on Windows, whose replace is durable). A file system that cannot flush a folder is not
-    // a failure.
+    // Moves the file `from` to the name `to` only if that name is free, never overwriting:
+    // io_code::kFileExists (or kAlreadyExists) when it is taken. POSIX: renameat2 with
+    // RENAME_NOREPLACE, or link and unlink where the file system lacks it; Windows:
+    // MoveFileExW without MOVEFILE_REPLACE_EXISTING, written through.
+    std::function<int(const std::string& from, const std::string& to)> moveNoReplace;
+    // Flushes the folder that holds `name` (POSIX: open the folder, fsync, close; nothing to do
+    // on Windows, whose replace and moves are written through). It reports what the system
+    // says, io_code::kInvalidParameter or kNotSupported included: the writer decides which
+    // failures matter.
     std::function<int(const std::string& name)> syncFolder;
     std::function<int(const std::string& name)> remove;
     // The names of the entries of `folder` (empty: the working directory), "." and ".."
@@ -59,9 +80,14 @@ struct FileCalls {
     std::function<int(const std::string& folder, std::vector<std::string>& names)> listFolder;
     // Whether `name` is a folder (a link to one counts); false when it cannot be asked about.
     std::function<bool(const std::string& name)> isFolder;
-    // Whether the process with this id is still running. One that cannot be asked about is
-    // taken as running, so that nothing of a live process is ever taken for a leftover.
-    std::function<bool(std::uint32_t processId)> processRunning;
+    // Whether a live writer holds the file `name` (see createNew), asked without waiting:
+    // POSIX: open read-only, F_OFD_GETLK for a write lock over the whole file, close; Windows:
+    // open with delete access sharing everything (a sharing violation means held), then an
+    // exclusive LockFileEx that fails at once (a lock violation means held), unlocked again.
+    // A file that cannot be asked about (locks unsupported, access refused) counts as held, so
+    // that nothing of a live writer is ever taken for a leftover; a missing file is
+    // io_code::kFileNotFound.
+    std::function<int(const std::string& name, bool& held)> heldByWriter;
 };
 
 // The platform's real calls.
@@ -70,7 +96,8 @@ const FileCalls& platformFileCalls();
 // The calls the layer uses: the platform's, unless a test has replaced some of them.
 FileCalls& fileCalls();
 
-// The current process's id, which makes temporary file names unique between processes.
+// The current process's id, which makes temporary file names unique between the processes of
+// one machine (liveness is the lock's business, not the id's).
 std::uint32_t currentProcessId();
 
 }  // namespace bank

@@ -27,6 +27,8 @@ std::string inOutErrorMessage(int code) {
             return "Invalid numeric input";
         case io_code::kTooManyRecords:
             return "Too many records: more than " + std::to_string(QuestionSlots::kCapacity);
+        case io_code::kNoFreeName:
+            return "No free name for a temporary file beside the level file";
         default:
             return "I/O error " + std::to_string(code);
     }

@@ -17,15 +17,22 @@ inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
 inline constexpr int kInvalidHandle = 6;
 inline constexpr int kSharingViolation = 32;
+inline constexpr int kLockViolation = 33;
+inline constexpr int kNotSupported = 50;
 inline constexpr int kFileExists = 80;
+inline constexpr int kInvalidParameter = 87;
 inline constexpr int kReadBeyondEnd = 100;  // a read delivered less than a whole record
 inline constexpr int kDiskFull = 101;       // a write stored less than a whole record
 inline constexpr int kInvalidNumericInput = 106;
 inline constexpr int kInvalidName = 123;              // Windows' ERROR_INVALID_NAME
+inline constexpr int kAlreadyExists = 183;            // a move onto a name that is taken
+inline constexpr int kFileNameTooLong = 206;
 inline constexpr int kUnableToRemoveReplaced = 1175;  // a replace that left both files as they were
 // A file holding more records than QuestionSlots has slots. Bit 29 marks an
 // application-defined code, so no operating system code can ever be mistaken for it.
 inline constexpr int kTooManyRecords = 0x20000001;
+// Every name a rewrite may give its temporary file (or a replace its backup) is taken.
+inline constexpr int kNoFreeName = 0x20000002;
 }  // namespace io_code
 
 class EInOutError : public std::runtime_error {

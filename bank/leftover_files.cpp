@@ -107,8 +107,9 @@ void recoverEndedRewrites(const std::string& path) {
     const SplitPath parts = split(path);
     std::vector<LeftoverFile> ended;
     for (LeftoverFile& leftover : leftoversAmong(folderEntries(path), parts.name)) {
-        if (leftover.processId != currentProcessId() &&
-            !fileCalls().processRunning(leftover.processId)) {
+        bool held = true;
+        if (fileCalls().heldByWriter(pathInFolder(parts.folder, leftover.name), held) == 0 &&
+            !held) {
             ended.push_back(std::move(leftover));
         }
     }

@@ -18,16 +18,6 @@ std::size_t fileNameLength(std::string_view utf8Name) {
     return units;
 }
 
-std::string pathInFolder(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    // Both platforms take "/" between a folder and a name; Windows takes "\\" as well.
-    if (!path.empty() && path.back() != '/' && path.back() != '\\') {
-        path.push_back('/');
-    }
-    path.append(name);
-    return path;
-}
-
 std::string levelFileName(std::string_view levelText) {
     if (levelText.find_first_of(std::string_view("\\/:\0", 4)) != std::string_view::npos) {
         throw EInOutError(io_code::kInvalidName);

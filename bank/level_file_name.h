@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "bank/bank_path.h"
+
 namespace bank {
 
 // Longest name, in characters (UTF-16 code units, as Windows counts them), that is used.
@@ -18,10 +20,6 @@ inline constexpr std::size_t kMaxFileNameLength = 259;
 // name early. A name longer than kMaxFileNameLength is refused the same way instead of being
 // cut, since a cut name would lose its ".dat" and name another file.
 std::string levelFileName(std::string_view levelText);
-
-// `name` in `folder` (both UTF-8). An empty folder is the working directory: the name is
-// then returned as it is, and the system resolves it there when it is opened.
-std::string pathInFolder(std::string_view folder, std::string_view name);
 
 // The length of a UTF-8 name in UTF-16 code units; a byte that starts no valid sequence
 // counts as one.

@@ -35,7 +35,9 @@ bool replaceThroughTemporaryFile(const std::string& name, const ContentWriter& w
         temporary.release();
         // The new content is in place now: whatever fails from here on is reported for the
         // level, and never starts a second rewrite.
-        if (const int syncCode = fileCalls().syncFolder(name); syncCode != 0) {
+        if (const int syncCode = fileCalls().syncFolder(name);
+            syncCode != 0 && syncCode != io_code::kInvalidParameter &&
+            syncCode != io_code::kNotSupported) {
             throw EInOutError(syncCode);
         }
         return true;

@@ -1,13 +1,13 @@
 // POSIX: the record file layer's calls on file descriptors; names are used as the bytes they are.
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 
+#include "bank/bank_path.h"
 #include "bank/errno_codes.h"
 #include "bank/file_calls.h"
 
@@ -48,14 +48,6 @@ class ScopedDescriptor {
     int fd_;
 };
 
-std::string folderOf(const std::string& name) {
-    const std::size_t slash = name.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : name.substr(0, slash);
-}
-
 // Gives the new file the old one's owner and permission bits, as a file rewritten in place
 // keeps them. A file that is not one plain regular file (a symbolic link, or one with further
 // hard links) is not replaced at all: replacing it would cut the link.
@@ -92,17 +84,66 @@ int replaceFile(const std::string& replacement, const std::string& replaced) {
     return 0;
 }
 
+int moveNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        return lastError();
+    }
+    // A file system without RENAME_NOREPLACE: a link fails on a taken name just the same.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        return lastError();
+    }
+    return ::unlink(from.c_str()) == 0 ? 0 : lastError();
+}
+
+// A write lock over the whole file, owned by the open file description.
+struct flock wholeFileLock() {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+    return lock;
+}
+
+int createLocked(const std::string& name, FileHandle& handle) {
+    const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) {
+        return lastError();
+    }
+    struct flock lock = wholeFileLock();
+    // Without locks on this file system the file stays unlocked; heldByWriter then cannot
+    // tell and takes it as held.
+    (void)::fcntl(fd, F_OFD_SETLK, &lock);
+    handle = fd;
+    return 0;
+}
+
+int heldByWriter(const std::string& name, bool& held) {
+    held = true;
+    const ScopedDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.get() < 0) {
+        return errno == ENOENT ? lastError() : 0;
+    }
+    struct flock lock = wholeFileLock();
+    if (::fcntl(file.get(), F_OFD_GETLK, &lock) != 0) {
+        return 0;  // cannot be asked: held
+    }
+    held = lock.l_type != F_UNLCK;
+    return 0;
+}
+
 // A rename is durable only once the folder itself is.
 int syncFolder(const std::string& name) {
-    const ScopedDescriptor folder(
-        ::open(folderOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0) {
+    const std::string folder = folderOfPath(name);
+    const ScopedDescriptor entries(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (entries.get() < 0) {
         return lastError();
     }
-    if (::fsync(folder.get()) != 0 && !folderFlushUnsupported(errno)) {
-        return lastError();
-    }
-    return 0;
+    return ::fsync(entries.get()) == 0 ? 0 : lastError();
 }
 
 int listFolder(const std::string& folder, std::vector<std::string>& names) {
@@ -128,15 +169,6 @@ bool isFolder(const std::string& name) {
     return ::stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-bool processRunning(std::uint32_t processId) {
-    // 0 and ids beyond pid_t would name process groups to kill(): never ours.
-    if (processId == 0 || processId > static_cast<std::uint32_t>(INT_MAX)) {
-        return true;
-    }
-    // Signal 0 only asks; EPERM means it exists but belongs to someone else.
-    return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno != ESRCH;
-}
-
 FileCalls makePlatformCalls() {
     FileCalls calls;
     calls.openExisting = [](const std::string& name, FileHandle& handle) {
@@ -145,15 +177,7 @@ FileCalls makePlatformCalls() {
     calls.createAlways = [](const std::string& name, FileHandle& handle) {
         return openFile(name, O_CREAT | O_TRUNC, handle);
     };
-    calls.createNew = [](const std::string& name, FileHandle& handle) {
-        // Private until it takes the old file's mode.
-        const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0600);
-        if (fd < 0) {
-            return lastError();
-        }
-        handle = fd;
-        return 0;
-    };
+    calls.createNew = createLocked;
     calls.openReadOnly = [](const std::string& name, FileHandle& handle) {
         const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) {
@@ -174,6 +198,15 @@ FileCalls makePlatformCalls() {
             return lastError();
         }
         size = static_cast<std::uint64_t>(status.st_size);
+        return 0;
+    };
+    calls.modified = [](FileHandle handle, std::uint64_t& time) {
+        struct stat status {};
+        if (::fstat(descriptor(handle), &status) != 0) {
+            return lastError();
+        }
+        time = static_cast<std::uint64_t>(status.st_mtim.tv_sec) * 1000000000u +
+               static_cast<std::uint64_t>(status.st_mtim.tv_nsec);
         return 0;
     };
     calls.read = [](FileHandle handle, void* buffer, std::size_t count, std::size_t& done) {
@@ -206,7 +239,8 @@ FileCalls makePlatformCalls() {
     };
     calls.listFolder = listFolder;
     calls.isFolder = isFolder;
-    calls.processRunning = processRunning;
+    calls.moveNoReplace = moveNoReplace;
+    calls.heldByWriter = heldByWriter;
     return calls;
 }
 
@@ -219,6 +253,15 @@ const FileCalls& platformFileCalls() {
 
 std::uint32_t currentProcessId() {
     return static_cast<std::uint32_t>(::getpid());
+}
+
+// This platform's path rule (bank_path.h).
+std::string pathInFolder(std::string_view folder, std::string_view name) {
+    return joinPosixPath(folder, name);
+}
+
+FolderAndName splitPath(std::string_view path) {
+    return splitPosixPath(path);
 }
 
 }  // namespace bank

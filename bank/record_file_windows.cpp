@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "bank/bank_path.h"
 #include "bank/file_calls.h"
 #include "bank/in_out_error.h"
 #include "bank/replace_recovery.h"
@@ -90,7 +91,49 @@ bool linkedOrReparsePoint(const std::wstring& path) {
                      (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
 }
 
-int moveWithin(const std::string& from, const std::string& to) {
+// Locks every byte a file can have, exclusively; fails at once when another holds any.
+bool lockWholeFile(HANDLE file) {
+    OVERLAPPED from{};
+    return ::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                        MAXDWORD, &from) != 0;
+}
+
+int createLocked(const std::string& name, FileHandle& handle) {
+    // Not shared for deleting: nobody can remove the file while this handle lives.
+    if (const int code = openFile(name, kReadWrite, kShareReadWrite, CREATE_NEW, handle);
+        code != 0) {
+        return code;
+    }
+    // The byte-range lock is what a process outside this system's reach sees: Wine's server
+    // sets it as a POSIX lock on the file. A file system without locks leaves it unlocked.
+    lockWholeFile(nativeHandle(handle));
+    return 0;
+}
+
+int heldByWriter(const std::string& name, bool& held) {
+    held = true;
+    const std::optional<std::wstring> wide = win32::toWideExact(name);
+    if (!wide) {
+        return io_code::kInvalidName;
+    }
+    const HANDLE file = ::CreateFileW(wide->c_str(), kReadWrite | DELETE,
+                                      kShareReadWrite | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const int code = lastError();
+        // A sharing violation is a writer's handle; any other refusal cannot tell: held.
+        return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? code : 0;
+    }
+    if (lockWholeFile(file)) {
+        OVERLAPPED from{};
+        ::UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &from);
+        held = false;
+    }
+    ::CloseHandle(file);
+    return 0;
+}
+
+int moveNoReplace(const std::string& from, const std::string& to) {
     const std::optional<std::wstring> wideFrom = win32::toWideExact(from);
     const std::optional<std::wstring> wideTo = win32::toWideExact(to);
     if (!wideFrom || !wideTo) {
@@ -118,8 +161,11 @@ int replaceFile(const std::string& replacement, const std::string& replaced) {
     if (!toFullPath(replacement, replacementPath) || !toFullPath(replaced, replacedPath)) {
         return io_code::kInvalidName;
     }
-    if (linkedOrReparsePoint(replacedPath) || !freeBackupPath(replacement, backupPath)) {
+    if (linkedOrReparsePoint(replacedPath)) {
         return kReplaceNotApplicable;
+    }
+    if (!freeBackupPath(replacement, backupPath)) {
+        return io_code::kNoFreeName;
     }
     if (::ReplaceFileW(replacedPath.c_str(), replacementPath.c_str(), backupPath.c_str(), 0,
                        nullptr, nullptr)) {
@@ -142,7 +188,7 @@ int replaceFile(const std::string& replacement, const std::string& replaced) {
         // The old file is under the backup name and the new one could not take its place.
         return recoverHalfDoneReplace(code, win32::toUtf8(replacementPath),
                                       win32::toUtf8(replacedPath), win32::toUtf8(backupPath),
-                                      moveWithin, removeFile);
+                                      moveNoReplace, removeFile);
     }
     // ERROR_UNABLE_TO_REMOVE_REPLACED, ERROR_UNABLE_TO_MOVE_REPLACEMENT (with a backup name)
     // and every other failure leave both files under their own names.
@@ -150,12 +196,13 @@ int replaceFile(const std::string& replacement, const std::string& replaced) {
 }
 
 int listFolder(const std::string& folder, std::vector<std::string>& names) {
-    const std::optional<std::wstring> wide = win32::toWideExact(folder.empty() ? "." : folder);
-    if (!wide) {
+    const std::optional<std::wstring> pattern =
+        win32::toWideExact(joinWindowsPath(folder.empty() ? "." : folder, "*"));
+    if (!pattern) {
         return io_code::kInvalidName;
     }
     WIN32_FIND_DATAW entry{};
-    const HANDLE search = ::FindFirstFileExW((*wide + L"\\*").c_str(), FindExInfoBasic, &entry,
+    const HANDLE search = ::FindFirstFileExW(pattern->c_str(), FindExInfoBasic, &entry,
                                              FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) {
         return lastError();
@@ -184,18 +231,6 @@ bool isFolder(const std::string& name) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool processRunning(std::uint32_t processId) {
-    const HANDLE process =
-        ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, processId);
-    if (process == nullptr) {
-        // No such process; any other refusal (access) means one exists.
-        return ::GetLastError() != ERROR_INVALID_PARAMETER;
-    }
-    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    ::CloseHandle(process);
-    return running;
-}
-
 FileCalls makePlatformCalls() {
     FileCalls calls;
     calls.openExisting = [](const std::string& name, FileHandle& handle) {
@@ -204,9 +239,7 @@ FileCalls makePlatformCalls() {
     calls.createAlways = [](const std::string& name, FileHandle& handle) {
         return openFile(name, kReadWrite, kShareReadWrite, CREATE_ALWAYS, handle);
     };
-    calls.createNew = [](const std::string& name, FileHandle& handle) {
-        return openFile(name, kReadWrite, kShareReadWrite, CREATE_NEW, handle);
-    };
+    calls.createNew = createLocked;
     calls.openReadOnly = [](const std::string& name, FileHandle& handle) {
         // Sharing deletion as well lets a restore put a rewritten file in place meanwhile.
         return openFile(name, GENERIC_READ, kShareReadWrite | FILE_SHARE_DELETE, OPEN_EXISTING,
@@ -218,6 +251,14 @@ FileCalls makePlatformCalls() {
             return lastError();
         }
         size = static_cast<std::uint64_t>(bytes.QuadPart);
+        return 0;
+    };
+    calls.modified = [](FileHandle handle, std::uint64_t& time) {
+        FILETIME written{};
+        if (!::GetFileTime(nativeHandle(handle), nullptr, nullptr, &written)) {
+            return lastError();
+        }
+        time = (static_cast<std::uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
         return 0;
     };
     calls.read = [](FileHandle handle, void* buffer, std::size_t count, std::size_t& done) {
@@ -245,7 +286,8 @@ FileCalls makePlatformCalls() {
     calls.replace = replaceFile;
     calls.listFolder = listFolder;
     calls.isFolder = isFolder;
-    calls.processRunning = processRunning;
+    calls.moveNoReplace = moveNoReplace;
+    calls.heldByWriter = heldByWriter;
     // ReplaceFileW and MoveFileExW with MOVEFILE_WRITE_THROUGH leave nothing to flush.
     calls.syncFolder = [](const std::string&) { return 0; };
     calls.remove = removeFile;
@@ -261,6 +303,15 @@ const FileCalls& platformFileCalls() {
 
 std::uint32_t currentProcessId() {
     return static_cast<std::uint32_t>(::GetCurrentProcessId());
+}
+
+// This platform's path rule (bank_path.h).
+std::string pathInFolder(std::string_view folder, std::string_view name) {
+    return joinWindowsPath(folder, name);
+}
+
+FolderAndName splitPath(std::string_view path) {
+    return splitWindowsPath(path);
 }
 
 }  // namespace bank

@@ -1,7 +1,6 @@
 #include "qbank/bank_file_target.h"
 
 #include "bank/level_file_name.h"
-#include "qbank/path_join.h"
 
 namespace qbank {
 
@@ -14,7 +13,7 @@ BankFileTarget levelTarget(std::string_view level, std::string_view folder) {
     target.byLevel = true;
     target.level = std::string(level);
     target.name = bank::levelFileName(level);
-    target.path = joinPath(folder, target.name);
+    target.path = bank::pathInFolder(folder, target.name);
     return target;
 }
 
@@ -24,7 +23,7 @@ BankFileTarget levelOrFileTarget(std::string_view argument, std::string_view fol
     }
     BankFileTarget target;
     target.name = std::string(argument);
-    target.path = joinPath(folder, argument);
+    target.path = bank::pathInFolder(folder, argument);
     return target;
 }
 

@@ -58,7 +58,10 @@ class LeftoverTest : public ::testing::Test {
         records_ = test::statusOneRecords(3);
         test::writeBytes(folder_.file("dane500.dat"), test::bytesOf(records_));
         // 111 has ended, 222 still runs.
-        override_.calls().processRunning = [](std::uint32_t processId) { return processId == 222; };
+        override_.calls().heldByWriter = [](const std::string& name, bool& held) {
+            held = name.find("~qr222") != std::string::npos;
+            return 0;
+        };
     }
     void plant(const std::string& name) { test::writeBytes(folder_.file(name), {1, 2, 3}); }
 
@@ -147,10 +150,20 @@ TEST_F(LeftoverTest, InspectionListsThemAsDamageAlsoBesideAMissingFile) {
     EXPECT_FALSE(inspectBankFile(folder_.file("dane400.dat")).damaged());
 }
 
-TEST(ProcessRunning, IsTrueForThisProcessAndFalseForOneThatHasEnded) {
+// A writer's temporary file is held while its handle is open, whoever asks, and free after.
+TEST(HeldByWriter, IsTrueWhileTheWritersHandleIsOpenOnly) {
+    test::TempBankFolder folder;
     const FileCalls& calls = platformFileCalls();
-    EXPECT_TRUE(calls.processRunning(currentProcessId()));
-    EXPECT_FALSE(calls.processRunning(test::endedProcessId()));
+    const std::string name = folder.file("dane500.dat.~qr1");
+    FileHandle handle{};
+    ASSERT_EQ(calls.createNew(name, handle), 0);
+    bool held = false;
+    EXPECT_EQ(calls.heldByWriter(name, held), 0);
+    EXPECT_TRUE(held);
+    ASSERT_EQ(calls.close(handle), 0);
+    EXPECT_EQ(calls.heldByWriter(name, held), 0);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(calls.heldByWriter(folder.file("dane500.dat.~qr2"), held), io_code::kFileNotFound);
 }
 
 }  // namespace

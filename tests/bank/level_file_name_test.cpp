@@ -76,23 +76,5 @@ TEST(LevelFileName, CountsCharactersNotBytesAgainstTheLimit) {
     EXPECT_THROW(levelFileName(emoji + "\xF0\x9F\x98\x80"), EInOutError);
 }
 
-TEST(PathInFolder, JoinsTheFolderAndTheNameOnceAndLeavesANameAloneWithoutAFolder) {
-    const struct {
-        std::string folder;
-        std::string path;
-    } table[] = {
-        {"", "dane100.dat"},  // the working directory: the name alone
-        {"bank", "bank/dane100.dat"},
-        {"/srv/quiz/", "/srv/quiz/dane100.dat"},
-        {"C:\\Quiz\\", "C:\\Quiz\\dane100.dat"},
-        {"C:\\Quiz", "C:\\Quiz/dane100.dat"},
-        {"bank \xC5\xBC\xC3\xB3\xC5\x82\xC4\x87",
-         "bank \xC5\xBC\xC3\xB3\xC5\x82\xC4\x87/dane100.dat"},
-    };
-    for (const auto& row : table) {
-        EXPECT_EQ(pathInFolder(row.folder, "dane100.dat"), row.path) << row.folder;
-    }
-}
-
 }  // namespace
 }  // namespace bank

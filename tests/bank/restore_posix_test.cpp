@@ -42,16 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ErrnoMapping,
                                            ErrnoCase{EBUSY, 32}, ErrnoCase{ETXTBSY, 32},
                                            ErrnoCase{EEXIST, 80}, ErrnoCase{EINVAL, 87},
                                            ErrnoCase{ENOSPC, 112}, ErrnoCase{ENAMETOOLONG, 206},
-                                           ErrnoCase{EIO, 1117}, ErrnoCase{ENOTSUP, 31}));
-
-TEST(FolderFlushUnsupported, IsOnlyTheFileSystemSayingItCannot) {
-    EXPECT_TRUE(folderFlushUnsupported(EINVAL));
-    EXPECT_TRUE(folderFlushUnsupported(ENOTSUP));
-    EXPECT_TRUE(folderFlushUnsupported(EOPNOTSUPP));
-    for (const int other : {EIO, EACCES, EBADF, ENOSPC, EROFS, 0}) {
-        EXPECT_FALSE(folderFlushUnsupported(other)) << other;
-    }
-}
+                                           ErrnoCase{EIO, 1117}, ErrnoCase{ENOTSUP, 50}));
 
 class RestorePosixTest : public ::testing::Test {
   protected:

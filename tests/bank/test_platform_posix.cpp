@@ -12,17 +12,4 @@ bool processIgnoresFilePermissions() {
     return ::geteuid() == 0;
 }
 
-std::uint32_t endedProcessId() {
-    const pid_t child = ::fork();
-    if (child < 0) {
-        throw std::runtime_error("cannot start a child process");
-    }
-    if (child == 0) {
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return static_cast<std::uint32_t>(child);
-}
-
 }  // namespace bank::test

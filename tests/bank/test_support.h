@@ -97,7 +97,4 @@ void makeReadOnly(const std::filesystem::path& file);
 // read-only file cannot be tested; such a test must fail, never pass or skip quietly.
 bool processIgnoresFilePermissions();
 
-// The id of a child process that this process started and that has ended.
-std::uint32_t endedProcessId();
-
 }  // namespace bank::test

@@ -61,7 +61,10 @@ bank::FileCalls memoryCalls() {
         names = {"dane500.dat", "dane500.dat.~qr1", "dane500.dat.~qrx", "dane5000.dat.~qr2"};
         return 0;
     };
-    calls.processRunning = [](std::uint32_t) { return true; };
+    calls.heldByWriter = [](const std::string&, bool& held) {
+        held = true;
+        return 0;
+    };
     return calls;
 }
 

@@ -1,6 +1,6 @@
-#include "qbank/path_join.h"
+#include "bank/bank_path.h"
 
-namespace qbank {
+namespace bank {
 namespace {
 
 bool windowsSeparator(char c) {
@@ -59,12 +59,22 @@ std::string joinWindowsPath(std::string_view folder, std::string_view name) {
     return path;
 }
 
-std::string joinPath(std::string_view folder, std::string_view name) {
-#ifdef _WIN32
-    return joinWindowsPath(folder, name);
-#else
-    return joinPosixPath(folder, name);
-#endif
+FolderAndName splitPosixPath(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) {
+        return {"", std::string(path)};
+    }
+    return {std::string(path.substr(0, slash + 1)), std::string(path.substr(slash + 1))};
 }
 
-}  // namespace qbank
+FolderAndName splitWindowsPath(std::string_view path) {
+    const std::size_t root = windowsRootName(path).size();
+    const std::size_t separator = path.find_last_of("/\\");
+    std::size_t cut = root;
+    if (separator != std::string_view::npos && separator + 1 > cut) {
+        cut = separator + 1;
+    }
+    return {std::string(path.substr(0, cut)), std::string(path.substr(cut))};
+}
+
+}  // namespace bank
