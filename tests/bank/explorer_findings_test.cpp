@@ -18,13 +18,8 @@ namespace {
 
 class BackupKeptTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        // 111 and 333 have ended.
-        override_.calls().processRunning = [](std::uint32_t processId) {
-            return processId != 111 && processId != 333;
-        };
-        backup_ = test::bytesOf(test::statusOneRecords(2));
-    }
+    // Files planted here are held by no writer: their processes (111, 333) have ended.
+    void SetUp() override { backup_ = test::bytesOf(test::statusOneRecords(2)); }
     std::string file(const std::string& name) const { return folder_.file(name); }
     bool listed(const std::string& name) const {
         for (const LeftoverFile& leftover : inspectBankFile(file("dane500.dat")).leftovers) {
@@ -90,6 +85,22 @@ TEST_F(BackupKeptTest, ThePutBackNeverOverwritesALevelFileThatAppeared) {
     recoverEndedRewrites(file("dane500.dat"));
     EXPECT_EQ(test::readBytes(file("dane500.dat")), imported);
     EXPECT_EQ(test::readBytes(file("dane500.dat.~qr111b")), backup_);
+}
+
+// A live writer holds its temporary file until the replace has taken it: another process's
+// clean-up in between must take it for a live writer's, and the restore succeeds.
+TEST(LiveWriter, KeepsItsTemporaryFileUntilTheReplaceHasTakenIt) {
+    test::TempBankFolder folder;
+    const auto records = test::statusOneRecords(2);
+    test::writeBytes(folder.file("dane500.dat"), test::bytesOf(records));
+    test::FileCallsOverride override;
+    const FileCalls real = override.original();
+    override.calls().replace = [&](const std::string& from, const std::string& to) {
+        recoverEndedRewrites(to);  // another process's restore starts right now
+        return real.replace(from, to);
+    };
+    EXPECT_EQ(test::restoreCode("500", folder.path()), 0);
+    EXPECT_EQ(test::readBytes(folder.file("dane500.dat")), test::restoredBytes(records));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "bank/in_out_error.h"
+
 namespace bank::explorer {
 namespace {
 
@@ -90,10 +92,19 @@ Exploration exploreInterleavings(const PairScenario& scenario, ReplaceMode mode)
             }
             ++result.interleavings;
             const FolderImage end = files.image();
-            for (const std::string& violation :
-                 violationsOf(scenario.start, end, scenario.levels(outcome),
-                              outcome.first.message + "\n" + outcome.second.message,
-                              scenario.labels)) {
+            std::vector<std::string> violations =
+                violationsOf(scenario.start, end, scenario.levels(outcome),
+                             outcome.first.message + "\n" + outcome.second.message,
+                             scenario.labels);
+            for (const LevelExpectation& level : scenario.levels(outcome)) {
+                const bool there = scenario.start.contains(level.name) && end.contains(level.name);
+                if (there && (outcome.first.code == io_code::kFileNotFound ||
+                              outcome.second.code == io_code::kFileNotFound)) {
+                    violations.push_back("a process was told \"File not found\" of " +
+                                         level.name + ", which was there all along");
+                }
+            }
+            for (const std::string& violation : violations) {
                 result.violations.push_back(
                     scenario.title + " (" + modeName(mode) + "): first writer " +
                     std::to_string(i) + " steps, second " + std::to_string(j) +

@@ -54,6 +54,44 @@ TEST_F(CrashExplorer, CleanUpOfEveryBackupNameTheReplaceMakes) {
     }
 }
 
+TEST_F(CrashExplorerPairs, RestoreAndImport) {
+    const std::vector<Bytes> allowed{bank_.old, bank_.restored, bank_.imported};
+    exploreInterleavingsInEveryMode(
+        {"restore and import of level 500", bank_.folder(), restore(70001), import(70002),
+         [&](const PairOutcome&) {
+             return std::vector<LevelExpectation>{{"dane500.dat", allowed, false, {}}};
+         },
+         bank_.labels});
+}
+
+TEST_F(CrashExplorerPairs, TwoRestores) {
+    const std::vector<Bytes> allowed{bank_.old, bank_.restored};
+    exploreInterleavingsInEveryMode(
+        {"two restores of level 500", bank_.folder(), restore(70001), restore(70002),
+         [&](const PairOutcome&) {
+             return std::vector<LevelExpectation>{{"dane500.dat", allowed, false, {}}};
+         },
+         bank_.labels});
+}
+
+TEST_F(CrashExplorerPairs, ImportAndTheCleanUpOfAnotherProcess) {
+    FolderImage start = bank_.folder();
+    start[leftover(kEndedProcess)] =
+        Bytes(bank_.imported.begin(), bank_.imported.begin() + QuestionRecord::kSize);
+    exploreInterleavingsInEveryMode(
+        {"import and another process's clean-up of level 500", start, import(70001),
+         cleanUp(70002),
+         [&](const PairOutcome& outcome) {
+             // A clean-up writes no questions: the import's are there once it succeeded.
+             std::vector<Bytes> allowed{bank_.imported};
+             if (outcome.first.code != 0) {
+                 allowed.push_back(bank_.old);
+             }
+             return std::vector<LevelExpectation>{{"dane500.dat", allowed, false, {}}};
+         },
+         bank_.labels});
+}
+
 TEST_F(CrashExplorerPairs, ImportAndTheCleanUpOfABackupWithoutTheLevelFile) {
     FolderImage start = bank_.folder(false);
     start[leftover(kEndedProcess, "b")] = bank_.old;

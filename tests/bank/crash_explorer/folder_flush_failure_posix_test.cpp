@@ -51,7 +51,9 @@ class RealFolderFlush : public ::testing::TestWithParam<int> {
 TEST_P(RealFolderFlush, FailingIsTheLevelsErrorUnlessUnsupported) {
     const auto records = test::statusOneRecords(2);
     test::writeBytes(folder_.file("dane500.dat"), test::bytesOf(records));
-    const int expected = folderFlushUnsupported(GetParam()) ? 0 : ioCodeFromErrno(GetParam());
+    // A file system that cannot flush a folder makes the rename as durable as it can.
+    const bool unsupported = GetParam() == EINVAL || GetParam() == ENOTSUP;
+    const int expected = unsupported ? 0 : ioCodeFromErrno(GetParam());
     EXPECT_EQ(test::restoreCode("500", folder_.path()), expected);
     EXPECT_EQ(test::codeOf([&] { writeLevelRecords("dane200.dat", records, folder_.path()); }),
               expected);

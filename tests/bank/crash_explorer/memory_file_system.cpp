@@ -1,6 +1,7 @@
 #include "memory_file_system.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 #include "bank/in_out_error.h"
@@ -11,9 +12,8 @@ namespace {
 
 // What every call answers once the process has crashed: nothing it asks for happens.
 constexpr int kCrashedCode = 1117;
-// Windows' codes for a move onto a taken name and for a replace that moved the old file
-// away but could not move the new one into place.
-constexpr int kAlreadyExists = 183;
+// Windows' code for a replace that moved the old file away but could not move the new one
+// into place.
 constexpr int kUnableToMoveReplacement2 = 1177;
 // More unknowns than this in one crash would make the states too many to try.
 constexpr std::size_t kMaxUnknowns = 20;
@@ -45,6 +45,18 @@ std::optional<std::uint32_t> threadProcessId() {
     return threadProcess;
 }
 
+std::string asStored(const std::string& text) {
+    if (!threadProcess) {
+        return text;
+    }
+    std::string result = text;
+    for (std::string swapped = swapProcessId(result, currentProcessId(), *threadProcess);
+         swapped != result; swapped = swapProcessId(result, currentProcessId(), *threadProcess)) {
+        result = swapped;
+    }
+    return result;
+}
+
 ProcessScope::ProcessScope(std::uint32_t processId) : saved_(threadProcess) {
     if (processId == currentProcessId()) {
         throw std::logic_error("a test process id must differ from the real one");
@@ -62,14 +74,6 @@ MemoryFileSystem::MemoryFileSystem(const FolderImage& start, ReplaceMode mode) :
         entries_[name] = inodes_.size() - 1;
     }
     durableEntries_ = entries_;
-}
-
-void MemoryFileSystem::setRunning(std::uint32_t processId, bool running) {
-    if (running) {
-        running_.insert(processId);
-    } else {
-        running_.erase(processId);
-    }
 }
 
 bool MemoryFileSystem::enter() {
@@ -135,17 +139,25 @@ int MemoryFileSystem::open(const std::string& path, bool create, bool exclusive,
         if (!create) {
             return io_code::kFileNotFound;
         }
-        inodes_.push_back({});
+        inodes_.push_back({{}, {}, steps_});
         change({EntryChange::kCreate, name, {}, inodes_.size() - 1});
         entry = entries_.find(name);
     } else if (exclusive) {
         return io_code::kFileExists;
     } else if (truncate) {
         inodes_[entry->second].data.clear();
+        inodes_[entry->second].written = steps_;
     }
     handle = nextHandle_++;
-    open_[handle] = {entry->second, 0, writable};
+    // Only a writer's new temporary file is created exclusively: it carries the lock.
+    open_[handle] = {entry->second, 0, writable, exclusive};
     return 0;
+}
+
+bool MemoryFileSystem::held(std::size_t inode) const {
+    return std::any_of(open_.begin(), open_.end(), [inode](const auto& file) {
+        return file.second.inode == inode && file.second.writersLock;
+    });
 }
 
 int MemoryFileSystem::replacePosix(const std::string& from, const std::string& to) {
@@ -156,16 +168,24 @@ int MemoryFileSystem::replacePosix(const std::string& from, const std::string& t
     return 0;
 }
 
-// MoveFileExW with MOVEFILE_WRITE_THROUGH and without MOVEFILE_REPLACE_EXISTING.
+// A move that never overwrites: renameat2(RENAME_NOREPLACE), durable at the folder's flush;
+// MoveFileExW written through, refused for a file held without delete sharing.
 int MemoryFileSystem::moveNoReplace(const std::string& from, const std::string& to) {
-    if (!entries_.contains(from)) {
+    const auto source = entries_.find(from);
+    if (source == entries_.end()) {
         return io_code::kFileNotFound;
     }
     if (entries_.contains(to)) {
-        return kAlreadyExists;
+        return mode_ == ReplaceMode::kWindowsTwoMoves ? io_code::kAlreadyExists
+                                                      : io_code::kFileExists;
+    }
+    if (mode_ == ReplaceMode::kWindowsTwoMoves && held(source->second)) {
+        return io_code::kSharingViolation;
     }
     change({EntryChange::kRename, from, to, 0});
-    makeEntriesDurable();
+    if (mode_ == ReplaceMode::kWindowsTwoMoves) {
+        makeEntriesDurable();
+    }
     return 0;
 }
 
@@ -185,8 +205,12 @@ int MemoryFileSystem::replaceWindows(const std::string& from, const std::string&
     };
     const auto remove = [&](const std::string& name) {
         return step("delete " + stored(name), [&] {
-            if (!entries_.contains(stored(name))) {
+            const auto entry = entries_.find(stored(name));
+            if (entry == entries_.end()) {
                 return io_code::kFileNotFound;
+            }
+            if (held(entry->second)) {
+                return io_code::kSharingViolation;
             }
             change({EntryChange::kRemove, stored(name), {}, 0});
             return 0;
@@ -320,6 +344,16 @@ FileCalls MemoryFileSystem::calls() {
             return 0;
         });
     };
+    calls.modified = [this, step](FileHandle handle, std::uint64_t& time) {
+        return step("modified", [&] {
+            const auto file = open_.find(handle);
+            if (file == open_.end()) {
+                return io_code::kInvalidHandle;
+            }
+            time = inodes_[file->second.inode].written;
+            return 0;
+        });
+    };
     calls.read = [this, step](FileHandle handle, void* buffer, std::size_t count,
                               std::size_t& done) {
         return step("read", [&] {
@@ -352,6 +386,7 @@ FileCalls MemoryFileSystem::calls() {
             const auto* bytes = static_cast<const std::uint8_t*>(buffer);
             std::copy(bytes, bytes + count, data.begin() + static_cast<std::ptrdiff_t>(at));
             file->second.position = at + count;
+            inodes_[file->second.inode].written = steps_;
             done = count;
             return 0;
         });
@@ -377,6 +412,10 @@ FileCalls MemoryFileSystem::calls() {
         return step("rename " + stored(replacement) + " to " + stored(replaced),
                     [&] { return replacePosix(stored(replacement), stored(replaced)); });
     };
+    calls.moveNoReplace = [this, step](const std::string& from, const std::string& to) {
+        return step("moveNoReplace " + stored(from) + " to " + stored(to),
+                    [&] { return moveNoReplace(stored(from), stored(to)); });
+    };
     calls.syncFolder = [this, step](const std::string&) {
         return step("syncFolder", [&] {
             if (mode_ == ReplaceMode::kWindowsTwoMoves) {
@@ -394,6 +433,9 @@ FileCalls MemoryFileSystem::calls() {
             const std::string entry = stored(name);
             if (!entries_.contains(entry)) {
                 return io_code::kFileNotFound;
+            }
+            if (mode_ == ReplaceMode::kWindowsTwoMoves && held(entries_.at(entry))) {
+                return io_code::kSharingViolation;  // open without delete sharing
             }
             change({EntryChange::kRemove, entry, {}, 0});
             return 0;
@@ -413,13 +455,16 @@ FileCalls MemoryFileSystem::calls() {
         }
         return false;
     };
-    calls.processRunning = [this](std::uint32_t processId) {
-        if (!enter()) {
-            return true;
-        }
-        leave("processRunning " + std::to_string(processId));
-        return processId == currentProcessId() || running_.contains(processId) ||
-               processId == threadProcess;
+    calls.heldByWriter = [this, step](const std::string& name, bool& isHeld) {
+        return step("heldByWriter " + stored(name), [&] {
+            isHeld = true;
+            const auto entry = entries_.find(stored(name));
+            if (entry == entries_.end()) {
+                return io_code::kFileNotFound;
+            }
+            isHeld = held(entry->second);
+            return 0;
+        });
     };
     return calls;
 }

@@ -6,16 +6,16 @@
 // hold: each file's un-flushed data lost or kept, each un-flushed entry change kept or
 // reverted. It holds one folder; names are taken after their last separator.
 //
-// Each caller thread can be a process of its own: its temporary names carry its own process
-// id in the stored names (the bank names them after this test's real id), so two writers in
-// one test are two processes to each other, and a crashed writer is a process that ended.
+// A writer's temporary file (createNew) is held by its handle until that is closed, as the
+// writer's lock; a crash closes every handle. Each caller thread can be a process of its own:
+// its temporary names carry its own process id in the stored names (the bank names them after
+// this test's real id), so two writers in one test do not share names.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -63,18 +63,17 @@ class MemoryFileSystem {
     // The folder's flush fails with this code (0: it works).
     void failFolderFlush(int code) { folderFlushFailure_ = code; }
 
-    // Process ids that are running; the calling thread's own always is.
-    void setRunning(std::uint32_t processId, bool running);
-
   private:
     struct Inode {
         Bytes data;
         Bytes durable;
+        std::uint64_t written = 0;  // when it was last written, in steps
     };
     struct OpenFile {
         std::size_t inode = 0;
         std::uint64_t position = 0;
         bool writable = false;
+        bool writersLock = false;
     };
     struct EntryChange {
         enum Kind { kCreate, kRename, kRemove } kind;
@@ -90,6 +89,7 @@ class MemoryFileSystem {
     std::string shown(const std::string& name) const;
     int open(const std::string& path, bool create, bool exclusive, bool truncate, bool writable,
              FileHandle& handle);
+    bool held(std::size_t inode) const;
     void change(EntryChange change);
     void makeEntriesDurable();
     int replacePosix(const std::string& from, const std::string& to);
@@ -108,7 +108,6 @@ class MemoryFileSystem {
     std::size_t crashAfter_ = SIZE_MAX;
     bool crashed_ = false;
     int folderFlushFailure_ = 0;
-    std::set<std::uint32_t> running_;
     std::function<void()> hook_;
     std::vector<std::string> trace_;
 };
@@ -139,5 +138,9 @@ class ProcessScope {
 
 // The process id the calling thread stands for, if any.
 std::optional<std::uint32_t> threadProcessId();
+
+// A text of the calling thread (an error message) with its names as the file system stores
+// them: the thread's own process id in its temporary names.
+std::string asStored(const std::string& text);
 
 }  // namespace bank::explorer

@@ -63,7 +63,7 @@ WriterOutcome runAlone(const Writer& writer) {
     try {
         writer.run();
     } catch (const EInOutError& error) {
-        return {error.code(), error.what()};
+        return {error.code(), asStored(error.what())};
     } catch (const std::exception& error) {
         // Not a file error: a fault of the library or of this test, reported as such.
         return {-1, std::string("unexpected exception: ") + error.what()};
@@ -79,8 +79,6 @@ PairOutcome runInterleaved(MemoryFileSystem& files, const Writer& first, const W
             scheduler.beforeStep(threadWriter);
         }
     });
-    files.setRunning(first.processId, true);
-    files.setRunning(second.processId, true);
     PairOutcome outcome;
     const auto start = [&scheduler](int index, const Writer& writer, WriterOutcome& result) {
         return std::thread([&scheduler, index, &writer, &result] {

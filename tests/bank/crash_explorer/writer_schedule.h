@@ -31,8 +31,7 @@ struct PairOutcome {
 // Runs `writer` alone as its process, catching what it raises.
 WriterOutcome runAlone(const Writer& writer);
 
-// Both writers run against `files`, whose table must be the layer's; both processes count as
-// running throughout.
+// Both writers run against `files`, whose table must be the layer's.
 PairOutcome runInterleaved(MemoryFileSystem& files, const Writer& first, const Writer& second,
                            std::size_t firstSteps, std::size_t secondSteps);
 
