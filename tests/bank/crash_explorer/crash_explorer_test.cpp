@@ -65,5 +65,27 @@ TEST_F(CrashExplorer, CleanUpOfATemporaryFileBesideTheLevel) {
                                bank_.labels});
 }
 
+// The Windows replace whose second move is refused, then also the move that puts the old file
+// back, then every move: the layer mends it by putting the old file back, or the new one, or
+// names the backup that holds the old questions.
+TEST_F(CrashExplorer, WindowsReplaceWhoseSecondMoveFails) {
+    for (const int refused : {1, 2, 3}) {
+        CrashScenario scenario{"restore of level 500, " + std::to_string(refused) +
+                                   " moves onto it refused",
+                               bank_.folder(),
+                               restoreLevel500,
+                               restoreLevel500,
+                               {{"dane500.dat", {bank_.old, bank_.restored}, false, {}}},
+                               bank_.labels,
+                               [refused](MemoryFileSystem& files) {
+                                   files.failMovesOnto("dane500.dat", refused);
+                               }};
+        const Exploration exploration =
+            exploreCrashes(scenario, ReplaceMode::kWindowsTwoMoves);
+        expectNoViolation(scenario.title, exploration);
+        EXPECT_GT(exploration.crashStates, 0u);
+    }
+}
+
 }  // namespace
 }  // namespace bank::explorer

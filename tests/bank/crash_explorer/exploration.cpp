@@ -28,6 +28,9 @@ Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
     std::vector<std::string> steps;
     {
         MemoryFileSystem recorded(scenario.start, mode);
+        if (scenario.faults) {
+            scenario.faults(recorded);
+        }
         const CallsScope scope(recorded);
         runAlone({kWriterProcess, scenario.operation});
         steps = recorded.trace();
@@ -37,6 +40,9 @@ Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
         std::vector<FolderImage> states;
         {
             MemoryFileSystem files(scenario.start, mode);
+            if (scenario.faults) {
+                scenario.faults(files);
+            }
             files.crashAfter(point);
             const CallsScope scope(files);
             runAlone({kWriterProcess, scenario.operation});

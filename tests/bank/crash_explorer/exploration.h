@@ -29,6 +29,8 @@ struct CrashScenario {
     std::function<void()> recovery;
     std::vector<LevelExpectation> levels;
     ContentLabels labels;
+    // Set up faults of the writer's file system (not of the recovery's).
+    std::function<void(MemoryFileSystem&)> faults = {};
 };
 
 struct PairScenario {

@@ -168,6 +168,14 @@ int MemoryFileSystem::replacePosix(const std::string& from, const std::string& t
     return 0;
 }
 
+bool MemoryFileSystem::moveBlocked(const std::string& target) {
+    if (target != blockedName_ || blockedMoves_ == 0) {
+        return false;
+    }
+    --blockedMoves_;
+    return true;
+}
+
 // A move that never overwrites: renameat2(RENAME_NOREPLACE), durable at the folder's flush;
 // MoveFileExW written through, refused for a file held without delete sharing.
 int MemoryFileSystem::moveNoReplace(const std::string& from, const std::string& to) {
@@ -179,7 +187,7 @@ int MemoryFileSystem::moveNoReplace(const std::string& from, const std::string& 
         return mode_ == ReplaceMode::kWindowsTwoMoves ? io_code::kAlreadyExists
                                                       : io_code::kFileExists;
     }
-    if (mode_ == ReplaceMode::kWindowsTwoMoves && held(source->second)) {
+    if ((mode_ == ReplaceMode::kWindowsTwoMoves && held(source->second)) || moveBlocked(to)) {
         return io_code::kSharingViolation;
     }
     change({EntryChange::kRename, from, to, 0});
@@ -250,7 +258,7 @@ int MemoryFileSystem::replaceWindows(const std::string& from, const std::string&
     code = step("replace: move " + stored(from) + " to " + stored(to), [&] {
         const std::string source = stored(from);
         const std::string target = stored(to);
-        if (!entries_.contains(source) || entries_.contains(target)) {
+        if (!entries_.contains(source) || entries_.contains(target) || moveBlocked(target)) {
             return kUnableToMoveReplacement2;
         }
         change({EntryChange::kRename, source, target, 0});

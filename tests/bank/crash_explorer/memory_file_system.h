@@ -62,6 +62,12 @@ class MemoryFileSystem {
 
     // The folder's flush fails with this code (0: it works).
     void failFolderFlush(int code) { folderFlushFailure_ = code; }
+    // The next `count` moves onto `name` fail, as while another program holds the name
+    // (the Windows replace's second move, and the moves that mend it).
+    void failMovesOnto(std::string name, int count) {
+        blockedName_ = std::move(name);
+        blockedMoves_ = count;
+    }
 
   private:
     struct Inode {
@@ -90,6 +96,7 @@ class MemoryFileSystem {
     int open(const std::string& path, bool create, bool exclusive, bool truncate, bool writable,
              FileHandle& handle);
     bool held(std::size_t inode) const;
+    bool moveBlocked(const std::string& target);
     void change(EntryChange change);
     void makeEntriesDurable();
     int replacePosix(const std::string& from, const std::string& to);
@@ -108,6 +115,8 @@ class MemoryFileSystem {
     std::size_t crashAfter_ = SIZE_MAX;
     bool crashed_ = false;
     int folderFlushFailure_ = 0;
+    std::string blockedName_;
+    int blockedMoves_ = 0;
     std::function<void()> hook_;
     std::vector<std::string> trace_;
 };
