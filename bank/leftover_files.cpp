@@ -2,94 +2,121 @@
 
 #include <algorithm>
 
+#include "bank/bank_path.h"
 #include "bank/file_calls.h"
 #include "bank/in_out_error.h"
-#include "bank/level_file_name.h"
+#include "bank/question_record.h"
+#include "bank/temporary_file.h"
 
 namespace bank {
 namespace {
 
 constexpr std::string_view kMarker = ".~qr";
 
-// Digits only, at least one, within 32 bits.
-std::optional<std::uint32_t> number(std::string_view digits) {
-    if (digits.empty() || digits.size() > 10) {
-        return std::nullopt;
-    }
-    std::uint64_t value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    if (value > UINT32_MAX) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(value);
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
-struct SplitPath {
-    std::string folder;
-    std::string name;
-};
-
-SplitPath split(const std::string& path) {
-    const std::size_t separator = path.find_last_of("/\\");
-    if (separator == std::string::npos) {
-        return {"", path};
+// Skips one or more digits at the front; false when there is none.
+bool skipDigits(std::string_view& rest) {
+    std::size_t count = 0;
+    while (count < rest.size() && isDigit(rest[count])) {
+        ++count;
     }
-    return {path.substr(0, separator + 1), path.substr(separator + 1)};
+    rest.remove_prefix(count);
+    return count > 0;
+}
+
+// The part of `entry` after the temporary name's fixed front for `fileName`, or nothing.
+std::optional<std::string_view> afterFront(std::string_view entry, std::string_view fileName) {
+    if (entry.size() > fileName.size() && entry.starts_with(fileName) &&
+        entry.substr(fileName.size()).starts_with(kMarker)) {
+        return entry.substr(fileName.size() + kMarker.size());
+    }
+    const std::string shortFront = shortTemporaryPrefix(fileName);
+    if (entry.starts_with(shortFront)) {
+        return entry.substr(shortFront.size());
+    }
+    return std::nullopt;
 }
 
 // The names in the folder of the file at `path`, in order; none when it cannot be listed.
 std::vector<std::string> folderEntries(const std::string& path) {
     std::vector<std::string> names;
-    if (fileCalls().listFolder(split(path).folder, names) != 0) {
+    if (fileCalls().listFolder(splitPath(path).folder, names) != 0) {
         return {};
     }
     std::sort(names.begin(), names.end());
     return names;
 }
 
-// Whether the system says there is no file at `path` (in any case of its letters, on Windows).
-bool fileMissing(const std::string& path) {
+// What the system says of the file at `path` when it is opened for reading: 0 when it opens.
+int openCode(const std::string& path) {
     FileHandle handle{};
     const int code = fileCalls().openReadOnly(path, handle);
     if (code == 0) {
         fileCalls().close(handle);
     }
-    return code == io_code::kFileNotFound;
+    return code;
 }
+
+bool missing(int code) {
+    return code == io_code::kFileNotFound || code == io_code::kPathNotFound;
+}
+
+// A backup that can go back: it opens, holds whole records only, and has a write time.
+struct BackupState {
+    bool complete = false;
+    std::uint64_t written = 0;
+};
+
+BackupState backupState(const std::string& path) {
+    BackupState state;
+    FileHandle handle{};
+    if (fileCalls().openReadOnly(path, handle) != 0) {
+        return state;
+    }
+    std::uint64_t size = 0;
+    state.complete = fileCalls().size(handle, size) == 0 && size % QuestionRecord::kSize == 0 &&
+                     fileCalls().modified(handle, state.written) == 0;
+    fileCalls().close(handle);
+    return state;
+}
+
+const char* const kBackupAdvice =
+    "a backup of the level's questions kept by a replace that did not finish; compare it with "
+    "the level file, keep what you need under the level file's name, then delete it";
 
 }  // namespace
 
 std::optional<LeftoverFile> leftoverOf(std::string_view entry, std::string_view fileName) {
-    if (!entry.starts_with(fileName) || !entry.substr(fileName.size()).starts_with(kMarker)) {
+    std::optional<std::string_view> rest = afterFront(entry, fileName);
+    if (!rest || !skipDigits(*rest)) {
         return std::nullopt;
     }
-    std::string_view rest = entry.substr(fileName.size() + kMarker.size());
-    const bool backup = rest.ends_with('b');
-    if (backup) {
-        rest.remove_suffix(1);
+    if (rest->starts_with('-')) {
+        rest->remove_prefix(1);
+        if (!skipDigits(*rest)) {
+            return std::nullopt;
+        }
     }
-    const std::size_t dash = rest.find('-');
-    if (dash != std::string_view::npos && !number(rest.substr(dash + 1))) {
+    bool backup = false;
+    // A backup name: one "b" or "b<n>" group per replace that backed up this name.
+    while (rest->starts_with('b')) {
+        rest->remove_prefix(1);
+        skipDigits(*rest);
+        backup = true;
+    }
+    if (!rest->empty()) {
         return std::nullopt;
     }
-    const std::optional<std::uint32_t> processId = number(rest.substr(0, dash));
-    if (!processId) {
-        return std::nullopt;
-    }
-    return LeftoverFile{std::string(entry), *processId, backup};
+    return LeftoverFile{std::string(entry), backup};
 }
 
-namespace {
-
-std::vector<LeftoverFile> leftoversAmong(const std::vector<std::string>& entries,
-                                         std::string_view fileName) {
+std::vector<LeftoverFile> leftoverFiles(const std::string& path) {
+    const std::string fileName = splitPath(path).name;
     std::vector<LeftoverFile> leftovers;
-    for (const std::string& entry : entries) {
+    for (const std::string& entry : folderEntries(path)) {
         if (std::optional<LeftoverFile> leftover = leftoverOf(entry, fileName)) {
             leftovers.push_back(std::move(*leftover));
         }
@@ -97,36 +124,96 @@ std::vector<LeftoverFile> leftoversAmong(const std::vector<std::string>& entries
     return leftovers;
 }
 
-}  // namespace
-
-std::vector<LeftoverFile> leftoverFiles(const std::string& path) {
-    return leftoversAmong(folderEntries(path), split(path).name);
+std::vector<CleanUpStep> planCleanUp(const std::string& path) {
+    const std::vector<LeftoverFile> leftovers = leftoverFiles(path);
+    std::vector<CleanUpStep> steps;
+    if (leftovers.empty()) {
+        return steps;
+    }
+    const std::string folder = splitPath(path).folder;
+    const int levelCode = openCode(path);
+    // Only a level file that opens holds the level's questions (not a folder of that name).
+    bool levelThere = levelCode == 0;
+    // The newest complete backup goes back when the level's name is free.
+    std::optional<std::size_t> newest;
+    std::uint64_t newestTime = 0;
+    if (missing(levelCode)) {
+        for (std::size_t i = 0; i < leftovers.size(); ++i) {
+            if (!leftovers[i].backup) {
+                continue;
+            }
+            const BackupState state = backupState(pathInFolder(folder, leftovers[i].name));
+            if (state.complete && (!newest || state.written > newestTime)) {
+                newest = i;
+                newestTime = state.written;
+            }
+        }
+        levelThere = newest.has_value();
+    }
+    for (std::size_t i = 0; i < leftovers.size(); ++i) {
+        const LeftoverFile& leftover = leftovers[i];
+        CleanUpStep step{leftover, CleanUpAction::Leave, {}};
+        if (leftover.backup) {
+            if (newest == i) {
+                step.action = CleanUpAction::PutBack;
+                step.reason = "the level file is missing; this is its newest complete backup";
+            } else {
+                step.reason = kBackupAdvice;
+            }
+        } else {
+            bool held = true;
+            const int code = fileCalls().heldByWriter(pathInFolder(folder, leftover.name), held);
+            if (code == 0 && held) {
+                step.reason = "a rewrite of the level is writing it now";
+            } else if (code != 0 && !missing(code)) {
+                step.reason = "cannot tell whether a rewrite is writing it";
+            } else if (!levelThere) {
+                step.reason =
+                    "the new content of a rewrite that ended before it took the level file's "
+                    "place, and there is no level file; compare, then keep or delete it";
+            } else {
+                step.action = CleanUpAction::Remove;
+                step.reason = "left by a rewrite that ended; the level file is there";
+            }
+        }
+        steps.push_back(std::move(step));
+    }
+    // Put back first, so that a removal is only ever beside a level file.
+    std::stable_partition(steps.begin(), steps.end(), [](const CleanUpStep& step) {
+        return step.action == CleanUpAction::PutBack;
+    });
+    return steps;
 }
 
-void recoverEndedRewrites(const std::string& path) {
-    const SplitPath parts = split(path);
-    std::vector<LeftoverFile> ended;
-    for (LeftoverFile& leftover : leftoversAmong(folderEntries(path), parts.name)) {
-        bool held = true;
-        if (fileCalls().heldByWriter(pathInFolder(parts.folder, leftover.name), held) == 0 &&
-            !held) {
-            ended.push_back(std::move(leftover));
+std::vector<CleanUpStep> recoverEndedRewrites(const std::string& path) {
+    std::vector<CleanUpStep> steps = planCleanUp(path);
+    const std::string folder = splitPath(path).folder;
+    bool levelThere = true;
+    for (CleanUpStep& step : steps) {
+        const std::string leftoverPath = pathInFolder(folder, step.file.name);
+        if (step.action == CleanUpAction::PutBack) {
+            const int code = fileCalls().moveNoReplace(leftoverPath, path);
+            if (code != 0) {
+                step.action = CleanUpAction::Leave;
+                step.reason = "could not go back under the level file's name (" +
+                              inOutErrorMessage(code) + "); " + kBackupAdvice;
+                levelThere = !missing(openCode(path));
+            } else {
+                // A crash before the folder is flushed leaves the backup under its own name,
+                // which the next clean-up finds again.
+                fileCalls().syncFolder(path);
+            }
+        } else if (step.action == CleanUpAction::Remove) {
+            if (!levelThere) {
+                step.action = CleanUpAction::Leave;
+                step.reason = "kept: the level file is missing";
+            } else if (fileCalls().remove(leftoverPath) != 0) {
+                step.action = CleanUpAction::Leave;
+                step.reason = "could not be removed";
+            }
         }
     }
-    const bool anyBackup = std::any_of(
-        ended.begin(), ended.end(), [](const LeftoverFile& leftover) { return leftover.backup; });
-    // Backups are obsolete only beside a level file that was there before this tidying.
-    const bool levelFileMissing = anyBackup && fileMissing(path);
-    bool putBack = false;
-    for (const LeftoverFile& leftover : ended) {
-        const std::string leftoverPath = pathInFolder(parts.folder, leftover.name);
-        if (!leftover.backup || !levelFileMissing) {
-            fileCalls().remove(leftoverPath);
-        } else if (!putBack) {
-            // Should there be more than one, the others stay, listed, for a person to judge.
-            putBack = fileCalls().replace(leftoverPath, path) == 0;
-        }
-    }
+    return steps;
 }
 
 }  // namespace bank

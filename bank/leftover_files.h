@@ -1,9 +1,19 @@
 #pragma once
-// Temporary files of a level's rewrite that stayed behind because their process ended before
-// it could remove them (killed, or the power went): "<level file>.~qr<process id>", or with
-// "-<n>" after the id, and a Windows replace's backup of the old content (the same name and
-// "b"). A rewrite clears up those of its level whose process has ended, and inspection lists
-// them.
+// What a rewrite of a level file can leave beside it when its process ends early (killed, or
+// the power went), and the clean-up that the next rewrite of the level does first.
+//
+// Names: the temporary file "<level file>.~qr<process id>", or with "-<n>" after the id, or,
+// when the level file's name is too long for that, the short form "~qr<hash>.<id>[-<n>]"
+// (temporary_file.h); a Windows replace's backup of the old content is a temporary name
+// followed by "b", "b1" ... "b15", and a backup of a backup adds another such group ("…bb").
+//
+// The rule: a file that may hold a level's questions (the level file, a backup, a complete
+// temporary file) is never deleted or overwritten except by a completed replace of its level.
+// So the clean-up never deletes a backup; it puts the newest complete one back, with a move
+// that never overwrites, only when the level's name is free, and leaves the others for a
+// person to compare and delete. A temporary file goes only when no writer holds it (a lock,
+// not a process id: FileCalls::heldByWriter) and the level file is there to hold the level's
+// questions.
 
 #include <cstdint>
 #include <optional>
@@ -15,25 +25,35 @@ namespace bank {
 
 struct LeftoverFile {
     std::string name;  // the entry's name in the level file's folder
-    std::uint32_t processId = 0;
     bool backup = false;  // the old content kept by a replace that could not finish
 };
 
-// What the name `entry` says when it is a temporary file or a backup of `fileName`.
+// What the name `entry` says when it is a temporary file or a backup of the level file named
+// `fileName` (no folder part).
 std::optional<LeftoverFile> leftoverOf(std::string_view entry, std::string_view fileName);
 
-// The temporary files beside the level file at `path` (folder and name, UTF-8), in name
-// order; none when the folder cannot be listed.
+// The temporary files and backups beside the level file at `path` (folder and name, UTF-8),
+// in name order; none when the folder cannot be listed.
 std::vector<LeftoverFile> leftoverFiles(const std::string& path);
 
-// Clears up after the rewrites of the level file at `path` whose process has ended (never
-// one of a process still running, nor this process's own), before a rewrite reads the file:
-// - a temporary file goes;
-// - a backup goes back under the level file's name when there is no level file: the process
-//   ended between the replace's two moves, and the backup is the only copy of the questions;
-// - a backup goes when the level file is there: the replace finished before its process
-//   ended.
-// This is tidying up: a file that cannot go or go back is left for later (and listed).
-void recoverEndedRewrites(const std::string& path);
+enum class CleanUpAction {
+    PutBack,  // a backup goes back under the level file's name, which is free
+    Remove,   // a temporary file whose writer has ended, beside the level file
+    Leave,    // kept for a person (a backup, or a temporary file that may be needed)
+};
+
+struct CleanUpStep {
+    LeftoverFile file;
+    CleanUpAction action = CleanUpAction::Leave;
+    std::string reason;  // for people: why this action
+};
+
+// What the clean-up would do now for the level file at `path`, without changing anything.
+std::vector<CleanUpStep> planCleanUp(const std::string& path);
+
+// Does the clean-up before a rewrite reads the level file, and tells what it did: a step
+// whose put-back or removal failed (the file is busy, or the name was taken meanwhile) is
+// reported as left. Tidying up never fails the rewrite.
+std::vector<CleanUpStep> recoverEndedRewrites(const std::string& path);
 
 }  // namespace bank

@@ -19,9 +19,14 @@ void readLevelRecords(const std::string& name, const ReadOptions& options, Quest
     for (std::uint64_t position = 1;; ++position) {
         const bool fits = position <= QuestionSlots::kCapacity;
         if (!fits && !options.describeDamage) {
-            // Every slot is taken: anything left in the file has nowhere to go.
-            if (!file.atEnd()) {
+            // Every slot is taken: a whole record left has nowhere to go, and a cut one is
+            // the cut last record that any read would meet. Nothing past the slots is read.
+            const std::uint64_t left = file.bytesLeft();
+            if (left >= QuestionRecord::kSize) {
                 throw EInOutError(io_code::kTooManyRecords);
+            }
+            if (left != 0) {
+                throw EInOutError(io_code::kReadBeyondEnd);
             }
             break;
         }

@@ -19,8 +19,10 @@ struct ReadOptions {
     // Describe a damaged file in full instead of refusing it: read on past the last slot, and
     // take a partial last record as the end (its size in ReadSummary::partialBytes) instead of
     // failing with io_code::kReadBeyondEnd. Without it, a file with more records than the
-    // slots hold fails with io_code::kTooManyRecords once the slots are full and the end test
-    // still fails: no record past the last slot is ever read.
+    // slots hold fails with io_code::kTooManyRecords once the slots are full and a whole
+    // record is left, and one with a cut record after the last slot fails with
+    // io_code::kReadBeyondEnd, as a cut last record does anywhere: no record past the last
+    // slot is ever read.
     bool describeDamage = false;
 };
 

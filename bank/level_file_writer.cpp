@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "bank/bank_path.h"
 #include "bank/in_out_error.h"
 #include "bank/leftover_files.h"
-#include "bank/level_file_name.h"
 #include "bank/record_file.h"
 #include "bank/temporary_file.h"
 
@@ -14,18 +14,42 @@ namespace {
 // Writes the new content into an open file.
 using ContentWriter = std::function<void(RecordFile& file)>;
 
+// A temporary file taken away before its replace (another process's clean-up between its
+// creation and its lock, or after it was closed): the rewrite starts again this often.
+constexpr int kRewriteAttempts = 3;
+
 // The replace failed only because the old file cannot be taken away while another program
-// (the quiz game) has it open; both files are as they were.
-bool refusedWhileHeldOpen(int code) {
+// (the quiz game) has it open, or because it is a link; both files are as they were.
+bool replaceMustGoInPlace(int code) {
     return code == io_code::kSharingViolation || code == io_code::kAccessDenied ||
            code == io_code::kUnableToRemoveReplaced || code == kReplaceNotApplicable;
 }
 
-// False when the file has to be rewritten in place instead.
-bool replaceThroughTemporaryFile(const std::string& name, const ContentWriter& writeContent) {
+// A folder flush that the file system does not offer: the rename is as durable as it makes
+// it. Every other failure (EIO, ENOSPC, EROFS ...) is the level's failure.
+bool folderFlushUnsupported(int code) {
+    return code == io_code::kInvalidParameter || code == io_code::kNotSupported;
+}
+
+bool fileMissing(const std::string& name) {
+    FileHandle handle{};
+    const int code = fileCalls().openReadOnly(name, handle);
+    if (code == 0) {
+        fileCalls().close(handle);
+    }
+    return code == io_code::kFileNotFound;
+}
+
+enum class Attempt { Done, InPlace, Again };
+
+Attempt replaceThroughTemporaryFile(const std::string& name, const ContentWriter& writeContent) {
     TemporaryFile temporary;
-    if (!temporary.create(name)) {
-        return false;
+    if (const int code = temporary.create(name); code != 0) {
+        // A folder that takes no new file is rewritten in place; nothing else is.
+        if (code == io_code::kAccessDenied) {
+            return Attempt::InPlace;
+        }
+        throw EInOutError(code);
     }
     writeContent(temporary.file());
     temporary.file().flush();
@@ -36,34 +60,61 @@ bool replaceThroughTemporaryFile(const std::string& name, const ContentWriter& w
         // The new content is in place now: whatever fails from here on is reported for the
         // level, and never starts a second rewrite.
         if (const int syncCode = fileCalls().syncFolder(name);
-            syncCode != 0 && syncCode != io_code::kInvalidParameter &&
-            syncCode != io_code::kNotSupported) {
+            syncCode != 0 && !folderFlushUnsupported(syncCode)) {
             throw EInOutError(syncCode);
         }
-        return true;
+        return Attempt::Done;
+    }
+    if (code == io_code::kFileNotFound && fileMissing(temporary.name()) && !fileMissing(name)) {
+        temporary.release();
+        return Attempt::Again;
     }
     temporary.remove();
-    if (refusedWhileHeldOpen(code)) {
-        return false;
+    if (replaceMustGoInPlace(code)) {
+        return Attempt::InPlace;
     }
     throw EInOutError(code);
 }
 
-void rewriteGuarded(const std::string& name, const ContentWriter& writeContent) {
-    if (replaceThroughTemporaryFile(name, writeContent)) {
-        return;
+RewriteOutcome rewriteGuarded(const std::string& name, const ContentWriter& writeContent) {
+    for (int attempt = 1; attempt <= kRewriteAttempts; ++attempt) {
+        const Attempt result = replaceThroughTemporaryFile(name, writeContent);
+        if (result == Attempt::Done) {
+            return {};
+        }
+        if (result == Attempt::InPlace) {
+            break;
+        }
+        if (attempt == kRewriteAttempts) {
+            throw EInOutError(io_code::kFileNotFound);
+        }
     }
     RecordFile file;
     file.bind(name);
     file.create();
     writeContent(file);
+    file.flush();
     file.close();
+    return RewriteOutcome{.inPlace = true};
+}
+
+// A level file that exists must take writing, as the restore's own open asks.
+void requireWritableIfPresent(const std::string& name) {
+    FileHandle handle{};
+    const int code = fileCalls().openExisting(name, handle);
+    if (code == 0) {
+        fileCalls().close(handle);
+        return;
+    }
+    if (code != io_code::kFileNotFound && code != io_code::kPathNotFound) {
+        throw EInOutError(code);
+    }
 }
 
 }  // namespace
 
-void writeLevelFile(const std::string& name, const QuestionSlots& slots) {
-    rewriteGuarded(name, [&slots](RecordFile& file) {
+RewriteOutcome writeLevelFile(const std::string& name, const QuestionSlots& slots) {
+    return rewriteGuarded(name, [&slots](RecordFile& file) {
         for (std::size_t slot = 1; slot <= QuestionSlots::kCapacity; ++slot) {
             if (slots[slot].Status() == 1) {
                 file.write(slots[slot]);
@@ -72,18 +123,19 @@ void writeLevelFile(const std::string& name, const QuestionSlots& slots) {
     });
 }
 
-void writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records) {
+RewriteOutcome writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records) {
     recoverEndedRewrites(name);
-    rewriteGuarded(name, [records](RecordFile& file) {
+    requireWritableIfPresent(name);
+    return rewriteGuarded(name, [records](RecordFile& file) {
         for (const QuestionRecord& record : records) {
             file.write(record);
         }
     });
 }
 
-void writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records,
-                       std::string_view folder) {
-    writeLevelRecords(pathInFolder(folder, name), records);
+RewriteOutcome writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records,
+                                 std::string_view folder) {
+    return writeLevelRecords(pathInFolder(folder, name), records);
 }
 
 }  // namespace bank

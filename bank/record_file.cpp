@@ -71,6 +71,13 @@ bool RecordFile::atEnd() {
     return position_ >= size;
 }
 
+std::uint64_t RecordFile::bytesLeft() {
+    requireOpen();
+    std::uint64_t size = 0;
+    check(fileCalls().size(handle_, size));
+    return size > position_ ? size - position_ : 0;
+}
+
 void RecordFile::read(QuestionRecord& record) {
     requireOpen();
     std::size_t done = 0;

@@ -43,6 +43,9 @@ class RecordFile {
     // its reads and writes moved (nothing else moves this handle), which spares a system
     // call per record.
     bool atEnd();
+    // The bytes between the position and the file's end (0 at or past the end); the size is
+    // asked of the system, as for atEnd.
+    std::uint64_t bytesLeft();
     // Fewer than 280 bytes read is io_code::kReadBeyondEnd.
     void read(QuestionRecord& record);
     // The end test and the read in one system call: false, with the record untouched, when

@@ -2,27 +2,24 @@
 
 #include <string>
 
-#include "bank/leftover_files.h"
 #include "bank/level_file_name.h"
 #include "bank/level_file_reader.h"
-#include "bank/level_file_writer.h"
 #include "bank/prize_levels.h"
 #include "bank/question_slots.h"
 
 namespace bank {
-namespace {
 
-void restoreLevelFile(const std::string& name) {
+LevelRestore restoreLevelFile(const std::string& path) {
+    LevelRestore result;
     // What an earlier rewrite of this file left when its process ended goes first: it may
     // have to put the level file back.
-    recoverEndedRewrites(name);
+    result.cleanUp = recoverEndedRewrites(path);
     QuestionSlots slots;
-    readLevelFile(name, slots);
+    readLevelFile(path, slots);
     slots.setAllAvailable();
-    writeLevelFile(name, slots);
+    result.rewrite = writeLevelFile(path, slots);
+    return result;
 }
-
-}  // namespace
 
 void RestoreLevel(std::string_view levelText) {
     RestoreLevel(levelText, {});

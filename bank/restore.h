@@ -5,9 +5,24 @@
 // nothing here ever changes; both raise EInOutError at the first failing step.
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "bank/leftover_files.h"
+#include "bank/level_file_writer.h"
 
 namespace bank {
+
+// What one level's restore did besides the restore itself.
+struct LevelRestore {
+    std::vector<CleanUpStep> cleanUp;  // the clean-up before the read (recoverEndedRewrites)
+    RewriteOutcome rewrite;
+};
+
+// The restore of the level file at `path` (folder and name, UTF-8): the body of both
+// operations below, for a caller that reports more than they return.
+LevelRestore restoreLevelFile(const std::string& path);
 
 // Restores the level whose file is "dane" + levelText + ".dat". levelText is UTF-8 and is
 // used verbatim (not trimmed, not checked against the prize levels; empty names dane.dat).

@@ -1,6 +1,8 @@
 #include "bank/temporary_file.h"
 
+#include "bank/bank_path.h"
 #include "bank/in_out_error.h"
+#include "bank/level_file_name.h"
 
 namespace bank {
 namespace {
@@ -8,36 +10,60 @@ namespace {
 // Enough attempts to step past names left by earlier runs of the same process id.
 constexpr int kNameAttempts = 16;
 
+// FNV-1a, 32 bits: the same on every platform and in every run.
+std::uint32_t nameHash(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : name) {
+        hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    }
+    return hash;
+}
+
 }  // namespace
 
-std::string temporaryFileName(const std::string& name, std::uint32_t processId, int attempt) {
-    std::string result = name;
-    result.append(".~qr").append(std::to_string(processId));
-    if (attempt > 0) {
-        result.append("-").append(std::to_string(attempt));
+std::string shortTemporaryPrefix(std::string_view fileName) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string prefix = "~qr";
+    const std::uint32_t hash = nameHash(fileName);
+    for (int shift = 28; shift >= 0; shift -= 4) {
+        prefix.push_back(kHex[(hash >> shift) & 0xF]);
     }
-    return result;
+    prefix.push_back('.');
+    return prefix;
+}
+
+std::string temporaryFileName(const std::string& path, std::uint32_t processId, int attempt) {
+    std::string ending = std::to_string(processId);
+    if (attempt > 0) {
+        ending.append("-").append(std::to_string(attempt));
+    }
+    const FolderAndName parts = splitPath(path);
+    std::string name = parts.name + ".~qr" + ending;
+    if (name.size() > kMaxTemporaryNameLength || fileNameLength(name) > kMaxTemporaryNameLength) {
+        name = shortTemporaryPrefix(parts.name) + ending;
+    }
+    return pathInFolder(parts.folder, name);
 }
 
 TemporaryFile::~TemporaryFile() {
     remove();
 }
 
-bool TemporaryFile::create(const std::string& name) {
+int TemporaryFile::create(const std::string& path) {
     const std::uint32_t processId = currentProcessId();
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        file_.bind(temporaryFileName(name, processId, attempt));
+        file_.bind(temporaryFileName(path, processId, attempt));
         try {
             file_.createNew();
             created_ = true;
-            return true;
+            return 0;
         } catch (const EInOutError& error) {
             if (error.code() != io_code::kFileExists) {
-                return false;
+                return error.code();
             }
         }
     }
-    return false;
+    return io_code::kNoFreeName;
 }
 
 void TemporaryFile::remove() noexcept {

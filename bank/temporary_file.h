@@ -1,16 +1,28 @@
 #pragma once
 // A temporary file in the same folder as a question bank file, into which the bank's new
-// content is written before it takes the bank's place. It removes itself unless released.
+// content is written before it takes the bank's place. It removes itself unless released,
+// and its writer holds it (FileCalls::createNew) for as long as it is open.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "bank/record_file.h"
 
 namespace bank {
 
-// "<name>.~qr<process id>", then "-1", "-2", ... for further attempts.
-std::string temporaryFileName(const std::string& name, std::uint32_t processId, int attempt);
+// Longest temporary name, in bytes and in UTF-16 units alike: it leaves room under the 255
+// that file systems allow for a Windows replace's backup suffix ("b15").
+inline constexpr std::size_t kMaxTemporaryNameLength = 250;
+
+// The front of the short form of the temporary names of the level file named `fileName`:
+// "~qr" and eight hexadecimal digits of a hash of the name, then ".".
+std::string shortTemporaryPrefix(std::string_view fileName);
+
+// The temporary name for the level file at `path` (folder and name): "<path>.~qr<process id>",
+// then "-1", "-2", ... for further attempts; when that name would be longer than
+// kMaxTemporaryNameLength, the short form "<folder>~qr<hash>.<process id>[-<attempt>]".
+std::string temporaryFileName(const std::string& path, std::uint32_t processId, int attempt);
 
 class TemporaryFile {
   public:
@@ -19,9 +31,9 @@ class TemporaryFile {
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile();
 
-    // Creates a new file beside `name` under a name nobody uses. False when no temporary
-    // file can be made there.
-    bool create(const std::string& name);
+    // Creates a new file beside `path` under a name nobody uses: 0, or the error that kept it
+    // from being made (io_code::kNoFreeName when every name is taken).
+    int create(const std::string& path);
 
     RecordFile& file() { return file_; }
     const std::string& name() const { return file_.name(); }

@@ -10,7 +10,7 @@ namespace qbank {
 
 struct BankFileProblem {
     // A fixed key for scripts: "unreadable", "partial-last-record", "too-many-records",
-    // "leftover-files".
+    // "leftover-files", "backup-file" (one per backup, which only a person removes).
     std::string kind;
     std::string message;  // for people
 };

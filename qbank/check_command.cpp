@@ -28,16 +28,17 @@ int runCheck(const CheckOptions& options, TextOut& out, TextOut& err) {
                     recordFaults.push_back("record " + std::to_string(position) + ": " + fault);
                 }
             });
+        // Whatever the inspection finds, of any kind, is a problem of the file; a missing
+        // file's backups and temporary files too.
+        for (const BankFileProblem& problem : problemsOf(report)) {
+            out << target.description() << ": " << problem.message << '\n';
+            ++problemCount;
+        }
         if (!report.exists) {
             ++missing;
             continue;
         }
         ++checked;
-        // Whatever the inspection finds, of any kind, is a problem of the file.
-        for (const BankFileProblem& problem : problemsOf(report)) {
-            out << target.description() << ": " << problem.message << '\n';
-            ++problemCount;
-        }
         for (const std::string& fault : recordFaults) {
             out << target.description() << ": " << fault << '\n';
             ++problemCount;

@@ -52,13 +52,38 @@ std::optional<bank::BankFileReport> inspectLevel(const std::string& level,
     }
 }
 
+// One line per file that the clean-up before the restore dealt with, or would deal with.
+void reportCleanUp(const std::string& level, const std::vector<bank::CleanUpStep>& steps,
+                   bool dryRun, TextOut& out) {
+    for (const bank::CleanUpStep& step : steps) {
+        out << levelDescription(level) << ": " << (dryRun ? "clean-up would " : "clean-up: ");
+        switch (step.action) {
+            case bank::CleanUpAction::PutBack:
+                out << (dryRun ? "put back " : "put back ") << step.file.name;
+                break;
+            case bank::CleanUpAction::Remove:
+                out << (dryRun ? "remove " : "removed ") << step.file.name;
+                break;
+            case bank::CleanUpAction::Leave:
+                out << (dryRun ? "leave " : "left ") << step.file.name;
+                break;
+        }
+        out << " (" << step.reason << ")\n";
+    }
+}
+
 void reportRestored(const std::string& level, const std::optional<bank::BankFileReport>& before,
-                    TextOut& out) {
+                    const bank::LevelRestore& done, TextOut& out) {
+    reportCleanUp(level, done.cleanUp, false, out);
     out << levelDescription(level) << ": ";
     if (before && before->opened && before->errorCode == 0) {
         out << "kept " << before->records - before->dropped << ", dropped " << before->dropped;
     } else {
         out << "restored";
+    }
+    if (done.rewrite.inPlace) {
+        out << "; rewritten in place (the file could not be replaced), so a crash part-way "
+               "would have lost questions";
     }
     out << '\n';
     out.flush();  // at once: a long run shows its progress
@@ -67,9 +92,16 @@ void reportRestored(const std::string& level, const std::optional<bank::BankFile
 int dryRun(const std::vector<std::string>& levels, const std::string& folder, TextOut& out,
            TextOut& err) {
     for (std::size_t i = 0; i < levels.size(); ++i) {
+        bank::RestorePlan plan;
         try {
-            const bank::RestorePlan plan =
-                bank::planLevelRestore(bank::pathInFolder(folder, bank::levelFileName(levels[i])));
+            const std::string path = bank::pathInFolder(folder, bank::levelFileName(levels[i]));
+            try {
+                bank::planLevelRestore(path, plan);
+            } catch (const bank::EInOutError&) {
+                reportCleanUp(levels[i], plan.cleanUp, true, out);
+                throw;
+            }
+            reportCleanUp(levels[i], plan.cleanUp, true, out);
             out << levelDescription(levels[i]) << ": would keep " << plan.kept << ", would drop "
                 << plan.dropped << '\n';
         } catch (const bank::EInOutError& error) {
@@ -81,40 +113,21 @@ int dryRun(const std::vector<std::string>& levels, const std::string& folder, Te
     return kExitSuccess;
 }
 
+// Level after level, each one's file rewritten and closed before the next is looked at, as
+// RestoreAllLevels goes; the first failure stops the run.
 int restoreEach(const std::vector<std::string>& levels, const std::string& folder, TextOut& out,
                 TextOut& err) {
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const std::optional<bank::BankFileReport> before = inspectLevel(levels[i], folder);
+        bank::LevelRestore done;
         try {
-            bank::RestoreLevel(levels[i], folder);
+            done = bank::restoreLevelFile(
+                bank::pathInFolder(folder, bank::levelFileName(levels[i])));
         } catch (const bank::EInOutError& error) {
             reportFailure(levels, i, error, false, err);
             return kExitFailure;
         }
-        reportRestored(levels[i], before, out);
-    }
-    return kExitSuccess;
-}
-
-int restoreAll(const std::vector<std::string>& levels, const std::string& folder, TextOut& out,
-               TextOut& err) {
-    // RestoreAllLevels announces each level once its file has been rewritten and closed,
-    // before it opens the next: the moment to report it and to look at the next one.
-    std::size_t restored = 0;
-    std::optional<bank::BankFileReport> before = inspectLevel(levels[0], folder);
-    try {
-        bank::RestoreAllLevels(
-            [&] {
-                reportRestored(levels[restored], before, out);
-                ++restored;
-                if (restored < levels.size()) {
-                    before = inspectLevel(levels[restored], folder);
-                }
-            },
-            folder);
-    } catch (const bank::EInOutError& error) {
-        reportFailure(levels, restored, error, false, err);
-        return kExitFailure;
+        reportRestored(levels[i], before, done, out);
     }
     return kExitSuccess;
 }
@@ -138,8 +151,7 @@ int runRestore(const RestoreOptions& options, TextOut& out, TextOut& err) {
     if (options.dryRun) {
         return dryRun(levels, options.folder, out, err);
     }
-    return options.all ? restoreAll(levels, options.folder, out, err)
-                       : restoreEach(levels, options.folder, out, err);
+    return restoreEach(levels, options.folder, out, err);
 }
 
 }  // namespace qbank

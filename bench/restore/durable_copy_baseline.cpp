@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "bank/file_calls.h"
+#include "bank/in_out_error.h"
 #include "bank/question_record.h"
 #include "bank/question_slots.h"
 
@@ -31,7 +32,12 @@ void writeBackDurably(const std::string& name, const std::vector<unsigned char>&
     check(calls.flush(file), "flush");
     check(calls.close(file), "close");
     check(calls.replace(temporary, name), "replace");
-    check(calls.syncFolder(name), "folder flush");
+    // As the restore does: a file system that offers no folder flush is no failure.
+    const int folderFlush = calls.syncFolder(name);
+    check(folderFlush == io_code::kInvalidParameter || folderFlush == io_code::kNotSupported
+              ? 0
+              : folderFlush,
+          "folder flush");
 }
 
 void markAvailable(std::vector<unsigned char>& buffer, std::size_t bytes) {

@@ -1,6 +1,8 @@
-// Temporary files and backups left by a killed rewrite: recognised by name, cleared up by the
-// next rewrite of their level once their process has ended (a backup put back where the level
-// file is missing), never while it runs, and listed by inspection.
+// Temporary files and backups left by a rewrite that ended early: recognised by every name
+// the rewrite and the replace can give them, listed by inspection, and cleared up by the next
+// rewrite of their level by one rule: a backup is never deleted (the newest complete one goes
+// back, without overwriting, only where the level's name is free), and a temporary file goes
+// only when no writer holds it and the level file is there.
 #include "bank/leftover_files.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,8 @@
 #include "bank/in_out_error.h"
 #include "bank/level_file_writer.h"
 #include "bank/restore.h"
+#include "bank/restore_plan.h"
+#include "bank/temporary_file.h"
 #include "test_support.h"
 
 namespace bank {
@@ -19,34 +23,40 @@ namespace {
 
 struct NameCase {
     std::string entry;
-    std::optional<std::uint32_t> processId;
+    bool recognised;
     bool backup = false;
 };
 
-TEST(LeftoverOf, ReadsOnlyTheTemporaryNamesOfThatVeryFile) {
+TEST(LeftoverOf, ReadsEveryNameTheRewriteAndTheReplaceMakeOfThatVeryFile) {
     const NameCase table[] = {
-        {"dane500.dat.~qr1234", 1234},
-        {"dane500.dat.~qr1234-2", 1234},
-        {"dane500.dat.~qr4294967295", 4294967295u},
-        {"dane500.dat.~qr4294967296", std::nullopt},  // beyond any process id
-        {"dane500.dat.~qr", std::nullopt},
-        {"dane500.dat.~qrx", std::nullopt},
-        {"dane500.dat.~qr12-", std::nullopt},
-        {"dane500.dat.~qr12-x", std::nullopt},
-        {"dane500.dat.~qr12b", 12, true},  // a replace's backup of the old content
-        {"dane500.dat.~qr12-3b", 12, true},
-        {"dane500.dat.~qr12bb", std::nullopt},
-        {"dane500.dat.~qr-12", std::nullopt},
-        {"dane5000.dat.~qr12", std::nullopt},  // another level's
-        {"dane500.dat", std::nullopt},
-        {"xdane500.dat.~qr12", std::nullopt},
+        {"dane500.dat.~qr1234", true},
+        {"dane500.dat.~qr1234-2", true},
+        {"dane500.dat.~qr4294967295", true},
+        {"dane500.dat.~qr", false},
+        {"dane500.dat.~qrx", false},
+        {"dane500.dat.~qr12-", false},
+        {"dane500.dat.~qr12-x", false},
+        {"dane500.dat.~qr12b", true, true},  // a replace's backup of the old content
+        {"dane500.dat.~qr12-3b", true, true},
+        {"dane500.dat.~qr12b1", true, true},  // the replace's further backup names
+        {"dane500.dat.~qr12b15", true, true},
+        {"dane500.dat.~qr12-3b7", true, true},
+        {"dane500.dat.~qr12bb", true, true},  // a backup of a backup
+        {"dane500.dat.~qr12b1b", true, true},
+        {"dane500.dat.~qr12bx", false},
+        {"dane500.dat.~qr-12", false},
+        {"dane5000.dat.~qr12", false},  // another level's
+        {"dane500.dat", false},
+        {"xdane500.dat.~qr12", false},
+        {shortTemporaryPrefix("dane500.dat") + "12-1", true},  // the short form
+        {shortTemporaryPrefix("dane500.dat") + "12b3", true, true},
+        {shortTemporaryPrefix("dane5000.dat") + "12", false},
     };
     for (const NameCase& row : table) {
         const std::optional<LeftoverFile> leftover = leftoverOf(row.entry, "dane500.dat");
-        EXPECT_EQ(leftover.has_value(), row.processId.has_value()) << row.entry;
-        if (leftover && row.processId) {
+        EXPECT_EQ(leftover.has_value(), row.recognised) << row.entry;
+        if (leftover && row.recognised) {
             EXPECT_EQ(leftover->name, row.entry);
-            EXPECT_EQ(leftover->processId, *row.processId) << row.entry;
             EXPECT_EQ(leftover->backup, row.backup) << row.entry;
         }
     }
@@ -57,66 +67,182 @@ class LeftoverTest : public ::testing::Test {
     void SetUp() override {
         records_ = test::statusOneRecords(3);
         test::writeBytes(folder_.file("dane500.dat"), test::bytesOf(records_));
-        // 111 has ended, 222 still runs.
+        // The writer of any name with "~qr222" in it still lives.
         override_.calls().heldByWriter = [](const std::string& name, bool& held) {
             held = name.find("~qr222") != std::string::npos;
             return 0;
         };
     }
     void plant(const std::string& name) { test::writeBytes(folder_.file(name), {1, 2, 3}); }
+    void plantRecords(const std::string& name, std::size_t count, std::uint8_t seed) {
+        test::writeBytes(folder_.file(name), test::bytesOf(recordsFrom(count, seed)));
+    }
+    static std::vector<QuestionRecord> recordsFrom(std::size_t count, std::uint8_t seed) {
+        std::vector<QuestionRecord> records;
+        for (std::size_t i = 0; i < count; ++i) {
+            records.push_back(test::distinctRecord(1, 0, static_cast<std::uint8_t>(seed + i)));
+        }
+        return records;
+    }
+    void removeLevelFile() { std::filesystem::remove(folder_.file("dane500.dat")); }
 
     test::TempBankFolder folder_;
     test::FileCallsOverride override_;
     std::vector<QuestionRecord> records_;
 };
 
-// A backup of an ended rewrite beside the level file is what a replace that finished left:
-// it goes with the temporary files.
-TEST_F(LeftoverTest, ARestoreRemovesItsLevelsLeftoversOfEndedProcessesOnly) {
-    const std::string own = "dane500.dat.~qr" + std::to_string(currentProcessId()) + "-9";
+TEST_F(LeftoverTest, ARestoreRemovesOnlyTemporaryFilesNoWriterHoldsAndNeverABackup) {
     for (const std::string name :
          {"dane500.dat.~qr111", "dane500.dat.~qr111-1", "dane500.dat.~qr222", "dane200.dat.~qr111",
-          "dane500.dat.~qr111b", "dane500.dat.~qr222b", own.c_str()}) {
+          "dane500.dat.~qr111b", "dane500.dat.~qr222b", "dane500.dat.~qr111b1"}) {
         plant(name);
     }
-    RestoreLevel("500", folder_.path());
+    const LevelRestore done = restoreLevelFile(folder_.file("dane500.dat"));
 
     EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), test::restoredBytes(records_));
     EXPECT_EQ(folder_.entries(),
               (std::set<std::string>{"dane500.dat", "dane500.dat.~qr222", "dane200.dat.~qr111",
-                                     "dane500.dat.~qr222b", own}));
+                                     "dane500.dat.~qr111b", "dane500.dat.~qr222b",
+                                     "dane500.dat.~qr111b1"}));
+    std::size_t removed = 0;
+    for (const CleanUpStep& step : done.cleanUp) {
+        removed += step.action == CleanUpAction::Remove ? 1 : 0;
+        EXPECT_NE(step.action, CleanUpAction::PutBack) << step.file.name;
+    }
+    EXPECT_EQ(removed, 2u);
 }
 
+// What was lost before: the backup (the only copy of the old questions) went whenever the
+// level's name opened with anything but "not found".
+struct BesideCase {
+    const char* name;
+    int restoreCode;
+};
+void PrintTo(const BesideCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class BackupBeside : public LeftoverTest, public ::testing::WithParamInterface<BesideCase> {};
+
+TEST_P(BackupBeside, AnyLevelFileKeepsTheBackupWhateverTheRestoreDoes) {
+    removeLevelFile();
+    const std::string kind = GetParam().name;
+    if (kind == "emptyFile") {
+        test::writeBytes(folder_.file("dane500.dat"), {});
+    } else if (kind == "cutFile") {
+        test::writeBytes(folder_.file("dane500.dat"), {1, 2, 3});
+    } else {
+        std::filesystem::create_directory(folder_.file("dane500.dat"));
+    }
+    const test::ByteVector backup = test::bytesOf(records_);
+    test::writeBytes(folder_.file("dane500.dat.~qr111b"), backup);
+
+    EXPECT_EQ(test::restoreCode("500", folder_.path()), GetParam().restoreCode);
+    EXPECT_EQ(test::readBytes(folder_.file("dane500.dat.~qr111b")), backup);
+    const BankFileReport report = inspectBankFile(folder_.file("dane500.dat"));
+    ASSERT_EQ(report.leftovers.size(), 1u);
+    EXPECT_TRUE(report.leftovers[0].backup);
+    EXPECT_TRUE(report.damaged());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BackupBeside,
+    ::testing::Values(BesideCase{"emptyFile", 0},
+                      BesideCase{"cutFile", io_code::kReadBeyondEnd},
+                      BesideCase{"folder", io_code::kAccessDenied}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 // Ended between the replace's two moves: the old questions are only in the backup.
-TEST_F(LeftoverTest, WithoutTheLevelFileTheBackupOfAnEndedRewriteGoesBackAndIsRestored) {
-    std::filesystem::remove(folder_.file("dane500.dat"));
+TEST_F(LeftoverTest, WithoutTheLevelFileTheBackupGoesBackAndIsRestored) {
+    removeLevelFile();
     test::writeBytes(folder_.file("dane500.dat.~qr111b"), test::bytesOf(records_));
     plant("dane500.dat.~qr111");
-    RestoreLevel("500", folder_.path());
+    const LevelRestore done = restoreLevelFile(folder_.file("dane500.dat"));
 
+    EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), test::restoredBytes(records_));
+    EXPECT_EQ(folder_.entries(), std::set<std::string>{"dane500.dat"});
+    ASSERT_EQ(done.cleanUp.size(), 2u);
+    EXPECT_EQ(done.cleanUp[0].action, CleanUpAction::PutBack);
+    EXPECT_EQ(done.cleanUp[1].action, CleanUpAction::Remove);
+}
+
+// The names the replace itself makes go back as well.
+TEST_F(LeftoverTest, ALoneFurtherBackupNameIsListedAndGoesBack) {
+    removeLevelFile();
+    test::writeBytes(folder_.file("dane500.dat.~qr111b1"), test::bytesOf(records_));
+    const BankFileReport report = inspectBankFile(folder_.file("dane500.dat"));
+    ASSERT_EQ(report.leftovers.size(), 1u);
+    EXPECT_TRUE(report.damaged());
+
+    EXPECT_EQ(test::restoreCode("500", folder_.path()), 0);
     EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), test::restoredBytes(records_));
     EXPECT_EQ(folder_.entries(), std::set<std::string>{"dane500.dat"});
 }
 
-TEST_F(LeftoverTest, WithoutTheLevelFileOnlyOneBackupGoesBackAndTheOthersStay) {
-    std::filesystem::remove(folder_.file("dane500.dat"));
-    test::writeBytes(folder_.file("dane500.dat.~qr111b"), test::bytesOf(records_));
-    plant("dane500.dat.~qr333b");
-    plant("dane500.dat.~qr222b");  // its process still runs
-    RestoreLevel("500", folder_.path());
+// Not the first by name but the newest goes back; the other stays, also through a second
+// restore, and an incomplete backup never goes back.
+TEST_F(LeftoverTest, WithoutTheLevelFileTheNewestCompleteBackupGoesBackAndTheOthersStay) {
+    removeLevelFile();
+    const std::vector<QuestionRecord> older = recordsFrom(2, 40);
+    const std::vector<QuestionRecord> newer = recordsFrom(4, 80);
+    test::writeBytes(folder_.file("dane500.dat.~qr111b"), test::bytesOf(older));
+    test::writeBytes(folder_.file("dane500.dat.~qr999b"), test::bytesOf(newer));
+    plant("dane500.dat.~qr555b");  // newest of all, but a cut record: not complete
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(folder_.file("dane500.dat.~qr111b"), now - std::chrono::hours(2));
+    std::filesystem::last_write_time(folder_.file("dane500.dat.~qr999b"), now - std::chrono::hours(1));
+    std::filesystem::last_write_time(folder_.file("dane500.dat.~qr555b"), now);
 
-    EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), test::restoredBytes(records_));
-    EXPECT_EQ(folder_.entries(),
-              (std::set<std::string>{"dane500.dat", "dane500.dat.~qr222b", "dane500.dat.~qr333b"}));
+    EXPECT_EQ(test::restoreCode("500", folder_.path()), 0);
+    EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), test::restoredBytes(newer));
+    EXPECT_EQ(test::restoreCode("500", folder_.path()), 0);
+    EXPECT_EQ(test::readBytes(folder_.file("dane500.dat.~qr111b")), test::bytesOf(older));
+    EXPECT_EQ(folder_.entries(), (std::set<std::string>{"dane500.dat", "dane500.dat.~qr111b",
+                                                        "dane500.dat.~qr555b"}));
 }
 
-TEST_F(LeftoverTest, WritingGivenRecordsRemovesThemToo) {
+// A file that appears under the level's name between the check and the move is never
+// overwritten: the put-back fails, both files stay, and the restore works on the new file.
+TEST_F(LeftoverTest, ThePutBackNeverOverwritesAFileThatAppearedMeanwhile) {
+    removeLevelFile();
+    const test::ByteVector backup = test::bytesOf(records_);
+    test::writeBytes(folder_.file("dane500.dat.~qr111b"), backup);
+    const std::vector<QuestionRecord> appeared = recordsFrom(1, 60);
+    bool appearedYet = false;
+    const auto appear = [&] {
+        if (!appearedYet) {
+            appearedYet = true;
+            test::writeBytes(folder_.file("dane500.dat"), test::bytesOf(appeared));
+        }
+    };
+    override_.calls().moveNoReplace = [&](const std::string& from, const std::string& to) {
+        appear();
+        return override_.original().moveNoReplace(from, to);
+    };
+    override_.calls().replace = [&](const std::string& from, const std::string& to) {
+        appear();
+        return override_.original().replace(from, to);
+    };
+    EXPECT_EQ(test::restoreCode("500", folder_.path()), 0);
+    EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), test::restoredBytes(appeared));
+    EXPECT_EQ(test::readBytes(folder_.file("dane500.dat.~qr111b")), backup);
+}
+
+// A temporary file beside a missing level file may be the only copy of new questions.
+TEST_F(LeftoverTest, WithoutTheLevelFileATemporaryFileStays) {
+    removeLevelFile();
+    plant("dane500.dat.~qr111");
+    EXPECT_EQ(test::restoreCode("500", folder_.path()), io_code::kFileNotFound);
+    EXPECT_EQ(folder_.entries(), std::set<std::string>{"dane500.dat.~qr111"});
+}
+
+TEST_F(LeftoverTest, WritingGivenRecordsClearsUpToo) {
     plant("dane500.dat.~qr111");
     writeLevelRecords("dane500.dat", records_, folder_.path());
     EXPECT_EQ(folder_.entries(), std::set<std::string>{"dane500.dat"});
 }
 
-TEST_F(LeftoverTest, AFailingRemovalDoesNotStopTheRestore) {
+TEST_F(LeftoverTest, AFailingRemovalDoesNotStopTheRestoreAndIsReportedAsLeft) {
     plant("dane500.dat.~qr111");
     int removals = 0;
     override_.calls().remove = [&](const std::string& name) {
@@ -124,9 +250,30 @@ TEST_F(LeftoverTest, AFailingRemovalDoesNotStopTheRestore) {
         EXPECT_EQ(name, folder_.file("dane500.dat.~qr111"));
         return io_code::kAccessDenied;
     };
-    RestoreLevel("500", folder_.path());
+    const LevelRestore done = restoreLevelFile(folder_.file("dane500.dat"));
     EXPECT_EQ(removals, 1);
+    ASSERT_EQ(done.cleanUp.size(), 1u);
+    EXPECT_EQ(done.cleanUp[0].action, CleanUpAction::Leave);
     EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), test::restoredBytes(records_));
+}
+
+// The dry run says what the clean-up would do, then reads what the restore would read: a
+// backup that would go back, not "File not found".
+TEST_F(LeftoverTest, TheDryRunPlansTheCleanUpAndReadsWhatItWouldLeave) {
+    removeLevelFile();
+    test::writeBytes(folder_.file("dane500.dat.~qr111b"), test::bytesOf(records_));
+    plant("dane500.dat.~qr111");
+    plant("dane500.dat.~qr222");
+    RestorePlan plan;
+    planLevelRestore(folder_.file("dane500.dat"), plan);
+    EXPECT_EQ(plan.kept, records_.size());
+    ASSERT_EQ(plan.cleanUp.size(), 3u);
+    EXPECT_EQ(plan.cleanUp[0].action, CleanUpAction::PutBack);
+    EXPECT_EQ(plan.cleanUp[0].file.name, "dane500.dat.~qr111b");
+    EXPECT_EQ(plan.cleanUp[1].action, CleanUpAction::Remove);
+    EXPECT_EQ(plan.cleanUp[2].action, CleanUpAction::Leave);  // its writer lives
+    EXPECT_EQ(folder_.entries(), (std::set<std::string>{"dane500.dat.~qr111b", "dane500.dat.~qr111",
+                                                        "dane500.dat.~qr222"}));
 }
 
 TEST_F(LeftoverTest, InspectionListsThemAsDamageAlsoBesideAMissingFile) {
@@ -137,7 +284,7 @@ TEST_F(LeftoverTest, InspectionListsThemAsDamageAlsoBesideAMissingFile) {
     const BankFileReport report = inspectBankFile(folder_.file("dane500.dat"));
     ASSERT_EQ(report.leftovers.size(), 3u);
     EXPECT_EQ(report.leftovers[0].name, "dane500.dat.~qr111-3");
-    EXPECT_EQ(report.leftovers[0].processId, 111u);
+    EXPECT_FALSE(report.leftovers[0].backup);
     EXPECT_EQ(report.leftovers[1].name, "dane500.dat.~qr111b");
     EXPECT_TRUE(report.leftovers[1].backup);
     EXPECT_EQ(report.leftovers[2].name, "dane500.dat.~qr222");
@@ -150,20 +297,40 @@ TEST_F(LeftoverTest, InspectionListsThemAsDamageAlsoBesideAMissingFile) {
     EXPECT_FALSE(inspectBankFile(folder_.file("dane400.dat")).damaged());
 }
 
-// A writer's temporary file is held while its handle is open, whoever asks, and free after.
+// A writer's temporary file is held while its handle is open, whoever asks, and free after;
+// a restore meanwhile leaves it alone (process ids play no part).
 TEST(HeldByWriter, IsTrueWhileTheWritersHandleIsOpenOnly) {
     test::TempBankFolder folder;
     const FileCalls& calls = platformFileCalls();
     const std::string name = folder.file("dane500.dat.~qr1");
+    test::writeBytes(folder.file("dane500.dat"), test::bytesOf(test::statusOneRecords(2)));
     FileHandle handle{};
     ASSERT_EQ(calls.createNew(name, handle), 0);
     bool held = false;
     EXPECT_EQ(calls.heldByWriter(name, held), 0);
     EXPECT_TRUE(held);
+    EXPECT_EQ(test::restoreCode("500", folder.path()), 0);
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"dane500.dat", "dane500.dat.~qr1"}));
+
     ASSERT_EQ(calls.close(handle), 0);
     EXPECT_EQ(calls.heldByWriter(name, held), 0);
     EXPECT_FALSE(held);
+    EXPECT_EQ(test::restoreCode("500", folder.path()), 0);
+    EXPECT_EQ(folder.entries(), std::set<std::string>{"dane500.dat"});
     EXPECT_EQ(calls.heldByWriter(folder.file("dane500.dat.~qr2"), held), io_code::kFileNotFound);
+}
+
+TEST(MoveNoReplace, MovesToAFreeNameAndNeverOverwrites) {
+    test::TempBankFolder folder;
+    const FileCalls& calls = platformFileCalls();
+    test::writeBytes(folder.file("a"), {1});
+    test::writeBytes(folder.file("b"), {2});
+    const int taken = calls.moveNoReplace(folder.file("a"), folder.file("b"));
+    EXPECT_TRUE(taken == io_code::kFileExists || taken == io_code::kAlreadyExists) << taken;
+    EXPECT_EQ(test::readBytes(folder.file("b")), test::ByteVector{2});
+    EXPECT_EQ(calls.moveNoReplace(folder.file("a"), folder.file("c")), 0);
+    EXPECT_EQ(test::readBytes(folder.file("c")), test::ByteVector{1});
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"b", "c"}));
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_P(ReadLoopShapes, RestoreDryRunAndInspectionAgree) {
     const std::vector<std::string> restoreSteps = trace.take();
 
     RestorePlan plan;
-    EXPECT_EQ(codeOf([&] { plan = planLevelRestore(folder_.file("dane.dat")); }),
+    EXPECT_EQ(codeOf([&] { planLevelRestore(folder_.file("dane.dat"), plan); }),
               GetParam().restoreCode);
     EXPECT_EQ(trace.take(), restoreSteps) << "the dry run reads exactly as the restore does";
 
@@ -114,7 +114,7 @@ TEST_P(ReadLoopShapes, RestoreDryRunAndInspectionAgree) {
         // One read per record and one that finds the end: no separate end test.
         EXPECT_EQ(restoreSteps.size(), GetParam().records + 3);
     }
-    if (GetParam().restoreCode == io_code::kTooManyRecords) {
+    if (GetParam().records >= QuestionSlots::kCapacity) {
         const auto reads = std::count(restoreSteps.begin(), restoreSteps.end(), "read280");
         EXPECT_EQ(reads, static_cast<long>(QuestionSlots::kCapacity))
             << "no record past the last slot is read";
@@ -127,6 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape{"partialTail", 3, 100, io_code::kReadBeyondEnd},
                       Shape{"onlyAPartialRecord", 0, 279, io_code::kReadBeyondEnd},
                       Shape{"full", 3500, 0, 0},
+                      // A cut record is the cut last record also after the last slot.
+                      Shape{"fullAndACutRecord", 3500, 1, io_code::kReadBeyondEnd},
+                      Shape{"fullAndACutRecordOf279", 3500, 279, io_code::kReadBeyondEnd},
                       Shape{"oneTooMany", 3501, 0, io_code::kTooManyRecords},
                       Shape{"tooManyAndATail", 3502, 1, io_code::kTooManyRecords}),
     [](const auto& testCase) { return testCase.param.label; });

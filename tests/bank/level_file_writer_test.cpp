@@ -5,7 +5,9 @@
 
 #include <stdexcept>
 
+#include "bank/bank_path.h"
 #include "bank/in_out_error.h"
+#include "bank/leftover_files.h"
 #include "bank/level_file_writer.h"
 #include "bank/restore.h"
 #include "bank/temporary_file.h"
@@ -204,14 +206,109 @@ TEST_F(RewriteSafetyTest, ARewriteInPlaceFailsAsThePlainRewriteDoes) {
     EXPECT_EQ(folder_.entries(), std::set<std::string>{"dane500.dat"});
 }
 
+// The name is held by a live writer (another handle, as another process would hold it).
 TEST_F(RewriteSafetyTest, ATakenTemporaryNameIsPassedOverAndLeftAlone) {
     const std::string taken = temporaryFileName("dane500.dat", currentProcessId(), 0);
-    const ByteVector foreign{9, 8, 7};
-    test::writeBytes(folder_.file(taken), foreign);
+    FileHandle writer{};
+    ASSERT_EQ(platformFileCalls().createNew(folder_.file(taken), writer), 0);
     EXPECT_EQ(restoreCode(), 0);
     EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), test::restoredBytes(records_));
-    EXPECT_EQ(test::readBytes(folder_.file(taken)), foreign);
     EXPECT_EQ(folder_.entries(), (std::set<std::string>{"dane500.dat", taken}));
+    platformFileCalls().close(writer);
+}
+
+// Only a folder that takes no new file sends the rewrite in place; every other failure to
+// make the temporary file is the level's failure, with the file as it was.
+class TemporaryFileRefused : public RewriteSafetyTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TemporaryFileRefused, IsReportedAndNeverWorkedAroundInPlace) {
+    override_.calls().createNew = [](const std::string&, FileHandle&) { return GetParam(); };
+    int inPlace = 0;
+    override_.calls().createAlways = [&](const std::string& name, FileHandle& h) {
+        ++inPlace;
+        return override_.original().createAlways(name, h);
+    };
+    EXPECT_EQ(restoreCode(), GetParam());
+    EXPECT_EQ(inPlace, 0);
+    expectOriginalAlone();
+}
+
+// A name too long, too many open files, an I/O error, a full disk.
+INSTANTIATE_TEST_SUITE_P(Codes, TemporaryFileRefused,
+                         ::testing::Values(io_code::kFileNameTooLong, io_code::kTooManyOpenFiles,
+                                           1117, 112));
+
+TEST_F(RewriteSafetyTest, EveryTemporaryNameTakenIsReportedAndNothingIsRewritten) {
+    override_.calls().createNew = [](const std::string&, FileHandle&) {
+        return io_code::kFileExists;
+    };
+    EXPECT_EQ(restoreCode(), io_code::kNoFreeName);
+    expectOriginalAlone();
+}
+
+TEST_F(RewriteSafetyTest, ARewriteInPlaceIsFlushedAndSaidSo) {
+    override_.calls().createNew = [](const std::string&, FileHandle&) {
+        return io_code::kAccessDenied;
+    };
+    int flushes = 0;
+    override_.calls().flush = [&](FileHandle h) {
+        ++flushes;
+        return override_.original().flush(h);
+    };
+    QuestionSlots slots;
+    for (std::size_t k = 0; k < records_.size(); ++k) {
+        slots[k + 1] = records_[k];
+    }
+    EXPECT_TRUE(writeLevelFile(folder_.file("dane500.dat"), slots).inPlace);
+    EXPECT_EQ(flushes, 1);
+    EXPECT_TRUE(writeLevelRecords("dane500.dat", records_, folder_.path()).inPlace);
+    EXPECT_EQ(flushes, 2);
+}
+
+// The folder flush after the rename: a file system that offers none is no failure; a real
+// failure of it (EIO, ENOSPC, EROFS) is the level's, with the new content in place.
+struct FolderFlushCase {
+    const char* name;
+    int code;
+    int reported;
+};
+void PrintTo(const FolderFlushCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class FolderFlush : public RewriteSafetyTest,
+                    public ::testing::WithParamInterface<FolderFlushCase> {};
+
+TEST_P(FolderFlush, FailsTheLevelUnlessTheFileSystemOffersNone) {
+    override_.calls().syncFolder = [&](const std::string&) { return GetParam().code; };
+    EXPECT_EQ(restoreCode(), GetParam().reported);
+    expectRestoredAlone();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, FolderFlush,
+    ::testing::Values(FolderFlushCase{"flushed", 0, 0},
+                      FolderFlushCase{"unsupportedEinval", io_code::kInvalidParameter, 0},
+                      FolderFlushCase{"unsupportedEnotsup", io_code::kNotSupported, 0},
+                      FolderFlushCase{"ioError", 1117, 1117},
+                      FolderFlushCase{"diskFull", 112, 112},
+                      FolderFlushCase{"readOnlyFileSystem", io_code::kAccessDenied,
+                                      io_code::kAccessDenied}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Another process's clean-up may take a temporary file away between its creation and its
+// lock, or between its close and its replace: the rewrite starts again instead of failing.
+TEST_F(RewriteSafetyTest, ATemporaryFileTakenAwayBeforeItsReplaceIsWrittenAgain) {
+    int replaces = 0;
+    override_.calls().replace = [&](const std::string& from, const std::string& to) {
+        if (++replaces == 1) {
+            override_.original().remove(from);
+        }
+        return override_.original().replace(from, to);
+    };
+    EXPECT_EQ(restoreCode(), 0);
+    EXPECT_EQ(replaces, 2);
+    expectRestoredAlone();
 }
 
 TEST_F(RewriteSafetyTest, WritingGivenRecordsKeepsEveryRecordAsGivenWhateverItsStatus) {
@@ -234,6 +331,41 @@ TEST_F(RewriteSafetyTest, WritingGivenRecordsFailingPartWayLeavesTheOriginalInta
 TEST(TemporaryFileName, NamesTheBankFileProcessAndAttempt) {
     EXPECT_EQ(temporaryFileName("dane500.dat", 1234, 0), "dane500.dat.~qr1234");
     EXPECT_EQ(temporaryFileName("dane500.dat", 1234, 2), "dane500.dat.~qr1234-2");
+    EXPECT_EQ(temporaryFileName("bank/dane500.dat", 1234, 2), "bank/dane500.dat.~qr1234-2");
+}
+
+// A level name near the length limit: the temporary name takes its short form, which still
+// names the level, and the restore is protected all the same.
+TEST(TemporaryFileName, TakesTheShortFormWhenTheLevelsNameIsLong) {
+    const std::string level(240, 'x');
+    const std::string name = "dane" + level + ".dat";
+    const std::string temporary = temporaryFileName(name, 4294967295u, 15);
+    EXPECT_LE(temporary.size(), kMaxTemporaryNameLength);
+    EXPECT_TRUE(temporary.starts_with(shortTemporaryPrefix(name))) << temporary;
+    EXPECT_NE(shortTemporaryPrefix(name), shortTemporaryPrefix("dane" + level + "y.dat"));
+    const std::optional<LeftoverFile> leftover = leftoverOf(temporary, name);
+    ASSERT_TRUE(leftover.has_value());
+    EXPECT_FALSE(leftover->backup);
+    EXPECT_FALSE(leftoverOf(temporary, "dane500.dat").has_value());
+
+    test::TempBankFolder folder;
+    const std::vector<QuestionRecord> records = test::statusOneRecords(2);
+    test::writeBytes(folder.file(name), test::bytesOf(records));
+    test::FileCallsOverride override;
+    std::vector<std::string> created;
+    override.calls().createNew = [&](const std::string& path, FileHandle& h) {
+        created.push_back(path);
+        return override.original().createNew(path, h);
+    };
+    override.calls().createAlways = [](const std::string&, FileHandle&) {
+        ADD_FAILURE() << "rewritten in place";
+        return io_code::kAccessDenied;
+    };
+    EXPECT_EQ(test::restoreCode(level, folder.path()), 0);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_TRUE(splitPath(created[0]).name.starts_with(shortTemporaryPrefix(name)));
+    EXPECT_EQ(test::readBytes(folder.file(name)), test::restoredBytes(records));
+    EXPECT_EQ(folder.entries(), std::set<std::string>{name});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "bank/errno_codes.h"
 #include "bank/in_out_error.h"
+#include "bank/level_file_writer.h"
 #include "bank/restore.h"
 #include "test_support.h"
 
@@ -74,6 +75,39 @@ TEST_F(RestorePosixTest, TheRewrittenFileKeepsItsPermissions) {
     struct stat status {};
     ASSERT_EQ(::stat(folder_.file("dane100.dat").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+// A level file made where there was none (an import) is readable by a game under another
+// account: 0666 less the umask, as any program's new file.
+TEST_F(RestorePosixTest, ANewLevelFileGetsTheUsualPermissions) {
+    const mode_t saved = ::umask(022);
+    writeLevelRecords("dane100.dat", test::statusOneRecords(2), folder_.path());
+    ::umask(027);
+    writeLevelRecords("dane200.dat", test::statusOneRecords(2), folder_.path());
+    ::umask(saved);
+    struct stat status {};
+    ASSERT_EQ(::stat(folder_.file("dane100.dat").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+    ASSERT_EQ(::stat(folder_.file("dane200.dat").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+// Writing given records (an import) refuses a read-only level file as the restore does,
+// although the folder would let a rename replace it.
+TEST_F(RestorePosixTest, WritingGivenRecordsRefusesAReadOnlyLevelFileAsTheRestoreDoes) {
+    ASSERT_FALSE(test::processIgnoresFilePermissions())
+        << "running as root, which may write a read-only file; run the tests as an "
+           "unprivileged user";
+    const ByteVector original = test::bytesOf(test::statusOneRecords(3));
+    test::writeBytes(folder_.file("dane100.dat"), original);
+    test::makeReadOnly(folder_.file("dane100.dat"));
+    EXPECT_EQ(test::codeOf([&] {
+                  writeLevelRecords("dane100.dat", test::statusOneRecords(1), folder_.path());
+              }),
+              io_code::kAccessDenied);
+    EXPECT_EQ(restoreCode("100", folder_.path()), io_code::kAccessDenied);
+    EXPECT_EQ(test::readBytes(folder_.file("dane100.dat")), original);
+    EXPECT_EQ(folder_.entries(), std::set<std::string>{"dane100.dat"});
 }
 
 TEST_F(RestorePosixTest, ALinkedFileIsRewrittenThroughItsLinks) {

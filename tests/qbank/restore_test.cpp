@@ -186,10 +186,39 @@ TEST_P(RestoreFailureTest, FailsWithTheWindowsMessageAndLeavesTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RestoreFailureTest,
     ::testing::Values(FailureCase{"PartialLastRecord", 2, "x", false, "Read beyond end of file."},
+                      // The same refusal as any cut last record, as inspection calls it.
+                      FailureCase{"CutRecordAfter3500", 3500, "x", false,
+                                  "Read beyond end of file."},
                       FailureCase{"MoreThan3500Records", 3501, "", false,
                                   "Too many records: more than 3500."},
                       FailureCase{"FolderInTheFilesPlace", 0, "", true, "File access denied."}),
     [](const auto& testCase) { return testCase.param.name; });
+
+// A backup left where the level file is missing: the dry run says it would go back and what
+// the restore would then keep, instead of "File not found"; the restore does just that.
+TEST_F(RestoreTest, TheDryRunSaysWhatTheCleanUpWouldDoAndTheRestoreDoesIt) {
+    writeBytes(folder_.bank() / "dane500.dat.~qr77b", bankBytes(mixedRecords()));
+    writeBytes(folder_.bank() / "dane500.dat.~qr78b", bankBytes(mixedRecords()));
+    std::filesystem::last_write_time(folder_.bank() / "dane500.dat.~qr78b",
+                                     std::filesystem::file_time_type::clock::now() -
+                                         std::chrono::hours(1));
+
+    const ProgramRun dry = run({"restore", "500", "--dry-run"});
+    const ProgramRun real = run({"restore", "500"});
+
+    EXPECT_EQ(dry.exitStatus, 0) << dry.err;
+    const std::vector<std::string> lines = linesOf(dry.out);
+    ASSERT_EQ(lines.size(), 4u) << dry.out;
+    EXPECT_THAT(lines[0], HasSubstr("level 500 (dane500.dat): clean-up would put back "
+                                    "dane500.dat.~qr77b"));
+    EXPECT_THAT(lines[1], HasSubstr("clean-up would leave dane500.dat.~qr78b"));
+    EXPECT_THAT(lines[1], HasSubstr("compare it with the level file"));
+    EXPECT_EQ(lines[2], "level 500 (dane500.dat): would keep 2, would drop 2");
+    EXPECT_EQ(real.exitStatus, 0) << real.err;
+    EXPECT_THAT(real.out, HasSubstr("clean-up: put back dane500.dat.~qr77b"));
+    EXPECT_EQ(readBytes(levelFile("500")), restored(mixedRecords()));
+    EXPECT_TRUE(std::filesystem::exists(folder_.bank() / "dane500.dat.~qr78b"));
+}
 
 TEST_F(RestoreTest, AReadOnlyFileIsRefusedByTheRestoreAndTheDryRun) {
     ASSERT_FALSE(processIgnoresFilePermissions())

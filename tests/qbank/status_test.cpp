@@ -173,15 +173,42 @@ TEST_F(StatusTest, LeftoverTemporaryFilesAreAProblemOfTheirLevel) {
 
     EXPECT_EQ(result.exitStatus, 1) << result.out;
     EXPECT_EQ(rowOf(result, "500"),
-              "500 dane500.dat yes 2 0 2 0 temporary files left by an interrupted restore: "
-              "dane500.dat.~qr4000000-1");
+              "500 dane500.dat yes 2 0 2 0 temporary files of a rewrite (the next restore of "
+              "the level removes those whose writer has ended): dane500.dat.~qr4000000-1");
     EXPECT_EQ(rowOf(result, "2000"),
-              "2000 dane2000.dat no - - - - temporary files left by an interrupted restore: "
-              "dane2000.dat.~qr4000001");
+              "2000 dane2000.dat no - - - - temporary files of a rewrite (the next restore of "
+              "the level removes those whose writer has ended): dane2000.dat.~qr4000001");
     EXPECT_EQ(rowOf(result, "100"), "100 dane100.dat no - - - - -");
     const nlohmann::json status = nlohmann::json::parse(json.out);
     EXPECT_EQ(status["sound"], false);
     EXPECT_EQ(status["levels"][3]["problems"][0]["kind"], "leftover-files");
+}
+
+// Every backup name the replace makes is a problem of its level of its own, with what it is
+// and how a person settles it; check lists them too, also beside a missing level file.
+TEST_F(StatusTest, EveryBackupIsAProblemOfItsLevelWithHowToSettleIt) {
+    writeLevel("500", bankBytes(plainRecords(2)));
+    writeBytes(folder_.bank() / "dane500.dat.~qr12b", bankBytes(plainRecords(1)));
+    writeBytes(folder_.bank() / "dane500.dat.~qr12b1", bankBytes(plainRecords(1)));
+    writeBytes(folder_.bank() / "dane1000.dat.~qr7bb", bankBytes(plainRecords(1)));
+
+    const ProgramRun json = run({"status", "--json"});
+    const ProgramRun check = run({"check"});
+
+    const nlohmann::json status = nlohmann::json::parse(json.out);
+    EXPECT_EQ(status["sound"], false);
+    const nlohmann::json& problems = status["levels"][3]["problems"];
+    ASSERT_EQ(problems.size(), 2u) << json.out;
+    for (const nlohmann::json& problem : problems) {
+        EXPECT_EQ(problem["kind"], "backup-file");
+        EXPECT_NE(problem["message"].get<std::string>().find("compare it with the level file"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(status["levels"][4]["problems"][0]["kind"], "backup-file");
+    EXPECT_EQ(check.exitStatus, 1);
+    for (const char* name : {"dane500.dat.~qr12b:", "dane500.dat.~qr12b1:", "dane1000.dat.~qr7bb:"}) {
+        EXPECT_NE(check.out.find(name), std::string::npos) << name << "\n" << check.out;
+    }
 }
 
 TEST_F(StatusTest, JsonOfASoundBankSaysSo) {
