@@ -10,8 +10,9 @@ Bytes bytesOf(const std::vector<QuestionRecord>& records) {
 }
 
 BankFixture::BankFixture() {
-    const std::vector<QuestionRecord> oldRecords{
-        test::distinctRecord(1, 0, 1), test::distinctRecord(0, 0, 2), test::distinctRecord(1, 1, 3)};
+    const std::vector<QuestionRecord> oldRecords{test::distinctRecord(1, 0, 1),
+                                                 test::distinctRecord(0, 0, 2),
+                                                 test::distinctRecord(1, 1, 3)};
     old = bytesOf(oldRecords);
     restored = test::restoredBytes(oldRecords);
     importedRecords = {test::distinctRecord(1, 1, 40), test::distinctRecord(1, 1, 41)};
@@ -19,8 +20,8 @@ BankFixture::BankFixture() {
     older = bytesOf({test::distinctRecord(1, 1, 60)});
     otherLevel = bytesOf({test::distinctRecord(1, 0, 9)});
     notes = {'n', 'o', 't', 'e', 's'};
-    labels = {{old, "old"},           {restored, "restored old"}, {imported, "imported"},
-              {older, "older"},       {otherLevel, "dane100's"},  {notes, "notes"},
+    labels = {{old, "old"},        {restored, "restored old"}, {imported, "imported"},
+              {older, "older"},    {otherLevel, "dane100's"},  {notes, "notes"},
               {Bytes{}, "0 bytes"}};
 }
 

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "bank_invariant.h"
 #include "bank/question_record.h"
+#include "bank_invariant.h"
 
 namespace bank::explorer {
 
 struct BankFixture {
-    Bytes old;        // dane500.dat before: kept, dropped and already available records
-    Bytes restored;   // the same restored
-    Bytes imported;   // what an import writes (restoring it changes nothing)
-    Bytes older;      // another old set, of a second backup
-    Bytes otherLevel; // dane100.dat, which no single-level operation may touch
-    Bytes notes;      // a file of someone else's in the folder
+    Bytes old;         // dane500.dat before: kept, dropped and already available records
+    Bytes restored;    // the same restored
+    Bytes imported;    // what an import writes (restoring it changes nothing)
+    Bytes older;       // another old set, of a second backup
+    Bytes otherLevel;  // dane100.dat, which no single-level operation may touch
+    Bytes notes;       // a file of someone else's in the folder
     std::vector<QuestionRecord> importedRecords;
     ContentLabels labels;
 

@@ -4,8 +4,8 @@
 // the files that hold them are reported by name; no other file changed; every file of ours
 // that is left is listed by inspection.
 
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "memory_file_system.h"

@@ -12,9 +12,9 @@ constexpr std::uint32_t kWriterProcess = 70001;
 constexpr std::uint32_t kRecoveryProcess = 70002;
 
 std::string outcomeText(const WriterOutcome& outcome) {
-    return outcome.code == 0 ? std::string("succeeded")
-                             : "failed with " + std::to_string(outcome.code) + " (" +
-                                   outcome.message + ")";
+    return outcome.code == 0
+               ? std::string("succeeded")
+               : "failed with " + std::to_string(outcome.code) + " (" + outcome.message + ")";
 }
 
 }  // namespace
@@ -61,9 +61,8 @@ Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
                 recovery = runAlone({kRecoveryProcess, scenario.recovery});
             }
             const FolderImage end = after.image();
-            for (const std::string& violation :
-                 violationsOf(scenario.start, end, scenario.levels, recovery.message,
-                              scenario.labels)) {
+            for (const std::string& violation : violationsOf(scenario.start, end, scenario.levels,
+                                                             recovery.message, scenario.labels)) {
                 result.violations.push_back(
                     scenario.title + " (" + modeName(mode) + "): crash after step " +
                     std::to_string(point) + " of " + std::to_string(steps.size()) + " (" +
@@ -98,25 +97,24 @@ Exploration exploreInterleavings(const PairScenario& scenario, ReplaceMode mode)
             }
             ++result.interleavings;
             const FolderImage end = files.image();
-            std::vector<std::string> violations =
-                violationsOf(scenario.start, end, scenario.levels(outcome),
-                             outcome.first.message + "\n" + outcome.second.message,
-                             scenario.labels);
+            std::vector<std::string> violations = violationsOf(
+                scenario.start, end, scenario.levels(outcome),
+                outcome.first.message + "\n" + outcome.second.message, scenario.labels);
             for (const LevelExpectation& level : scenario.levels(outcome)) {
                 const bool there = scenario.start.contains(level.name) && end.contains(level.name);
                 if (there && (outcome.first.code == io_code::kFileNotFound ||
                               outcome.second.code == io_code::kFileNotFound)) {
-                    violations.push_back("a process was told \"File not found\" of " +
-                                         level.name + ", which was there all along");
+                    violations.push_back("a process was told \"File not found\" of " + level.name +
+                                         ", which was there all along");
                 }
             }
             for (const std::string& violation : violations) {
                 result.violations.push_back(
                     scenario.title + " (" + modeName(mode) + "): first writer " +
                     std::to_string(i) + " steps, second " + std::to_string(j) +
-                    ", then the rest of each; first " + outcomeText(outcome.first) +
-                    ", second " + outcomeText(outcome.second) + "; left: " +
-                    describe(end, scenario.labels) + "; " + violation);
+                    ", then the rest of each; first " + outcomeText(outcome.first) + ", second " +
+                    outcomeText(outcome.second) + "; left: " + describe(end, scenario.labels) +
+                    "; " + violation);
             }
         }
     }

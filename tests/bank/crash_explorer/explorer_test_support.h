@@ -54,6 +54,11 @@ inline void exploreCrashesInEveryMode(const CrashScenario& scenario) {
     }
 }
 
+inline void expectNoViolationIn(ReplaceMode mode, const PairScenario& scenario) {
+    expectNoViolation(scenario.title + " (" + modeName(mode) + ")",
+                      exploreInterleavings(scenario, mode));
+}
+
 inline void exploreInterleavingsInEveryMode(const PairScenario& scenario) {
     for (const ReplaceMode mode : kModes) {
         expectNoViolation(scenario.title + " (" + modeName(mode) + ")",

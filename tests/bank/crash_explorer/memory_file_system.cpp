@@ -309,8 +309,8 @@ std::vector<FolderImage> MemoryFileSystem::crashImages() const {
             FolderImage state;
             for (const auto& [name, inode] : entries) {
                 const auto at = std::find(dirty.begin(), dirty.end(), inode) - dirty.begin();
-                const bool keep = at < static_cast<std::ptrdiff_t>(dirty.size()) &&
-                                  ((data >> at) & 1U) != 0;
+                const bool keep =
+                    at < static_cast<std::ptrdiff_t>(dirty.size()) && ((data >> at) & 1U) != 0;
                 state[name] = keep ? inodes_[inode].data : inodes_[inode].durable;
             }
             states.insert(std::move(state));
@@ -331,16 +331,20 @@ FileCalls MemoryFileSystem::calls() {
         return code;
     };
     calls.openExisting = [this, step](const std::string& name, FileHandle& handle) {
-        return step("openExisting " + stored(name), [&] { return open(name, false, false, false, true, handle); });
+        return step("openExisting " + stored(name),
+                    [&] { return open(name, false, false, false, true, handle); });
     };
     calls.createAlways = [this, step](const std::string& name, FileHandle& handle) {
-        return step("createAlways " + stored(name), [&] { return open(name, true, false, true, true, handle); });
+        return step("createAlways " + stored(name),
+                    [&] { return open(name, true, false, true, true, handle); });
     };
     calls.createNew = [this, step](const std::string& name, FileHandle& handle) {
-        return step("createNew " + stored(name), [&] { return open(name, true, true, false, true, handle); });
+        return step("createNew " + stored(name),
+                    [&] { return open(name, true, true, false, true, handle); });
     };
     calls.openReadOnly = [this, step](const std::string& name, FileHandle& handle) {
-        return step("openReadOnly " + stored(name), [&] { return open(name, false, false, false, false, handle); });
+        return step("openReadOnly " + stored(name),
+                    [&] { return open(name, false, false, false, false, handle); });
     };
     calls.size = [this, step](FileHandle handle, std::uint64_t& size) {
         return step("size", [&] {
@@ -411,7 +415,8 @@ FileCalls MemoryFileSystem::calls() {
         });
     };
     calls.close = [this, step](FileHandle handle) {
-        return step("close", [&] { return open_.erase(handle) == 1 ? 0 : io_code::kInvalidHandle; });
+        return step("close",
+                    [&] { return open_.erase(handle) == 1 ? 0 : io_code::kInvalidHandle; });
     };
     calls.replace = [this, step](const std::string& replacement, const std::string& replaced) {
         if (mode_ == ReplaceMode::kWindowsTwoMoves) {

@@ -89,7 +89,7 @@ class MemoryFileSystem {
     };
     using Entries = std::map<std::string, std::size_t>;
 
-    bool enter();  // false once crashed
+    bool enter();                         // false once crashed
     void leave(const std::string& what);  // counts the step, crashes when told
     std::string stored(const std::string& path) const;
     std::string shown(const std::string& name) const;

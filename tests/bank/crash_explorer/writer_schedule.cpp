@@ -40,9 +40,8 @@ class Scheduler {
 
   private:
     void advance() {
-        while (phase_ < phases_.size() &&
-               (done_[static_cast<std::size_t>(phases_[phase_].first)] ||
-                taken_ >= phases_[phase_].second)) {
+        while (phase_ < phases_.size() && (done_[static_cast<std::size_t>(phases_[phase_].first)] ||
+                                           taken_ >= phases_[phase_].second)) {
             ++phase_;
             taken_ = 0;
         }

@@ -1,6 +1,7 @@
-// What the crash explorer found a restore or an import doing to the backups of ended
-// rewrites, each in its smallest form on a real folder: a backup holds the only copy of a
-// set of questions, so a rewrite never deletes one and never puts one back over a file.
+// Leftovers of rewrites on a real folder, in the smallest forms of what the crash explorer
+// found: a backup holds the only copy of a set of questions, so a rewrite never deletes one
+// and never puts one back over a file; a live writer's temporary file is not taken for a
+// leftover.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -87,16 +88,20 @@ TEST_F(BackupKeptTest, ThePutBackNeverOverwritesALevelFileThatAppeared) {
     EXPECT_EQ(test::readBytes(file("dane500.dat.~qr111b")), backup_);
 }
 
-// A live writer holds its temporary file until the replace has taken it: another process's
-// clean-up in between must take it for a live writer's, and the restore succeeds.
-TEST(LiveWriter, KeepsItsTemporaryFileUntilTheReplaceHasTakenIt) {
+// Another process's clean-up that comes between a writer's temporary file and its replace
+// (the writer has closed the file) does not make the writer fail.
+TEST(LiveWriter, AnotherProcesssCleanUpBeforeItsReplaceDoesNotMakeItFail) {
     test::TempBankFolder folder;
     const auto records = test::statusOneRecords(2);
     test::writeBytes(folder.file("dane500.dat"), test::bytesOf(records));
     test::FileCallsOverride override;
     const FileCalls real = override.original();
+    bool cleanedUp = false;
     override.calls().replace = [&](const std::string& from, const std::string& to) {
-        recoverEndedRewrites(to);  // another process's restore starts right now
+        if (!cleanedUp) {
+            cleanedUp = true;
+            recoverEndedRewrites(to);  // another process's restore starts right now
+        }
         return real.replace(from, to);
     };
     EXPECT_EQ(test::restoreCode("500", folder.path()), 0);
