@@ -3,6 +3,7 @@
 // interleaved at every pair of points. Each test prints what it explored.
 #include <gtest/gtest.h>
 
+#include "bank/level_file_name.h"
 #include "bank/level_file_writer.h"
 #include "bank/restore.h"
 #include "explorer_test_support.h"
@@ -33,7 +34,7 @@ TEST_F(CrashExplorer, ImportOverALevel) {
     exploreCrashesInEveryMode(
         {"import over level 500",
          bank_.folder(),
-         [records] { writeLevelRecords("dane500.dat", records, kFolder); },
+         [records] { writeLevelRecords(pathInFolder(kFolder, "dane500.dat"), records); },
          restoreLevel500,
          {{"dane500.dat", {bank_.old, bank_.restored, bank_.imported}, false, {}}},
          bank_.labels});
@@ -41,12 +42,13 @@ TEST_F(CrashExplorer, ImportOverALevel) {
 
 TEST_F(CrashExplorer, ImportOfANewLevel) {
     const std::vector<QuestionRecord> records = bank_.importedRecords;
-    exploreCrashesInEveryMode({"import of a new level 500",
-                               bank_.folder(false),
-                               [records] { writeLevelRecords("dane500.dat", records, kFolder); },
-                               restoreLevel500,
-                               {{"dane500.dat", {bank_.imported}, true, {}}},
-                               bank_.labels});
+    exploreCrashesInEveryMode(
+        {"import of a new level 500",
+         bank_.folder(false),
+         [records] { writeLevelRecords(pathInFolder(kFolder, "dane500.dat"), records); },
+         restoreLevel500,
+         {{"dane500.dat", {bank_.imported}, true, {}}},
+         bank_.labels});
 }
 
 TEST_F(CrashExplorer, CleanUpAfterAReplaceStoppedBetweenItsMoves) {

@@ -76,7 +76,8 @@ class CrashExplorerPairs : public CrashExplorer {
     Writer restore(std::uint32_t processId) const { return {processId, restoreLevel500}; }
     Writer import(std::uint32_t processId) const {
         const std::vector<QuestionRecord> records = bank_.importedRecords;
-        return {processId, [records] { writeLevelRecords("dane500.dat", records, kFolder); }};
+        return {processId,
+                [records] { writeLevelRecords(pathInFolder(kFolder, "dane500.dat"), records); }};
     }
     Writer cleanUp(std::uint32_t processId) const { return {processId, cleanUpLevel500}; }
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "bank/in_out_error.h"
+#include "bank/level_file_name.h"
 #include "bank/level_file_writer.h"
 #include "bank/restore.h"
 #include "bank_fixture.h"
@@ -30,7 +31,8 @@ TEST_P(FolderFlushFailure, IsTheLevelsErrorWithTheNewContentInPlace) {
     const std::vector<QuestionRecord> records = bank_.importedRecords;
     const Case cases[] = {
         {"restore", [] { RestoreLevel("500", kFolder); }, bank_.restored},
-        {"import", [&] { writeLevelRecords("dane500.dat", records, kFolder); }, bank_.imported},
+        {"import", [&] { writeLevelRecords(pathInFolder(kFolder, "dane500.dat"), records); },
+         bank_.imported},
     };
     for (const Case& row : cases) {
         MemoryFileSystem files(bank_.folder(), ReplaceMode::kPosixRename);
