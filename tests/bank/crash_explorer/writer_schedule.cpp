@@ -14,20 +14,29 @@ namespace {
 
 thread_local int threadWriter = -1;
 
-// Lets exactly one writer take a step at a time, in the order of its phases.
+// Lets exactly one writer run at a time, in the order of its phases. Only the writer whose
+// turn it is moves the turn on (when it asks for a step beyond its share, or ends), so the
+// other never runs while it is inside a step.
 class Scheduler {
   public:
     Scheduler(std::size_t firstSteps, std::size_t secondSteps)
-        : phases_{{{0, firstSteps}, {1, secondSteps}, {0, SIZE_MAX}, {1, SIZE_MAX}}} {}
+        : phases_{{{0, firstSteps}, {1, secondSteps}, {0, SIZE_MAX}, {1, SIZE_MAX}}} {
+        advance();
+    }
+
+    // Before the writer runs at all: the code before its first step is its turn's too.
+    void start(int writer) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        turn_.wait(lock, [&] { return owner() == writer; });
+    }
 
     void beforeStep(int writer) {
         std::unique_lock<std::mutex> lock(mutex_);
-        advance();
-        turn_.notify_all();
-        turn_.wait(lock, [&] {
+        if (owner() == writer) {
             advance();
-            return phase_ < phases_.size() && phases_[phase_].first == writer;
-        });
+            turn_.notify_all();
+        }
+        turn_.wait(lock, [&] { return owner() == writer; });
         ++taken_;
     }
 
@@ -39,6 +48,8 @@ class Scheduler {
     }
 
   private:
+    int owner() const { return phase_ < phases_.size() ? phases_[phase_].first : -1; }
+
     void advance() {
         while (phase_ < phases_.size() && (done_[static_cast<std::size_t>(phases_[phase_].first)] ||
                                            taken_ >= phases_[phase_].second)) {
@@ -82,6 +93,7 @@ PairOutcome runInterleaved(MemoryFileSystem& files, const Writer& first, const W
     const auto start = [&scheduler](int index, const Writer& writer, WriterOutcome& result) {
         return std::thread([&scheduler, index, &writer, &result] {
             threadWriter = index;
+            scheduler.start(index);
             result = runAlone(writer);
             scheduler.finished(index);
         });
