@@ -36,8 +36,8 @@ struct FileCalls {
     // (F_OFD_SETLK, write, whole file); a file system without locks leaves the file unlocked,
     // which heldByWriter then reports as held. Windows: CreateFileW(CREATE_NEW) shared for
     // reading and writing but not deleting, so a delete fails while it lives, and an exclusive
-    // byte-range lock over the whole file (LockFileEx), which Wine's server also sets as a
-    // POSIX lock that native processes see.
+    // byte-range lock (LockFileEx) on byte 2^62, far past any content so that it blocks no
+    // read or write, which Wine's server also sets as a POSIX lock that native processes see.
     std::function<int(const std::string& name, FileHandle& handle)> createNew;
     // Opens an existing file for reading only, sharing everything (reading, writing, and on
     // Windows deleting, so a restore can still put a new file in its place): inspection works
@@ -56,14 +56,20 @@ struct FileCalls {
     // The handle is gone afterwards, also when the call reports an error; a writer's lock
     // (createNew) goes with it.
     std::function<int(FileHandle handle)> close;
-    // Puts the closed file `replacement` in the place of `replaced`, keeping the replaced
-    // file's attributes and security (or under that name, when there is no such file yet; a
-    // file that appears there meanwhile is never overwritten: io_code::kFileExists or
-    // kAlreadyExists). When it fails, both names hold what they held before,
+    // Puts the file `replacement`, still open through `handle` (a writer's file from
+    // createNew, flushed), in the place of `replaced`, keeping the replaced file's attributes
+    // and security (or under that name, when there is no such file yet; a file that appears
+    // there meanwhile is never overwritten: io_code::kFileExists or kAlreadyExists). It closes
+    // `handle` as late as the platform allows, so that the writer's lock lives until the new
+    // file has taken the name: POSIX renames the open file and closes it after; Windows closes
+    // it just before ReplaceFileW, which needs it closed. The handle is gone afterwards
+    // whatever the result. When it fails, both names hold what they held before,
     // and kReplaceNotApplicable asks for a rewrite in place instead (a link, an owner or mode
     // the new file cannot take). Should the old file be moved away and neither file go back
     // under its name, it raises EInOutError naming the file that holds the old content.
-    std::function<int(const std::string& replacement, const std::string& replaced)> replace;
+    std::function<int(FileHandle handle, const std::string& replacement,
+                      const std::string& replaced)>
+        replace;
     // Moves the file `from` to the name `to` only if that name is free, never overwriting:
     // io_code::kFileExists (or kAlreadyExists) when it is taken. POSIX: renameat2 with
     // RENAME_NOREPLACE, or link and unlink where the file system lacks it; Windows:

@@ -15,7 +15,8 @@ namespace {
 using ContentWriter = std::function<void(RecordFile& file)>;
 
 // A temporary file taken away before its replace (another process's clean-up between its
-// creation and its lock, or after it was closed): the rewrite starts again this often.
+// creation and its lock, or, on Windows, between its close and ReplaceFileW): the rewrite
+// starts again this often.
 constexpr int kRewriteAttempts = 3;
 
 // The replace failed only because the old file cannot be taken away while another program
@@ -53,8 +54,9 @@ Attempt replaceThroughTemporaryFile(const std::string& name, const ContentWriter
     }
     writeContent(temporary.file());
     temporary.file().flush();
-    temporary.file().close();
-    const int code = fileCalls().replace(temporary.name(), name);
+    // The replace closes the file once it has the level's name: until then the writer's lock
+    // keeps every other process's clean-up away from it.
+    const int code = fileCalls().replace(temporary.file().release(), temporary.name(), name);
     if (code == 0) {
         temporary.release();
         // The new content is in place now: whatever fails from here on is reported for the

@@ -122,6 +122,12 @@ void RecordFile::flush() {
     check(fileCalls().flush(handle_));
 }
 
+FileHandle RecordFile::release() {
+    requireOpen();
+    open_ = false;
+    return handle_;
+}
+
 void RecordFile::close() {
     requireOpen();
     open_ = false;

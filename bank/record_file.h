@@ -61,6 +61,9 @@ class RecordFile {
     void flush();
     // The variable is closed afterwards, also when closing fails.
     void close();
+    // Hands the open file's handle to the caller, who closes it (FileCalls::replace does);
+    // the variable is closed afterwards.
+    FileHandle release();
 
   private:
     void requireOpen() const;

@@ -74,13 +74,16 @@ int takeOverIdentity(const std::string& replacement, const std::string& replaced
     return 0;
 }
 
-int replaceFile(const std::string& replacement, const std::string& replaced) {
+// The open descriptor keeps the writer's lock on the file until it has the level's name.
+int replaceFile(FileHandle handle, const std::string& replacement, const std::string& replaced) {
+    const ScopedDescriptor writer(descriptor(handle));
     if (const int code = takeOverIdentity(replacement, replaced); code != 0) {
         return code;
     }
     if (::rename(replacement.c_str(), replaced.c_str()) != 0) {
         return lastError();
     }
+    // The content was flushed before; closing after the rename only lets the lock go.
     return 0;
 }
 

@@ -91,6 +91,17 @@ bool linkedOrReparsePoint(const std::wstring& path) {
                      (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
 }
 
+// The writer's lock covers one byte far past any content, so that reads and writes of the
+// file through other handles are never blocked by it; a test over every byte meets it.
+constexpr DWORD kWriterLockOffsetHigh = 0x40000000;  // byte 2^62
+
+bool lockWriterByte(HANDLE file) {
+    OVERLAPPED at{};
+    at.OffsetHigh = kWriterLockOffsetHigh;
+    return ::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) !=
+           0;
+}
+
 // Locks every byte a file can have, exclusively; fails at once when another holds any.
 bool lockWholeFile(HANDLE file) {
     OVERLAPPED from{};
@@ -106,7 +117,7 @@ int createLocked(const std::string& name, FileHandle& handle) {
     }
     // The byte-range lock is what a process outside this system's reach sees: Wine's server
     // sets it as a POSIX lock on the file. A file system without locks leaves it unlocked.
-    lockWholeFile(nativeHandle(handle));
+    lockWriterByte(nativeHandle(handle));
     return 0;
 }
 
@@ -154,7 +165,11 @@ int removeFile(const std::string& name) {
 // ReplaceFileW moves the old file to a backup name of ours first: its documented failures
 // then leave every file under a name we know (without a backup name, one of them leaves the
 // old file under a name of the system's choosing).
-int replaceFile(const std::string& replacement, const std::string& replaced) {
+int replaceFile(FileHandle handle, const std::string& replacement, const std::string& replaced) {
+    // ReplaceFileW needs the new file closed: the writer's lock goes at the last moment.
+    if (!::CloseHandle(nativeHandle(handle))) {
+        return lastError();
+    }
     std::wstring replacementPath;
     std::wstring replacedPath;
     std::wstring backupPath;

@@ -9,8 +9,8 @@
 
 namespace bank {
 
-LevelRestore restoreLevelFile(const std::string& path) {
-    LevelRestore result;
+void restoreLevelFile(const std::string& path, LevelRestore& result) {
+    result = LevelRestore{};
     // What an earlier rewrite of this file left when its process ended goes first: it may
     // have to put the level file back.
     result.cleanUp = recoverEndedRewrites(path);
@@ -18,6 +18,11 @@ LevelRestore restoreLevelFile(const std::string& path) {
     readLevelFile(path, slots);
     slots.setAllAvailable();
     result.rewrite = writeLevelFile(path, slots);
+}
+
+LevelRestore restoreLevelFile(const std::string& path) {
+    LevelRestore result;
+    restoreLevelFile(path, result);
     return result;
 }
 

@@ -21,7 +21,9 @@ struct LevelRestore {
 };
 
 // The restore of the level file at `path` (folder and name, UTF-8): the body of both
-// operations below, for a caller that reports more than they return.
+// operations below, for a caller that reports more than they return. `result` is filled as
+// the restore goes, so that after an EInOutError it still tells what the clean-up did.
+void restoreLevelFile(const std::string& path, LevelRestore& result);
 LevelRestore restoreLevelFile(const std::string& path);
 
 // Restores the level whose file is "dane" + levelText + ".dat". levelText is UTF-8 and is

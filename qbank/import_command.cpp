@@ -46,14 +46,18 @@ int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
             << options.file << "\ndry run: no file was changed\n";
         return kExitSuccess;
     }
+    bank::RewriteOutcome outcome;
     try {
-        bank::writeLevelRecords(target.path, imported.records);
+        outcome = bank::writeLevelRecords(target.path, imported.records);
     } catch (const bank::EInOutError& error) {
         err << "qbank: " << target.description() << ": " << bank::errorBoxText(error.what())
             << '\n';
         return kExitFailure;
     }
     out << target.description() << ": imported " << count << noun << " from " << options.file
+        << (outcome.inPlace ? "; rewritten in place (the file could not be replaced), so a "
+                              "crash part-way would have lost questions"
+                            : "")
         << '\n';
     return kExitSuccess;
 }

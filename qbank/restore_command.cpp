@@ -121,9 +121,10 @@ int restoreEach(const std::vector<std::string>& levels, const std::string& folde
         const std::optional<bank::BankFileReport> before = inspectLevel(levels[i], folder);
         bank::LevelRestore done;
         try {
-            done = bank::restoreLevelFile(
-                bank::pathInFolder(folder, bank::levelFileName(levels[i])));
+            bank::restoreLevelFile(bank::pathInFolder(folder, bank::levelFileName(levels[i])),
+                                   done);
         } catch (const bank::EInOutError& error) {
+            reportCleanUp(levels[i], done.cleanUp, false, out);
             reportFailure(levels, i, error, false, err);
             return kExitFailure;
         }

@@ -30,8 +30,7 @@ void writeBackDurably(const std::string& name, const std::vector<unsigned char>&
               "write");
     }
     check(calls.flush(file), "flush");
-    check(calls.close(file), "close");
-    check(calls.replace(temporary, name), "replace");
+    check(calls.replace(file, temporary, name), "replace");
     // As the restore does: a file system that offers no folder flush is no failure.
     const int folderFlush = calls.syncFolder(name);
     check(folderFlush == io_code::kInvalidParameter || folderFlush == io_code::kNotSupported

@@ -219,9 +219,10 @@ TEST_F(LeftoverTest, ThePutBackNeverOverwritesAFileThatAppearedMeanwhile) {
         appear();
         return override_.original().moveNoReplace(from, to);
     };
-    override_.calls().replace = [&](const std::string& from, const std::string& to) {
+    override_.calls().replace = [&](FileHandle h, const std::string& from,
+                                    const std::string& to) {
         appear();
-        return override_.original().replace(from, to);
+        return override_.original().replace(h, from, to);
     };
     EXPECT_EQ(test::restoreCode("500", folder_.path()), 0);
     EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), test::restoredBytes(appeared));
@@ -318,6 +319,25 @@ TEST(HeldByWriter, IsTrueWhileTheWritersHandleIsOpenOnly) {
     EXPECT_EQ(test::restoreCode("500", folder.path()), 0);
     EXPECT_EQ(folder.entries(), std::set<std::string>{"dane500.dat"});
     EXPECT_EQ(calls.heldByWriter(folder.file("dane500.dat.~qr2"), held), io_code::kFileNotFound);
+}
+
+// Another process's clean-up at the last moment before the replace: the writer's lock still
+// holds its temporary file, so the clean-up leaves it and the rewrite succeeds.
+TEST(HeldByWriter, HoldsUntilTheReplaceHasTakenTheFile) {
+    test::TempBankFolder folder;
+    const std::vector<QuestionRecord> records = test::statusOneRecords(3);
+    test::writeBytes(folder.file("dane500.dat"), test::bytesOf(records));
+    test::FileCallsOverride override;
+    std::vector<CleanUpStep> cleanUp;
+    override.calls().replace = [&](FileHandle h, const std::string& from, const std::string& to) {
+        cleanUp = recoverEndedRewrites(to);
+        return override.original().replace(h, from, to);
+    };
+    EXPECT_EQ(test::restoreCode("500", folder.path()), 0);
+    ASSERT_EQ(cleanUp.size(), 1u);
+    EXPECT_EQ(cleanUp[0].action, CleanUpAction::Leave);
+    EXPECT_EQ(test::readBytes(folder.file("dane500.dat")), test::restoredBytes(records));
+    EXPECT_EQ(folder.entries(), std::set<std::string>{"dane500.dat"});
 }
 
 TEST(MoveNoReplace, MovesToAFreeNameAndNeverOverwrites) {

@@ -85,18 +85,24 @@ TEST_F(RewriteSafetyTest, AFailedFlushLeavesTheOriginalIntact) {
     expectOriginalAlone();
 }
 
-TEST_F(RewriteSafetyTest, AFailedCloseOfTheNewContentLeavesTheOriginalIntact) {
+// The new content is closed by the replace itself, once it has the level's name (its close
+// failing is the replace failing, above): a close of its own would drop the writer's lock
+// while another process's clean-up may look.
+TEST_F(RewriteSafetyTest, TheNewContentIsNotClosedBeforeItsReplace) {
     int closes = 0;
     override_.calls().close = [&](FileHandle h) {
-        const int code = override_.original().close(h);
-        return ++closes == 2 ? 1117 : code;  // the first close ends the read phase
+        ++closes;
+        return override_.original().close(h);
     };
-    EXPECT_EQ(restoreCode(), 1117);
-    expectOriginalAlone();
+    EXPECT_EQ(restoreCode(), 0);
+    EXPECT_EQ(closes, 1) << "only the read phase closes a file";
+    expectRestoredAlone();
 }
 
 TEST_F(RewriteSafetyTest, ACrashJustBeforeTheReplaceLeavesTheOriginalIntact) {
-    override_.calls().replace = [](const std::string&, const std::string&) -> int {
+    override_.calls().replace = [&](FileHandle h, const std::string&,
+                                    const std::string&) -> int {
+        override_.original().close(h);
         throw std::runtime_error("power lost");
     };
     EXPECT_THROW(RestoreLevel("500", folder_.path()), std::runtime_error);
@@ -105,7 +111,8 @@ TEST_F(RewriteSafetyTest, ACrashJustBeforeTheReplaceLeavesTheOriginalIntact) {
 
 TEST_F(RewriteSafetyTest, AFailedReplaceIsReportedWithTheOriginalIntact) {
     std::string replacement;
-    override_.calls().replace = [&](const std::string& from, const std::string&) {
+    override_.calls().replace = [&](FileHandle h, const std::string& from, const std::string&) {
+        override_.original().close(h);
         replacement = from;
         return 1176;
     };
@@ -120,11 +127,16 @@ TEST_F(RewriteSafetyTest, TheNewContentIsCompleteAndDurableBeforeItTakesThePlace
         steps.push_back("flush");
         return override_.original().flush(h);
     };
-    override_.calls().replace = [&](const std::string& from, const std::string& to) {
+    override_.calls().replace = [&](FileHandle h, const std::string& from,
+                                    const std::string& to) {
         EXPECT_EQ(test::readBytes(from), test::restoredBytes(records_));
         EXPECT_EQ(test::readBytes(to), original_);
+        // Still the writer's: its lock keeps other processes' clean-up away until the end.
+        bool held = false;
+        EXPECT_EQ(override_.original().heldByWriter(from, held), 0);
+        EXPECT_TRUE(held);
         steps.push_back("replace " + to);
-        return override_.original().replace(from, to);
+        return override_.original().replace(h, from, to);
     };
     EXPECT_EQ(restoreCode(), 0);
     EXPECT_EQ(steps, (std::vector<std::string>{"flush", "replace " + folder_.file("dane500.dat")}));
@@ -137,9 +149,10 @@ class FailureAfterTheReplace : public RewriteSafetyTest,
 TEST_P(FailureAfterTheReplace, IsReportedWithTheNewContentInPlaceAndNoSecondRewrite) {
     int replaces = 0;
     int inPlace = 0;
-    override_.calls().replace = [&](const std::string& from, const std::string& to) {
+    override_.calls().replace = [&](FileHandle h, const std::string& from,
+                                    const std::string& to) {
         ++replaces;
-        return override_.original().replace(from, to);
+        return override_.original().replace(h, from, to);
     };
     override_.calls().syncFolder = [&](const std::string& name) {
         EXPECT_EQ(name, folder_.file("dane500.dat"));
@@ -163,7 +176,10 @@ class ReplaceRefused : public RewriteSafetyTest, public ::testing::WithParamInte
 
 TEST_P(ReplaceRefused, WhileTheFileIsHeldOpenFallsBackToRewritingInPlace) {
     std::vector<std::string> cut;
-    override_.calls().replace = [&](const std::string&, const std::string&) { return GetParam(); };
+    override_.calls().replace = [&](FileHandle h, const std::string&, const std::string&) {
+        override_.original().close(h);
+        return GetParam();
+    };
     override_.calls().createAlways = [&](const std::string& name, FileHandle& h) {
         cut.push_back(name);
         return override_.original().createAlways(name, h);
@@ -187,7 +203,8 @@ TEST_F(RewriteSafetyTest, WithoutATemporaryFileTheFileIsRewrittenInPlace) {
 }
 
 TEST_F(RewriteSafetyTest, ARewriteInPlaceFailsAsThePlainRewriteDoes) {
-    override_.calls().replace = [](const std::string&, const std::string&) {
+    override_.calls().replace = [&](FileHandle h, const std::string&, const std::string&) {
+        override_.original().close(h);
         return io_code::kSharingViolation;
     };
     int writes = 0;
@@ -297,14 +314,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Another process's clean-up may take a temporary file away between its creation and its
-// lock, or between its close and its replace: the rewrite starts again instead of failing.
+// lock, or on Windows between its close and ReplaceFileW: the rewrite starts again instead
+// of failing.
 TEST_F(RewriteSafetyTest, ATemporaryFileTakenAwayBeforeItsReplaceIsWrittenAgain) {
     int replaces = 0;
-    override_.calls().replace = [&](const std::string& from, const std::string& to) {
+    override_.calls().replace = [&](FileHandle h, const std::string& from,
+                                    const std::string& to) {
         if (++replaces == 1) {
+            // As on Windows, where the file is closed before ReplaceFileW.
+            override_.original().close(h);
             override_.original().remove(from);
+            return io_code::kFileNotFound;
         }
-        return override_.original().replace(from, to);
+        return override_.original().replace(h, from, to);
     };
     EXPECT_EQ(restoreCode(), 0);
     EXPECT_EQ(replaces, 2);

@@ -134,9 +134,11 @@ TEST_F(RestorePosixTest, InAFolderThatTakesNoNewFileTheFileIsRewrittenInPlace) {
     const auto records = test::statusOneRecords(3);
     test::writeBytes(folder_.file("dane100.dat"), test::bytesOf(records));
     ASSERT_EQ(::chmod(folder_.path().c_str(), 0555), 0);
-    const int code = restoreCode("100", folder_.path());
+    LevelRestore done;
+    const int code = test::codeOf([&] { done = restoreLevelFile(folder_.file("dane100.dat")); });
     ::chmod(folder_.path().c_str(), 0755);
     EXPECT_EQ(code, 0);
+    EXPECT_TRUE(done.rewrite.inPlace);
     EXPECT_EQ(test::readBytes(folder_.file("dane100.dat")), test::restoredBytes(records));
     EXPECT_EQ(folder_.entries(), std::set<std::string>{"dane100.dat"});
 }

@@ -8,6 +8,7 @@
 
 #include "bank/in_out_error.h"
 #include "bank/restore.h"
+#include "bank/temporary_file.h"
 #include "test_support.h"
 
 namespace bank {
@@ -120,6 +121,40 @@ TEST_F(RestoreWindowsTest, AHardLinkedFileIsRewrittenThroughEveryName) {
     ASSERT_TRUE(::GetFileInformationByHandle(file.get(), &information));
     EXPECT_EQ(information.nNumberOfLinks, 2u) << "the link was kept";
     EXPECT_EQ(folder_.entries(), (std::set<std::string>{"bank.dat", "dane200.dat"}));
+}
+
+// Every backup name the replace may use is taken: the replace is reported, not worked
+// around by a rewrite in place, and the backups stay.
+TEST_F(RestoreWindowsTest, RunningOutOfBackupNamesIsReportedAndTheFileStays) {
+    const ByteVector bytes = test::bytesOf(test::statusOneRecords(2));
+    test::writeBytes(folder_.file("dane500.dat"), bytes);
+    const std::string temporary =
+        test::pathOf(temporaryFileName(folder_.file("dane500.dat"), currentProcessId(), 0))
+            .filename()
+            .string();
+    std::set<std::string> expected{"dane500.dat"};
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::string backup =
+            temporary + "b" + (attempt > 0 ? std::to_string(attempt) : std::string());
+        test::writeBytes(folder_.file(backup), {1});
+        expected.insert(backup);
+    }
+    EXPECT_EQ(test::restoreCode("500", folder_.path()), io_code::kNoFreeName);
+    EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), bytes);
+    EXPECT_EQ(folder_.entries(), expected);
+}
+
+// A writer's temporary file cannot be deleted while its handle lives (no delete sharing), and
+// another process's clean-up (here: a restore) leaves it alone.
+TEST_F(RestoreWindowsTest, AWritersTemporaryFileCannotBeDeletedWhileItLives) {
+    test::writeBytes(folder_.file("dane500.dat"), test::bytesOf(test::statusOneRecords(2)));
+    const std::string name = folder_.file("dane500.dat.~qr1");
+    FileHandle writer{};
+    ASSERT_EQ(platformFileCalls().createNew(name, writer), 0);
+    EXPECT_FALSE(::DeleteFileW(test::pathOf(name).c_str()));
+    EXPECT_EQ(test::restoreCode("500", folder_.path()), 0);
+    EXPECT_EQ(folder_.entries(), (std::set<std::string>{"dane500.dat", "dane500.dat.~qr1"}));
+    platformFileCalls().close(writer);
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(report.partialBytes == partial);
     FUZZ_CHECK(report.available == available && report.dropped <= whole);
     FUZZ_CHECK(report.tooManyRecords() == (whole > bank::QuestionSlots::kCapacity));
-    FUZZ_CHECK(report.leftovers.size() == 1);  // only the one of this level with a process id
+    FUZZ_CHECK(report.leftovers.size() == 1);  // only the temporary name of this level
     FUZZ_CHECK(file.opens == file.closes);
 
     // One table for every input: setting up 3500 slots each time would be most of the work.
@@ -103,10 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const bank::EInOutError& error) {
         code = error.code();
     }
-    // Past the last slot any byte left is too many records; before it, a partial record.
+    // A whole record past the last slot is too many records; a cut last record, wherever it
+    // is, is a read beyond the end, as inspection calls it.
     const std::uint64_t capacity = bank::QuestionSlots::kCapacity;
-    const int expected = whole >= capacity && size > capacity * bank::QuestionRecord::kSize
-                             ? bank::io_code::kTooManyRecords
+    const int expected = whole > capacity    ? bank::io_code::kTooManyRecords
                          : partial != 0 ? bank::io_code::kReadBeyondEnd
                                         : 0;
     FUZZ_CHECK(code == expected);
