@@ -88,23 +88,23 @@ TEST_F(BackupKeptTest, ThePutBackNeverOverwritesALevelFileThatAppeared) {
     EXPECT_EQ(test::readBytes(file("dane500.dat.~qr111b")), backup_);
 }
 
-// Another process's clean-up that comes between a writer's temporary file and its replace
-// (the writer has closed the file) does not make the writer fail.
-TEST(LiveWriter, AnotherProcesssCleanUpBeforeItsReplaceDoesNotMakeItFail) {
+// Another process's clean-up that comes just before a writer's replace leaves the writer's
+// temporary file alone: the writer holds it until the replace.
+TEST(LiveWriter, HoldsItsTemporaryFileUntilTheReplace) {
     test::TempBankFolder folder;
     const auto records = test::statusOneRecords(2);
     test::writeBytes(folder.file("dane500.dat"), test::bytesOf(records));
     test::FileCallsOverride override;
     const FileCalls real = override.original();
-    bool cleanedUp = false;
-    override.calls().replace = [&](const std::string& from, const std::string& to) {
-        if (!cleanedUp) {
-            cleanedUp = true;
-            recoverEndedRewrites(to);  // another process's restore starts right now
-        }
-        return real.replace(from, to);
+    int replaces = 0;
+    override.calls().replace = [&](FileHandle handle, const std::string& from,
+                                   const std::string& to) {
+        ++replaces;
+        recoverEndedRewrites(to);  // another process's restore starts right now
+        return real.replace(handle, from, to);
     };
     EXPECT_EQ(test::restoreCode("500", folder.path()), 0);
+    EXPECT_EQ(replaces, 1) << "the first replace found its file";
     EXPECT_EQ(test::readBytes(folder.file("dane500.dat")), test::restoredBytes(records));
 }
 

@@ -418,12 +418,21 @@ FileCalls MemoryFileSystem::calls() {
         return step("close",
                     [&] { return open_.erase(handle) == 1 ? 0 : io_code::kInvalidHandle; });
     };
-    calls.replace = [this, step](const std::string& replacement, const std::string& replaced) {
+    // The writer's file is still open (and held) when it comes: POSIX renames it open and
+    // closes it after; Windows closes it first, since ReplaceFileW needs it closed.
+    calls.replace = [this, step](FileHandle handle, const std::string& replacement,
+                                 const std::string& replaced) {
         if (mode_ == ReplaceMode::kWindowsTwoMoves) {
-            return replaceWindows(replacement, replaced);
+            const int closed = step("replace: close", [&] {
+                return open_.erase(handle) == 1 ? 0 : io_code::kInvalidHandle;
+            });
+            return closed == 0 ? replaceWindows(replacement, replaced) : closed;
         }
-        return step("rename " + stored(replacement) + " to " + stored(replaced),
-                    [&] { return replacePosix(stored(replacement), stored(replaced)); });
+        return step("rename " + stored(replacement) + " to " + stored(replaced), [&] {
+            const int code = replacePosix(stored(replacement), stored(replaced));
+            open_.erase(handle);
+            return code;
+        });
     };
     calls.moveNoReplace = [this, step](const std::string& from, const std::string& to) {
         return step("moveNoReplace " + stored(from) + " to " + stored(to),
