@@ -24,8 +24,8 @@ inline constexpr int kInvalidParameter = 87;
 inline constexpr int kReadBeyondEnd = 100;  // a read delivered less than a whole record
 inline constexpr int kDiskFull = 101;       // a write stored less than a whole record
 inline constexpr int kInvalidNumericInput = 106;
-inline constexpr int kInvalidName = 123;              // Windows' ERROR_INVALID_NAME
-inline constexpr int kAlreadyExists = 183;            // a move onto a name that is taken
+inline constexpr int kInvalidName = 123;    // Windows' ERROR_INVALID_NAME
+inline constexpr int kAlreadyExists = 183;  // a move onto a name that is taken
 inline constexpr int kFileNameTooLong = 206;
 inline constexpr int kUnableToRemoveReplaced = 1175;  // a replace that left both files as they were
 // A file holding more records than QuestionSlots has slots. Bit 29 marks an

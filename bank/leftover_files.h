@@ -24,7 +24,7 @@
 namespace bank {
 
 struct LeftoverFile {
-    std::string name;  // the entry's name in the level file's folder
+    std::string name;     // the entry's name in the level file's folder
     bool backup = false;  // the old content kept by a replace that could not finish
 };
 

@@ -127,9 +127,9 @@ int heldByWriter(const std::string& name, bool& held) {
     if (!wide) {
         return io_code::kInvalidName;
     }
-    const HANDLE file = ::CreateFileW(wide->c_str(), kReadWrite | DELETE,
-                                      kShareReadWrite | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        ::CreateFileW(wide->c_str(), kReadWrite | DELETE, kShareReadWrite | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const int code = lastError();
         // A sharing violation is a writer's handle; any other refusal cannot tell: held.

@@ -14,19 +14,19 @@ std::vector<BankFileProblem> problemsOf(const bank::BankFileReport& report) {
         if (leftover.backup) {
             // Never removed by a program: a person settles it.
             problems.push_back(
-                {"backup-file",
-                 leftover.name + ": a backup of the level's questions kept by a replace that "
-                                 "did not finish; compare it with the level file, keep what you "
-                                 "need under the level file's name, then delete it"});
+                {"backup-file", leftover.name +
+                                    ": a backup of the level's questions kept by a replace that "
+                                    "did not finish; compare it with the level file, keep what you "
+                                    "need under the level file's name, then delete it"});
         } else {
             names += (names.empty() ? "" : ", ") + leftover.name;
         }
     }
     if (!names.empty()) {
-        problems.push_back(
-            {"leftover-files", "temporary files of a rewrite (the next restore of the level "
-                               "removes those whose writer has ended): " +
-                                   names});
+        problems.push_back({"leftover-files",
+                            "temporary files of a rewrite (the next restore of the level "
+                            "removes those whose writer has ended): " +
+                                names});
     }
     if (!report.exists) {
         return problems;

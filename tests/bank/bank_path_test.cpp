@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bank/bank_path.h"
+#include "test_support.h"
 
 namespace bank {
 namespace {
@@ -52,8 +53,9 @@ TEST(PathInFolder, FollowsEachPlatformsRules) {
 
 TEST(PathInFolder, AgreesWithTheStandardLibraryHere) {
     for (const JoinCase& join : kJoinCases) {
-        EXPECT_EQ(pathInFolder(join.folder, join.name),
-                  (std::filesystem::path(join.folder) / std::filesystem::path(join.name)).string())
+        const std::u8string joined =
+            (test::pathOf(join.folder) / test::pathOf(join.name)).u8string();
+        EXPECT_EQ(pathInFolder(join.folder, join.name), std::string(joined.begin(), joined.end()))
             << join.folder << " " << join.name;
     }
 }

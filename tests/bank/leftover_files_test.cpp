@@ -145,12 +145,11 @@ TEST_P(BackupBeside, AnyLevelFileKeepsTheBackupWhateverTheRestoreDoes) {
     EXPECT_TRUE(report.damaged());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, BackupBeside,
-    ::testing::Values(BesideCase{"emptyFile", 0},
-                      BesideCase{"cutFile", io_code::kReadBeyondEnd},
-                      BesideCase{"folder", io_code::kAccessDenied}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, BackupBeside,
+                         ::testing::Values(BesideCase{"emptyFile", 0},
+                                           BesideCase{"cutFile", io_code::kReadBeyondEnd},
+                                           BesideCase{"folder", io_code::kAccessDenied}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Ended between the replace's two moves: the old questions are only in the backup.
 TEST_F(LeftoverTest, WithoutTheLevelFileTheBackupGoesBackAndIsRestored) {
@@ -189,16 +188,18 @@ TEST_F(LeftoverTest, WithoutTheLevelFileTheNewestCompleteBackupGoesBackAndTheOth
     test::writeBytes(folder_.file("dane500.dat.~qr999b"), test::bytesOf(newer));
     plant("dane500.dat.~qr555b");  // newest of all, but a cut record: not complete
     const auto now = std::filesystem::file_time_type::clock::now();
-    std::filesystem::last_write_time(folder_.file("dane500.dat.~qr111b"), now - std::chrono::hours(2));
-    std::filesystem::last_write_time(folder_.file("dane500.dat.~qr999b"), now - std::chrono::hours(1));
+    std::filesystem::last_write_time(folder_.file("dane500.dat.~qr111b"),
+                                     now - std::chrono::hours(2));
+    std::filesystem::last_write_time(folder_.file("dane500.dat.~qr999b"),
+                                     now - std::chrono::hours(1));
     std::filesystem::last_write_time(folder_.file("dane500.dat.~qr555b"), now);
 
     EXPECT_EQ(test::restoreCode("500", folder_.path()), 0);
     EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), test::restoredBytes(newer));
     EXPECT_EQ(test::restoreCode("500", folder_.path()), 0);
     EXPECT_EQ(test::readBytes(folder_.file("dane500.dat.~qr111b")), test::bytesOf(older));
-    EXPECT_EQ(folder_.entries(), (std::set<std::string>{"dane500.dat", "dane500.dat.~qr111b",
-                                                        "dane500.dat.~qr555b"}));
+    EXPECT_EQ(folder_.entries(),
+              (std::set<std::string>{"dane500.dat", "dane500.dat.~qr111b", "dane500.dat.~qr555b"}));
 }
 
 // A file that appears under the level's name between the check and the move is never
@@ -219,8 +220,7 @@ TEST_F(LeftoverTest, ThePutBackNeverOverwritesAFileThatAppearedMeanwhile) {
         appear();
         return override_.original().moveNoReplace(from, to);
     };
-    override_.calls().replace = [&](FileHandle h, const std::string& from,
-                                    const std::string& to) {
+    override_.calls().replace = [&](FileHandle h, const std::string& from, const std::string& to) {
         appear();
         return override_.original().replace(h, from, to);
     };

@@ -100,8 +100,7 @@ TEST_F(RewriteSafetyTest, TheNewContentIsNotClosedBeforeItsReplace) {
 }
 
 TEST_F(RewriteSafetyTest, ACrashJustBeforeTheReplaceLeavesTheOriginalIntact) {
-    override_.calls().replace = [&](FileHandle h, const std::string&,
-                                    const std::string&) -> int {
+    override_.calls().replace = [&](FileHandle h, const std::string&, const std::string&) -> int {
         override_.original().close(h);
         throw std::runtime_error("power lost");
     };
@@ -127,8 +126,7 @@ TEST_F(RewriteSafetyTest, TheNewContentIsCompleteAndDurableBeforeItTakesThePlace
         steps.push_back("flush");
         return override_.original().flush(h);
     };
-    override_.calls().replace = [&](FileHandle h, const std::string& from,
-                                    const std::string& to) {
+    override_.calls().replace = [&](FileHandle h, const std::string& from, const std::string& to) {
         EXPECT_EQ(test::readBytes(from), test::restoredBytes(records_));
         EXPECT_EQ(test::readBytes(to), original_);
         // Still the writer's: its lock keeps other processes' clean-up away until the end.
@@ -149,8 +147,7 @@ class FailureAfterTheReplace : public RewriteSafetyTest,
 TEST_P(FailureAfterTheReplace, IsReportedWithTheNewContentInPlaceAndNoSecondRewrite) {
     int replaces = 0;
     int inPlace = 0;
-    override_.calls().replace = [&](FileHandle h, const std::string& from,
-                                    const std::string& to) {
+    override_.calls().replace = [&](FileHandle h, const std::string& from, const std::string& to) {
         ++replaces;
         return override_.original().replace(h, from, to);
     };
@@ -307,8 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FolderFlushCase{"flushed", 0, 0},
                       FolderFlushCase{"unsupportedEinval", io_code::kInvalidParameter, 0},
                       FolderFlushCase{"unsupportedEnotsup", io_code::kNotSupported, 0},
-                      FolderFlushCase{"ioError", 1117, 1117},
-                      FolderFlushCase{"diskFull", 112, 112},
+                      FolderFlushCase{"ioError", 1117, 1117}, FolderFlushCase{"diskFull", 112, 112},
                       FolderFlushCase{"readOnlyFileSystem", io_code::kAccessDenied,
                                       io_code::kAccessDenied}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
@@ -318,8 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
 // of failing.
 TEST_F(RewriteSafetyTest, ATemporaryFileTakenAwayBeforeItsReplaceIsWrittenAgain) {
     int replaces = 0;
-    override_.calls().replace = [&](FileHandle h, const std::string& from,
-                                    const std::string& to) {
+    override_.calls().replace = [&](FileHandle h, const std::string& from, const std::string& to) {
         if (++replaces == 1) {
             // As on Windows, where the file is closed before ReplaceFileW.
             override_.original().close(h);

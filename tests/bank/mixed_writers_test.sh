@@ -65,18 +65,19 @@ run_case() {
     paused_pid=$!
     exec 7>"$input"
     for _ in $(seq 600); do
-        grep -q paused "$output" && break
+        grep -q '^paused' "$output" && break
         kill -0 "$paused_pid" 2>/dev/null || break
         sleep 0.1
     done
-    grep -q paused "$output" || fail "$paused writer did not reach its first write: $(cat "$output")"
+    grep -q '^paused' "$output" || fail "$paused writer did not reach its first write: $(cat "$output")"
     local held
     held=$(ls "$folder" | grep -F '.~qr' || true)
-    [ -n "$held" ] || fail "$paused writer holds no temporary file"
+    [ -n "$held" ] || fail "$paused writer holds no temporary file: $(cat "$output")"
 
-    local second
-    second=$(writer "$other" run "$folder" 2>&1) ||
-        fail "$other restore beside the paused $paused writer: $second"
+    # Output to a file, not a capture: Wine's services may keep a captured pipe open.
+    local second="$work/$paused-second"
+    writer "$other" run "$folder" </dev/null >"$second" 2>&1 ||
+        fail "$other restore beside the paused $paused writer: $(cat "$second")"
     [ -e "$folder/$held" ] ||
         fail "the $other restore removed $held, which the paused $paused writer holds"
 

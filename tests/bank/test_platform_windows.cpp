@@ -2,7 +2,6 @@
 // run as root cannot be told from here, so the read-only tests simply expect the refusal.
 #include "test_support.h"
 
-
 namespace bank::test {
 
 bool processIgnoresFilePermissions() {

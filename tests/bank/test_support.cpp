@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "bank/bank_path.h"
 #include "bank/in_out_error.h"
 #include "bank/restore.h"
 
@@ -33,7 +34,7 @@ TempBankFolder::TempBankFolder() {
 }
 
 std::string TempBankFolder::file(std::string_view name) const {
-    return utf8_ + "/" + std::string(name);
+    return pathInFolder(utf8_, name);  // as the library names it
 }
 
 std::set<std::string> TempBankFolder::entries() const {

@@ -106,9 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A whole record past the last slot is too many records; a cut last record, wherever it
     // is, is a read beyond the end, as inspection calls it.
     const std::uint64_t capacity = bank::QuestionSlots::kCapacity;
-    const int expected = whole > capacity    ? bank::io_code::kTooManyRecords
-                         : partial != 0 ? bank::io_code::kReadBeyondEnd
-                                        : 0;
+    const int expected = whole > capacity ? bank::io_code::kTooManyRecords
+                         : partial != 0   ? bank::io_code::kReadBeyondEnd
+                                          : 0;
     FUZZ_CHECK(code == expected);
     for (std::uint64_t slot = 1; slot <= std::min<std::uint64_t>(whole, 3500); ++slot) {
         FUZZ_CHECK(std::memcmp(slots[slot].bytes().data(),

@@ -185,13 +185,12 @@ TEST_P(RestoreFailureTest, FailsWithTheWindowsMessageAndLeavesTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RestoreFailureTest,
-    ::testing::Values(FailureCase{"PartialLastRecord", 2, "x", false, "Read beyond end of file."},
-                      // The same refusal as any cut last record, as inspection calls it.
-                      FailureCase{"CutRecordAfter3500", 3500, "x", false,
-                                  "Read beyond end of file."},
-                      FailureCase{"MoreThan3500Records", 3501, "", false,
-                                  "Too many records: more than 3500."},
-                      FailureCase{"FolderInTheFilesPlace", 0, "", true, "File access denied."}),
+    ::testing::Values(
+        FailureCase{"PartialLastRecord", 2, "x", false, "Read beyond end of file."},
+        // The same refusal as any cut last record, as inspection calls it.
+        FailureCase{"CutRecordAfter3500", 3500, "x", false, "Read beyond end of file."},
+        FailureCase{"MoreThan3500Records", 3501, "", false, "Too many records: more than 3500."},
+        FailureCase{"FolderInTheFilesPlace", 0, "", true, "File access denied."}),
     [](const auto& testCase) { return testCase.param.name; });
 
 // A backup left where the level file is missing: the dry run says it would go back and what
@@ -199,9 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RestoreTest, TheDryRunSaysWhatTheCleanUpWouldDoAndTheRestoreDoesIt) {
     writeBytes(folder_.bank() / "dane500.dat.~qr77b", bankBytes(mixedRecords()));
     writeBytes(folder_.bank() / "dane500.dat.~qr78b", bankBytes(mixedRecords()));
-    std::filesystem::last_write_time(folder_.bank() / "dane500.dat.~qr78b",
-                                     std::filesystem::file_time_type::clock::now() -
-                                         std::chrono::hours(1));
+    std::filesystem::last_write_time(
+        folder_.bank() / "dane500.dat.~qr78b",
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
 
     const ProgramRun dry = run({"restore", "500", "--dry-run"});
     const ProgramRun real = run({"restore", "500"});

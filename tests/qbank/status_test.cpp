@@ -206,7 +206,8 @@ TEST_F(StatusTest, EveryBackupIsAProblemOfItsLevelWithHowToSettleIt) {
     }
     EXPECT_EQ(status["levels"][4]["problems"][0]["kind"], "backup-file");
     EXPECT_EQ(check.exitStatus, 1);
-    for (const char* name : {"dane500.dat.~qr12b:", "dane500.dat.~qr12b1:", "dane1000.dat.~qr7bb:"}) {
+    for (const char* name :
+         {"dane500.dat.~qr12b:", "dane500.dat.~qr12b1:", "dane1000.dat.~qr7bb:"}) {
         EXPECT_NE(check.out.find(name), std::string::npos) << name << "\n" << check.out;
     }
 }
