@@ -1,0 +1,244 @@
+// Every writing operation of the bank stopped dead after each of its steps, in every state
+// the disk may then hold, and recovered by the next restore; and pairs of processes
+// interleaved at every pair of points. Each test prints what it explored.
+#include <gtest/gtest.h>
+
+#include "bank/level_file_name.h"
+#include "bank/level_file_writer.h"
+#include "bank/restore.h"
+#include "explorer_test_support.h"
+
+namespace bank::explorer {
+namespace {
+
+TEST_F(CrashExplorer, RestoreOfOneLevel) {
+    exploreCrashesInEveryMode({"restore of level 500",
+                               bank_.folder(),
+                               restoreLevel500,
+                               restoreLevel500,
+                               {{"dane500.dat", {bank_.old, bank_.restored}, false, {}}},
+                               bank_.labels});
+}
+
+TEST_F(CrashExplorer, RestoreOfAllLevels) {
+    ContentLabels labels;
+    std::vector<LevelExpectation> levels;
+    const FolderImage start = allLevelsFolder(labels, levels);
+    const auto restoreAll = [] { RestoreAllLevels({}, kFolder); };
+    exploreCrashesInEveryMode(
+        {"restore of all levels", start, restoreAll, restoreAll, levels, labels});
+}
+
+TEST_F(CrashExplorer, ImportOverALevel) {
+    const std::vector<QuestionRecord> records = bank_.importedRecords;
+    exploreCrashesInEveryMode(
+        {"import over level 500",
+         bank_.folder(),
+         [records] { writeLevelRecords(pathInFolder(kFolder, "dane500.dat"), records); },
+         restoreLevel500,
+         {{"dane500.dat", {bank_.old, bank_.restored, bank_.imported}, false, {}}},
+         bank_.labels});
+}
+
+TEST_F(CrashExplorer, ImportOfANewLevel) {
+    const std::vector<QuestionRecord> records = bank_.importedRecords;
+    exploreCrashesInEveryMode(
+        {"import of a new level 500",
+         bank_.folder(false),
+         [records] { writeLevelRecords(pathInFolder(kFolder, "dane500.dat"), records); },
+         restoreLevel500,
+         {{"dane500.dat", {bank_.imported}, true, {}}},
+         bank_.labels});
+}
+
+TEST_F(CrashExplorer, CleanUpAfterAReplaceStoppedBetweenItsMoves) {
+    FolderImage start = bank_.folder(false);
+    start[leftover(kEndedProcess, "b")] = bank_.old;
+    start[leftover(kEndedProcess)] = bank_.imported;
+    exploreCrashesInEveryMode(
+        {"clean-up of a backup without its level file",
+         start,
+         cleanUpLevel500,
+         restoreLevel500,
+         {{"dane500.dat", {bank_.old, bank_.restored}, false, {{bank_.old, bank_.restored}}}},
+         bank_.labels});
+}
+
+TEST_F(CrashExplorer, CleanUpOfATemporaryFileBesideTheLevel) {
+    FolderImage start = bank_.folder();
+    start[leftover(kEndedProcess)] =
+        Bytes(bank_.imported.begin(), bank_.imported.begin() + QuestionRecord::kSize);
+    exploreCrashesInEveryMode({"clean-up of a cut temporary file",
+                               start,
+                               cleanUpLevel500,
+                               restoreLevel500,
+                               {{"dane500.dat", {bank_.old, bank_.restored}, false, {}}},
+                               bank_.labels});
+}
+
+// The Windows replace whose second move is refused, then also the move that puts the old file
+// back, then every move: the layer mends it by putting the old file back, or the new one, or
+// names the backup that holds the old questions.
+TEST_F(CrashExplorer, WindowsReplaceWhoseSecondMoveFails) {
+    for (const int refused : {1, 2, 3}) {
+        CrashScenario scenario{
+            "restore of level 500, " + std::to_string(refused) + " moves onto it refused",
+            bank_.folder(),
+            restoreLevel500,
+            restoreLevel500,
+            {{"dane500.dat", {bank_.old, bank_.restored}, false, {}}},
+            bank_.labels,
+            [refused](MemoryFileSystem& files) { files.failMovesOnto("dane500.dat", refused); }};
+        const Exploration exploration = exploreCrashes(scenario, ReplaceMode::kWindowsTwoMoves);
+        expectNoViolation(scenario.title, exploration);
+        EXPECT_GT(exploration.crashStates, 0u);
+    }
+}
+
+TEST_F(CrashExplorer, CleanUpOfABackupBesideACompleteLevelFile) {
+    // A Windows replace that stopped after its second move, before deleting the backup.
+    FolderImage start = bank_.folder(false);
+    start["dane500.dat"] = bank_.imported;
+    start[leftover(kEndedProcess, "b")] = bank_.old;
+    exploreCrashesInEveryMode(
+        {"clean-up of a backup beside a complete level file",
+         start,
+         cleanUpLevel500,
+         restoreLevel500,
+         {{"dane500.dat", {bank_.imported}, false, {{bank_.old, bank_.restored}}}},
+         bank_.labels});
+}
+
+TEST_F(CrashExplorer, CleanUpOfABackupBesideAnEmptyLevelFile) {
+    FolderImage start = bank_.folder(false);
+    start["dane500.dat"] = {};
+    start[leftover(kEndedProcess, "b")] = bank_.old;
+    exploreCrashesInEveryMode({"clean-up of a backup beside a 0-byte level file",
+                               start,
+                               cleanUpLevel500,
+                               restoreLevel500,
+                               {{"dane500.dat",
+                                 {Bytes{}, bank_.old, bank_.restored},
+                                 false,
+                                 {{bank_.old, bank_.restored}}}},
+                               bank_.labels});
+}
+
+TEST_F(CrashExplorer, CleanUpOfTwoBackupsWithoutTheLevelFile) {
+    FolderImage start = bank_.folder(false);
+    start[leftover(kEndedProcess, "b")] = bank_.old;
+    start[leftover(kOtherEndedProcess, "b")] = bank_.older;
+    exploreCrashesInEveryMode({"clean-up of two backups without their level file",
+                               start,
+                               cleanUpLevel500,
+                               restoreLevel500,
+                               {{"dane500.dat",
+                                 {bank_.old, bank_.restored, bank_.older},
+                                 false,
+                                 {{bank_.old, bank_.restored}, {bank_.older}}}},
+                               bank_.labels});
+}
+
+TEST_F(CrashExplorer, CleanUpOfEveryBackupNameTheReplaceMakes) {
+    for (const std::string suffix : {"b1", "b15", "bb"}) {
+        FolderImage start = bank_.folder(false);
+        start[leftover(kEndedProcess, suffix)] = bank_.old;
+        exploreCrashesInEveryMode(
+            {"clean-up of a lone backup ..." + suffix,
+             start,
+             cleanUpLevel500,
+             restoreLevel500,
+             {{"dane500.dat", {bank_.old, bank_.restored}, false, {{bank_.old, bank_.restored}}}},
+             bank_.labels});
+    }
+}
+
+TEST_F(CrashExplorerPairs, ImportAndTheCleanUpOfAnotherProcess) {
+    FolderImage start = bank_.folder();
+    start[leftover(kEndedProcess)] =
+        Bytes(bank_.imported.begin(), bank_.imported.begin() + QuestionRecord::kSize);
+    exploreInterleavingsInEveryMode(
+        {"import and another process's clean-up of level 500", start, import(70001), cleanUp(70002),
+         [&](const PairOutcome& outcome) {
+             // A clean-up writes no questions: the import's are there once it succeeded.
+             std::vector<Bytes> allowed{bank_.imported};
+             if (outcome.first.code != 0) {
+                 allowed.push_back(bank_.old);
+             }
+             return std::vector<LevelExpectation>{{"dane500.dat", allowed, false, {}}};
+         },
+         bank_.labels});
+}
+
+TEST_F(CrashExplorerPairs, ImportAndTheCleanUpOfABackupWithoutTheLevelFile) {
+    FolderImage start = bank_.folder(false);
+    start[leftover(kEndedProcess, "b")] = bank_.old;
+    exploreInterleavingsInEveryMode(
+        {"import and another process's clean-up of a backup", start, import(70001), cleanUp(70002),
+         [&](const PairOutcome& outcome) {
+             std::vector<Bytes> allowed{bank_.imported};
+             if (outcome.first.code != 0) {
+                 allowed.insert(allowed.end(), {bank_.old, bank_.restored});
+             }
+             return std::vector<LevelExpectation>{{"dane500.dat", allowed, false, {}}};
+         },
+         bank_.labels});
+}
+
+TEST_F(CrashExplorerPairs, RestoreAndTheCleanUpOfABackupWithoutTheLevelFile) {
+    FolderImage start = bank_.folder(false);
+    start[leftover(kEndedProcess, "b")] = bank_.old;
+    exploreInterleavingsInEveryMode({"restore and another process's clean-up of a backup", start,
+                                     restore(70001), cleanUp(70002),
+                                     [&](const PairOutcome&) {
+                                         return std::vector<LevelExpectation>{
+                                             {"dane500.dat",
+                                              {bank_.old, bank_.restored},
+                                              false,
+                                              {{bank_.old, bank_.restored}}}};
+                                     },
+                                     bank_.labels});
+}
+
+TEST_F(CrashExplorerPairs, ImportAndTheCleanUpOfTwoBackupsWithoutTheLevelFile) {
+    FolderImage start = bank_.folder(false);
+    start[leftover(kEndedProcess, "b")] = bank_.old;
+    start[leftover(kOtherEndedProcess, "b")] = bank_.older;
+    exploreInterleavingsInEveryMode(
+        {"import and another process's clean-up of two backups", start, import(70001),
+         cleanUp(70002),
+         [&](const PairOutcome& outcome) {
+             // The import completed a replace of the level: its questions are the level's.
+             std::vector<Bytes> allowed{bank_.imported};
+             if (outcome.first.code != 0) {
+                 allowed.insert(allowed.end(), {bank_.old, bank_.restored, bank_.older});
+             }
+             return std::vector<LevelExpectation>{{"dane500.dat", allowed, false, {}}};
+         },
+         bank_.labels});
+}
+
+TEST_F(CrashExplorerPairs, RestoreAndImport) {
+    const std::vector<Bytes> allowed{bank_.old, bank_.restored, bank_.imported};
+    expectNoViolationIn(
+        ReplaceMode::kPosixRename,
+        {"restore and import of level 500", bank_.folder(), restore(70001), import(70002),
+         [&](const PairOutcome&) {
+             return std::vector<LevelExpectation>{{"dane500.dat", allowed, false, {}}};
+         },
+         bank_.labels});
+}
+
+TEST_F(CrashExplorerPairs, TwoRestores) {
+    const std::vector<Bytes> allowed{bank_.old, bank_.restored};
+    expectNoViolationIn(
+        ReplaceMode::kPosixRename,
+        {"two restores of level 500", bank_.folder(), restore(70001), restore(70002),
+         [&](const PairOutcome&) {
+             return std::vector<LevelExpectation>{{"dane500.dat", allowed, false, {}}};
+         },
+         bank_.labels});
+}
+
+}  // namespace
+}  // namespace bank::explorer

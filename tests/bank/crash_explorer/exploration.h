@@ -1,0 +1,55 @@
+#pragma once
+// The two explorations: a writer stopped dead after each of its steps, in every state the
+// disk may then hold, followed by the recovery; and two processes interleaved at every pair
+// of points of their steps. Each counts what it tried and describes every violation.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bank_invariant.h"
+#include "memory_file_system.h"
+#include "writer_schedule.h"
+
+namespace bank::explorer {
+
+struct Exploration {
+    std::size_t crashPoints = 0;    // steps after which a writer was stopped
+    std::size_t crashStates = 0;    // distinct states of the disk the recovery started from
+    std::size_t interleavings = 0;  // orders of two writers' steps
+    std::vector<std::string> violations;
+};
+
+struct CrashScenario {
+    std::string title;
+    FolderImage start;
+    std::function<void()> operation;
+    // What the next run does first (the next restore).
+    std::function<void()> recovery;
+    std::vector<LevelExpectation> levels;
+    ContentLabels labels;
+    // Set up faults of the writer's file system (not of the recovery's).
+    std::function<void(MemoryFileSystem&)> faults = {};
+};
+
+struct PairScenario {
+    std::string title;
+    FolderImage start;
+    Writer first;
+    Writer second;
+    // What the folder must hold, given how the two ended.
+    std::function<std::vector<LevelExpectation>(const PairOutcome&)> levels;
+    ContentLabels labels;
+};
+
+Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode);
+Exploration exploreInterleavings(const PairScenario& scenario, ReplaceMode mode);
+
+// "POSIX rename" or "Windows two moves".
+std::string modeName(ReplaceMode mode);
+
+// One line of counts.
+std::string summary(const std::string& title, const Exploration& exploration);
+
+}  // namespace bank::explorer

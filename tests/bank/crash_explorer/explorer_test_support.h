@@ -1,0 +1,85 @@
+#pragma once
+// What the explorer's tests share: the operations on level 500, the names of leftovers of
+// processes that ended, and the checks that print the counts and fail on any violation.
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "bank/leftover_files.h"
+#include "bank/level_file_name.h"
+#include "bank/level_file_writer.h"
+#include "bank/restore.h"
+#include "bank_fixture.h"
+#include "exploration.h"
+
+namespace bank::explorer {
+
+inline constexpr ReplaceMode kModes[] = {ReplaceMode::kPosixRename, ReplaceMode::kWindowsTwoMoves};
+// A process that ended before the explored ones started.
+inline constexpr std::uint32_t kEndedProcess = 70005;
+inline constexpr std::uint32_t kOtherEndedProcess = 70006;
+// Enough to see each kind of violation; one fault can break thousands of crash states.
+inline constexpr std::size_t kViolationsShown = 10;
+
+inline void restoreLevel500() {
+    RestoreLevel("500", kFolder);
+}
+
+inline void cleanUpLevel500() {
+    recoverEndedRewrites(pathInFolder(kFolder, "dane500.dat"));
+}
+
+inline std::string leftover(std::uint32_t processId, const std::string& suffix = "") {
+    return "dane500.dat.~qr" + std::to_string(processId) + suffix;
+}
+
+// Prints the counts and every violation; the test fails on any.
+inline void expectNoViolation(const std::string& title, const Exploration& exploration) {
+    std::cout << summary(title, exploration) << '\n';
+    if (exploration.violations.empty()) {
+        return;
+    }
+    std::string shown;
+    for (std::size_t i = 0; i < exploration.violations.size() && i < kViolationsShown; ++i) {
+        shown += "\n- " + exploration.violations[i];
+    }
+    ADD_FAILURE() << exploration.violations.size() << " violations, the first of them:" << shown;
+}
+
+inline void exploreCrashesInEveryMode(const CrashScenario& scenario) {
+    for (const ReplaceMode mode : kModes) {
+        expectNoViolation(scenario.title + " (" + modeName(mode) + ")",
+                          exploreCrashes(scenario, mode));
+    }
+}
+
+inline void expectNoViolationIn(ReplaceMode mode, const PairScenario& scenario) {
+    expectNoViolation(scenario.title + " (" + modeName(mode) + ")",
+                      exploreInterleavings(scenario, mode));
+}
+
+inline void exploreInterleavingsInEveryMode(const PairScenario& scenario) {
+    for (const ReplaceMode mode : kModes) {
+        expectNoViolation(scenario.title + " (" + modeName(mode) + ")",
+                          exploreInterleavings(scenario, mode));
+    }
+}
+
+class CrashExplorer : public ::testing::Test {
+  protected:
+    BankFixture bank_;
+};
+
+class CrashExplorerPairs : public CrashExplorer {
+  protected:
+    Writer restore(std::uint32_t processId) const { return {processId, restoreLevel500}; }
+    Writer import(std::uint32_t processId) const {
+        const std::vector<QuestionRecord> records = bank_.importedRecords;
+        return {processId,
+                [records] { writeLevelRecords(pathInFolder(kFolder, "dane500.dat"), records); }};
+    }
+    Writer cleanUp(std::uint32_t processId) const { return {processId, cleanUpLevel500}; }
+};
+
+}  // namespace bank::explorer

@@ -1,0 +1,502 @@
+#include "memory_file_system.h"
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+#include "bank/in_out_error.h"
+#include "bank/replace_recovery.h"
+
+namespace bank::explorer {
+namespace {
+
+// What every call answers once the process has crashed: nothing it asks for happens.
+constexpr int kCrashedCode = 1117;
+// Windows' code for a replace that moved the old file away but could not move the new one
+// into place.
+constexpr int kUnableToMoveReplacement2 = 1177;
+// More unknowns than this in one crash would make the states too many to try.
+constexpr std::size_t kMaxUnknowns = 20;
+
+thread_local std::optional<std::uint32_t> threadProcess;
+
+std::string baseName(const std::string& path) {
+    const std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+// `name` with the process id `from` after the temporary marker swapped for `to`.
+std::string swapProcessId(const std::string& name, std::uint32_t from, std::uint32_t to) {
+    const std::string marker = ".~qr" + std::to_string(from);
+    const std::size_t at = name.find(marker);
+    if (at == std::string::npos) {
+        return name;
+    }
+    const std::size_t end = at + marker.size();
+    if (end < name.size() && name[end] >= '0' && name[end] <= '9') {
+        return name;
+    }
+    return name.substr(0, at) + ".~qr" + std::to_string(to) + name.substr(end);
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> threadProcessId() {
+    return threadProcess;
+}
+
+std::string asStored(const std::string& text) {
+    if (!threadProcess) {
+        return text;
+    }
+    std::string result = text;
+    for (std::string swapped = swapProcessId(result, currentProcessId(), *threadProcess);
+         swapped != result; swapped = swapProcessId(result, currentProcessId(), *threadProcess)) {
+        result = swapped;
+    }
+    return result;
+}
+
+ProcessScope::ProcessScope(std::uint32_t processId) : saved_(threadProcess) {
+    if (processId == currentProcessId()) {
+        throw std::logic_error("a test process id must differ from the real one");
+    }
+    threadProcess = processId;
+}
+
+ProcessScope::~ProcessScope() {
+    threadProcess = saved_;
+}
+
+MemoryFileSystem::MemoryFileSystem(const FolderImage& start, ReplaceMode mode) : mode_(mode) {
+    for (const auto& [name, bytes] : start) {
+        inodes_.push_back({bytes, bytes});
+        entries_[name] = inodes_.size() - 1;
+    }
+    durableEntries_ = entries_;
+}
+
+bool MemoryFileSystem::enter() {
+    if (hook_) {
+        hook_();
+    }
+    return !crashed_;
+}
+
+void MemoryFileSystem::leave(const std::string& what) {
+    trace_.push_back(what);
+    ++steps_;
+    if (steps_ == crashAfter_) {
+        crashed_ = true;
+    }
+}
+
+std::string MemoryFileSystem::stored(const std::string& path) const {
+    const std::string name = baseName(path);
+    return threadProcess ? swapProcessId(name, currentProcessId(), *threadProcess) : name;
+}
+
+std::string MemoryFileSystem::shown(const std::string& name) const {
+    return threadProcess ? swapProcessId(name, *threadProcess, currentProcessId()) : name;
+}
+
+void MemoryFileSystem::apply(const EntryChange& change, Entries& entries) {
+    switch (change.kind) {
+        case EntryChange::kCreate:
+            entries[change.name] = change.inode;
+            break;
+        case EntryChange::kRename: {
+            const auto from = entries.find(change.name);
+            if (from == entries.end()) {
+                break;  // its source never became durable: the rename cannot have either
+            }
+            const std::size_t inode = from->second;
+            entries.erase(from);
+            entries[change.to] = inode;
+            break;
+        }
+        case EntryChange::kRemove:
+            entries.erase(change.name);
+            break;
+    }
+}
+
+void MemoryFileSystem::change(EntryChange change) {
+    apply(change, entries_);
+    pending_.push_back(std::move(change));
+}
+
+void MemoryFileSystem::makeEntriesDurable() {
+    durableEntries_ = entries_;
+    pending_.clear();
+}
+
+int MemoryFileSystem::open(const std::string& path, bool create, bool exclusive, bool truncate,
+                           bool writable, FileHandle& handle) {
+    const std::string name = stored(path);
+    auto entry = entries_.find(name);
+    if (entry == entries_.end()) {
+        if (!create) {
+            return io_code::kFileNotFound;
+        }
+        inodes_.push_back({{}, {}, steps_});
+        change({EntryChange::kCreate, name, {}, inodes_.size() - 1});
+        entry = entries_.find(name);
+    } else if (exclusive) {
+        return io_code::kFileExists;
+    } else if (truncate) {
+        inodes_[entry->second].data.clear();
+        inodes_[entry->second].written = steps_;
+    }
+    handle = nextHandle_++;
+    // Only a writer's new temporary file is created exclusively: it carries the lock.
+    open_[handle] = {entry->second, 0, writable, exclusive};
+    return 0;
+}
+
+bool MemoryFileSystem::held(std::size_t inode) const {
+    return std::any_of(open_.begin(), open_.end(), [inode](const auto& file) {
+        return file.second.inode == inode && file.second.writersLock;
+    });
+}
+
+int MemoryFileSystem::replacePosix(const std::string& from, const std::string& to) {
+    if (!entries_.contains(from)) {
+        return io_code::kFileNotFound;
+    }
+    change({EntryChange::kRename, from, to, 0});
+    return 0;
+}
+
+bool MemoryFileSystem::moveBlocked(const std::string& target) {
+    if (target != blockedName_ || blockedMoves_ == 0) {
+        return false;
+    }
+    --blockedMoves_;
+    return true;
+}
+
+// A move that never overwrites: renameat2(RENAME_NOREPLACE), durable at the folder's flush;
+// MoveFileExW written through, refused for a file held without delete sharing.
+int MemoryFileSystem::moveNoReplace(const std::string& from, const std::string& to) {
+    const auto source = entries_.find(from);
+    if (source == entries_.end()) {
+        return io_code::kFileNotFound;
+    }
+    if (entries_.contains(to)) {
+        return mode_ == ReplaceMode::kWindowsTwoMoves ? io_code::kAlreadyExists
+                                                      : io_code::kFileExists;
+    }
+    if ((mode_ == ReplaceMode::kWindowsTwoMoves && held(source->second)) || moveBlocked(to)) {
+        return io_code::kSharingViolation;
+    }
+    change({EntryChange::kRename, from, to, 0});
+    if (mode_ == ReplaceMode::kWindowsTwoMoves) {
+        makeEntriesDurable();
+    }
+    return 0;
+}
+
+int MemoryFileSystem::replaceWindows(const std::string& from, const std::string& to) {
+    // Each part below is a step of its own, where a crash or another writer may come.
+    const auto step = [this](const std::string& what, const std::function<int()>& part) {
+        if (!enter()) {
+            return kCrashedCode;
+        }
+        const int code = part();
+        leave(what + " -> " + std::to_string(code));
+        return code;
+    };
+    const auto move = [&](const std::string& source, const std::string& target) {
+        return step("move " + stored(source) + " to " + stored(target),
+                    [&] { return moveNoReplace(stored(source), stored(target)); });
+    };
+    const auto remove = [&](const std::string& name) {
+        return step("delete " + stored(name), [&] {
+            const auto entry = entries_.find(stored(name));
+            if (entry == entries_.end()) {
+                return io_code::kFileNotFound;
+            }
+            if (held(entry->second)) {
+                return io_code::kSharingViolation;
+            }
+            change({EntryChange::kRemove, stored(name), {}, 0});
+            return 0;
+        });
+    };
+    std::string backup;
+    int code = step("replace: move " + stored(to) + " to its backup name", [&] {
+        const std::string source = stored(from);
+        const std::string target = stored(to);
+        if (!entries_.contains(source)) {
+            return io_code::kFileNotFound;
+        }
+        for (int attempt = 0; attempt < 16 && backup.empty(); ++attempt) {
+            const std::string name =
+                from + "b" + (attempt > 0 ? std::to_string(attempt) : std::string());
+            if (!entries_.contains(stored(name))) {
+                backup = name;
+            }
+        }
+        if (backup.empty()) {
+            return kReplaceNotApplicable;
+        }
+        if (!entries_.contains(target)) {
+            return io_code::kFileNotFound;
+        }
+        change({EntryChange::kRename, target, stored(backup), 0});
+        makeEntriesDurable();
+        return 0;
+    });
+    if (code == io_code::kFileNotFound && !backup.empty() && !entries_.contains(stored(to))) {
+        // No file yet: the new one simply takes the name.
+        return move(from, to);
+    }
+    if (code != 0) {
+        return code;
+    }
+    code = step("replace: move " + stored(from) + " to " + stored(to), [&] {
+        const std::string source = stored(from);
+        const std::string target = stored(to);
+        if (!entries_.contains(source) || entries_.contains(target) || moveBlocked(target)) {
+            return kUnableToMoveReplacement2;
+        }
+        change({EntryChange::kRename, source, target, 0});
+        makeEntriesDurable();
+        return 0;
+    });
+    if (code == kUnableToMoveReplacement2) {
+        return recoverHalfDoneReplace(code, from, to, backup, move, remove);
+    }
+    if (code != 0) {
+        return code;
+    }
+    remove(backup);
+    return 0;
+}
+
+FolderImage MemoryFileSystem::image() const {
+    FolderImage result;
+    for (const auto& [name, inode] : entries_) {
+        result[name] = inodes_[inode].data;
+    }
+    return result;
+}
+
+std::vector<FolderImage> MemoryFileSystem::crashImages() const {
+    if (pending_.size() > kMaxUnknowns) {
+        throw std::logic_error("too many un-flushed entry changes to try every crash state");
+    }
+    std::set<FolderImage> states;
+    for (std::size_t kept = 0; kept < (std::size_t{1} << pending_.size()); ++kept) {
+        Entries entries = durableEntries_;
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+            if ((kept >> i) & 1U) {
+                apply(pending_[i], entries);
+            }
+        }
+        std::vector<std::size_t> dirty;
+        for (const auto& [name, inode] : entries) {
+            if (inodes_[inode].data != inodes_[inode].durable &&
+                std::find(dirty.begin(), dirty.end(), inode) == dirty.end()) {
+                dirty.push_back(inode);
+            }
+        }
+        if (pending_.size() + dirty.size() > kMaxUnknowns) {
+            throw std::logic_error("too many un-flushed files to try every crash state");
+        }
+        for (std::size_t data = 0; data < (std::size_t{1} << dirty.size()); ++data) {
+            FolderImage state;
+            for (const auto& [name, inode] : entries) {
+                const auto at = std::find(dirty.begin(), dirty.end(), inode) - dirty.begin();
+                const bool keep =
+                    at < static_cast<std::ptrdiff_t>(dirty.size()) && ((data >> at) & 1U) != 0;
+                state[name] = keep ? inodes_[inode].data : inodes_[inode].durable;
+            }
+            states.insert(std::move(state));
+        }
+    }
+    return {states.begin(), states.end()};
+}
+
+FileCalls MemoryFileSystem::calls() {
+    FileCalls calls;
+    // One call is one step: nothing happens once crashed.
+    const auto step = [this](const std::string& what, const std::function<int()>& body) {
+        if (!enter()) {
+            return kCrashedCode;
+        }
+        const int code = body();
+        leave(what + " -> " + std::to_string(code));
+        return code;
+    };
+    calls.openExisting = [this, step](const std::string& name, FileHandle& handle) {
+        return step("openExisting " + stored(name),
+                    [&] { return open(name, false, false, false, true, handle); });
+    };
+    calls.createAlways = [this, step](const std::string& name, FileHandle& handle) {
+        return step("createAlways " + stored(name),
+                    [&] { return open(name, true, false, true, true, handle); });
+    };
+    calls.createNew = [this, step](const std::string& name, FileHandle& handle) {
+        return step("createNew " + stored(name),
+                    [&] { return open(name, true, true, false, true, handle); });
+    };
+    calls.openReadOnly = [this, step](const std::string& name, FileHandle& handle) {
+        return step("openReadOnly " + stored(name),
+                    [&] { return open(name, false, false, false, false, handle); });
+    };
+    calls.size = [this, step](FileHandle handle, std::uint64_t& size) {
+        return step("size", [&] {
+            const auto file = open_.find(handle);
+            if (file == open_.end()) {
+                return io_code::kInvalidHandle;
+            }
+            size = inodes_[file->second.inode].data.size();
+            return 0;
+        });
+    };
+    calls.modified = [this, step](FileHandle handle, std::uint64_t& time) {
+        return step("modified", [&] {
+            const auto file = open_.find(handle);
+            if (file == open_.end()) {
+                return io_code::kInvalidHandle;
+            }
+            time = inodes_[file->second.inode].written;
+            return 0;
+        });
+    };
+    calls.read = [this, step](FileHandle handle, void* buffer, std::size_t count,
+                              std::size_t& done) {
+        return step("read", [&] {
+            const auto file = open_.find(handle);
+            if (file == open_.end()) {
+                return io_code::kInvalidHandle;
+            }
+            const Bytes& data = inodes_[file->second.inode].data;
+            const std::uint64_t at = std::min<std::uint64_t>(file->second.position, data.size());
+            done = static_cast<std::size_t>(std::min<std::uint64_t>(count, data.size() - at));
+            std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(at), done,
+                        static_cast<std::uint8_t*>(buffer));
+            file->second.position = at + done;
+            return 0;
+        });
+    };
+    calls.write = [this, step](FileHandle handle, const void* buffer, std::size_t count,
+                               std::size_t& done) {
+        return step("write", [&] {
+            const auto file = open_.find(handle);
+            if (file == open_.end()) {
+                return io_code::kInvalidHandle;
+            }
+            if (!file->second.writable) {
+                return io_code::kAccessDenied;
+            }
+            Bytes& data = inodes_[file->second.inode].data;
+            const std::size_t at = static_cast<std::size_t>(file->second.position);
+            data.resize(std::max(data.size(), at + count));
+            const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+            std::copy(bytes, bytes + count, data.begin() + static_cast<std::ptrdiff_t>(at));
+            file->second.position = at + count;
+            inodes_[file->second.inode].written = steps_;
+            done = count;
+            return 0;
+        });
+    };
+    calls.flush = [this, step](FileHandle handle) {
+        return step("flush", [&] {
+            const auto file = open_.find(handle);
+            if (file == open_.end()) {
+                return io_code::kInvalidHandle;
+            }
+            Inode& inode = inodes_[file->second.inode];
+            inode.durable = inode.data;
+            return 0;
+        });
+    };
+    calls.close = [this, step](FileHandle handle) {
+        return step("close",
+                    [&] { return open_.erase(handle) == 1 ? 0 : io_code::kInvalidHandle; });
+    };
+    // The writer's file is still open (and held) when it comes: POSIX renames it open and
+    // closes it after; Windows closes it first, since ReplaceFileW needs it closed.
+    calls.replace = [this, step](FileHandle handle, const std::string& replacement,
+                                 const std::string& replaced) {
+        if (mode_ == ReplaceMode::kWindowsTwoMoves) {
+            const int closed = step("replace: close", [&] {
+                return open_.erase(handle) == 1 ? 0 : io_code::kInvalidHandle;
+            });
+            return closed == 0 ? replaceWindows(replacement, replaced) : closed;
+        }
+        return step("rename " + stored(replacement) + " to " + stored(replaced), [&] {
+            const int code = replacePosix(stored(replacement), stored(replaced));
+            open_.erase(handle);
+            return code;
+        });
+    };
+    calls.moveNoReplace = [this, step](const std::string& from, const std::string& to) {
+        return step("moveNoReplace " + stored(from) + " to " + stored(to),
+                    [&] { return moveNoReplace(stored(from), stored(to)); });
+    };
+    calls.syncFolder = [this, step](const std::string&) {
+        return step("syncFolder", [&] {
+            if (mode_ == ReplaceMode::kWindowsTwoMoves) {
+                return 0;  // its moves wrote through
+            }
+            if (folderFlushFailure_ != 0) {
+                return folderFlushFailure_;
+            }
+            makeEntriesDurable();
+            return 0;
+        });
+    };
+    calls.remove = [this, step](const std::string& name) {
+        return step("remove " + stored(name), [&] {
+            const std::string entry = stored(name);
+            if (!entries_.contains(entry)) {
+                return io_code::kFileNotFound;
+            }
+            if (mode_ == ReplaceMode::kWindowsTwoMoves && held(entries_.at(entry))) {
+                return io_code::kSharingViolation;  // open without delete sharing
+            }
+            change({EntryChange::kRemove, entry, {}, 0});
+            return 0;
+        });
+    };
+    calls.listFolder = [this, step](const std::string&, std::vector<std::string>& names) {
+        return step("listFolder", [&] {
+            for (const auto& [name, inode] : entries_) {
+                names.push_back(shown(name));
+            }
+            return 0;
+        });
+    };
+    calls.isFolder = [this](const std::string& name) {
+        if (enter()) {
+            leave("isFolder " + stored(name));
+        }
+        return false;
+    };
+    calls.heldByWriter = [this, step](const std::string& name, bool& isHeld) {
+        return step("heldByWriter " + stored(name), [&] {
+            isHeld = true;
+            const auto entry = entries_.find(stored(name));
+            if (entry == entries_.end()) {
+                return io_code::kFileNotFound;
+            }
+            isHeld = held(entry->second);
+            return 0;
+        });
+    };
+    return calls;
+}
+
+CallsScope::CallsScope(MemoryFileSystem& files) : saved_(fileCalls()) {
+    fileCalls() = files.calls();
+}
+
+CallsScope::~CallsScope() {
+    fileCalls() = saved_;
+}
+
+}  // namespace bank::explorer

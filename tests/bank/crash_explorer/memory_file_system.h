@@ -1,0 +1,155 @@
+#pragma once
+// A file system in memory behind the bank's call table that knows what is durable: a file's
+// data becomes durable at its flush, a create, rename or remove at the folder's flush (POSIX)
+// or at once for the Windows moves, which write through. It can stop dead after any call (a
+// crash: every later call fails and changes nothing) and then name every state the disk may
+// hold: each file's un-flushed data lost or kept, each un-flushed entry change kept or
+// reverted. It holds one folder; names are taken after their last separator.
+//
+// A writer's temporary file (createNew) is held by its handle until that is closed, as the
+// writer's lock; a crash closes every handle. Each caller thread can be a process of its own:
+// its temporary names carry its own process id in the stored names (the bank names them after
+// this test's real id), so two writers in one test do not share names.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bank/file_calls.h"
+
+namespace bank::explorer {
+
+using Bytes = std::vector<std::uint8_t>;
+// A folder's files by name.
+using FolderImage = std::map<std::string, Bytes>;
+
+enum class ReplaceMode {
+    // rename(2) over the old name, durable at the folder's flush.
+    kPosixRename,
+    // ReplaceFileW: the old file to a backup name, then the new file to the level's name,
+    // then the backup deleted; each move writes through. A failed second move is mended as
+    // the Windows layer does (recoverHalfDoneReplace).
+    kWindowsTwoMoves,
+};
+
+class MemoryFileSystem {
+  public:
+    MemoryFileSystem(const FolderImage& start, ReplaceMode mode);
+
+    // The table that works on this file system; the file system must outlive its use.
+    FileCalls calls();
+
+    // The number of steps taken so far: each call is one, and each move inside a Windows
+    // replace is one more.
+    std::size_t steps() const { return steps_; }
+    // Stops dead once `step` steps have been taken.
+    void crashAfter(std::size_t step) { crashAfter_ = step; }
+    bool crashed() const { return crashed_; }
+    // Called before every step (the place where a second writer may run).
+    void onStep(std::function<void()> hook) { hook_ = std::move(hook); }
+
+    // What each step did, in order ("createNew dane500.dat.~qr70001", ...).
+    const std::vector<std::string>& trace() const { return trace_; }
+
+    // What the folder holds now, as every process sees it.
+    FolderImage image() const;
+    // Every distinct state the disk may hold after a crash now.
+    std::vector<FolderImage> crashImages() const;
+
+    // The folder's flush fails with this code (0: it works).
+    void failFolderFlush(int code) { folderFlushFailure_ = code; }
+    // The next `count` moves onto `name` fail, as while another program holds the name
+    // (the Windows replace's second move, and the moves that mend it).
+    void failMovesOnto(std::string name, int count) {
+        blockedName_ = std::move(name);
+        blockedMoves_ = count;
+    }
+
+  private:
+    struct Inode {
+        Bytes data;
+        Bytes durable;
+        std::uint64_t written = 0;  // when it was last written, in steps
+    };
+    struct OpenFile {
+        std::size_t inode = 0;
+        std::uint64_t position = 0;
+        bool writable = false;
+        bool writersLock = false;
+    };
+    struct EntryChange {
+        enum Kind { kCreate, kRename, kRemove } kind;
+        std::string name;  // created, renamed or removed
+        std::string to;    // kRename only
+        std::size_t inode = 0;
+    };
+    using Entries = std::map<std::string, std::size_t>;
+
+    bool enter();                         // false once crashed
+    void leave(const std::string& what);  // counts the step, crashes when told
+    std::string stored(const std::string& path) const;
+    std::string shown(const std::string& name) const;
+    int open(const std::string& path, bool create, bool exclusive, bool truncate, bool writable,
+             FileHandle& handle);
+    bool held(std::size_t inode) const;
+    bool moveBlocked(const std::string& target);
+    void change(EntryChange change);
+    void makeEntriesDurable();
+    int replacePosix(const std::string& from, const std::string& to);
+    int replaceWindows(const std::string& from, const std::string& to);
+    int moveNoReplace(const std::string& from, const std::string& to);
+    static void apply(const EntryChange& change, Entries& entries);
+
+    ReplaceMode mode_;
+    std::vector<Inode> inodes_;
+    Entries entries_;
+    Entries durableEntries_;
+    std::vector<EntryChange> pending_;
+    std::map<FileHandle, OpenFile> open_;
+    FileHandle nextHandle_ = 100;
+    std::size_t steps_ = 0;
+    std::size_t crashAfter_ = SIZE_MAX;
+    bool crashed_ = false;
+    int folderFlushFailure_ = 0;
+    std::string blockedName_;
+    int blockedMoves_ = 0;
+    std::function<void()> hook_;
+    std::vector<std::string> trace_;
+};
+
+// The layer's calls are those of `files` for the life of the object.
+class CallsScope {
+  public:
+    explicit CallsScope(MemoryFileSystem& files);
+    CallsScope(const CallsScope&) = delete;
+    CallsScope& operator=(const CallsScope&) = delete;
+    ~CallsScope();
+
+  private:
+    FileCalls saved_;
+};
+
+// The process id the calling thread stands for, for the life of the object.
+class ProcessScope {
+  public:
+    explicit ProcessScope(std::uint32_t processId);
+    ProcessScope(const ProcessScope&) = delete;
+    ProcessScope& operator=(const ProcessScope&) = delete;
+    ~ProcessScope();
+
+  private:
+    std::optional<std::uint32_t> saved_;
+};
+
+// The process id the calling thread stands for, if any.
+std::optional<std::uint32_t> threadProcessId();
+
+// A text of the calling thread (an error message) with its names as the file system stores
+// them: the thread's own process id in its temporary names.
+std::string asStored(const std::string& text);
+
+}  // namespace bank::explorer
