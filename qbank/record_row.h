@@ -64,7 +64,10 @@ struct FieldProblem {
 
 // The record a row describes; every problem of the row (a value out of range, a text that
 // Windows-1250 cannot hold or that is longer than its field, a malformed raw) is added to
-// `problems`, and the record is then not to be used.
-bank::QuestionRecord recordFromRow(const RecordRow& row, std::vector<FieldProblem>& problems);
+// `problems`, and the record is then not to be used. Where a text is now longer than when
+// it was exported, it covers bytes that raw lists beyond its old end: the text wins, those
+// bytes of raw are dropped, and their count is added to `replacedLeftovers` (when given).
+bank::QuestionRecord recordFromRow(const RecordRow& row, std::vector<FieldProblem>& problems,
+                                   std::size_t* replacedLeftovers = nullptr);
 
 }  // namespace qbank
