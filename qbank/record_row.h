@@ -9,7 +9,8 @@
 // them are 0; otherwise it is runs "OFFSET=HEX" separated by single blanks, OFFSET being the
 // record offset of the run's first byte in decimal and HEX two hexadecimal digits per byte,
 // in ascending order without overlap, each byte one of the bytes above (with the row's own
-// text lengths). Bytes not named are 0. Export writes at most one run per gap, text field
+// text lengths) or a byte that a text made longer now covers (which the text wins). Bytes not
+// named are 0. Export writes at most one run per gap, text field
 // and tail, from its first to its last byte that is not 0. ("=" rather than ":" keeps
 // spreadsheet programs from reading "263:01" as a time.)
 

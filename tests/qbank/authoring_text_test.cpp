@@ -247,7 +247,7 @@ struct SavedFileCase {
     std::string bytes;
     text_formats::AssumedEncoding encoding = text_formats::AssumedEncoding::Utf8;
     std::string question;  // of the only record, when read
-    std::string problem;   // described for "q.csv", when refused
+    std::string problem = {};  // described for "q.csv", when refused
 };
 
 void PrintTo(const SavedFileCase& value, std::ostream* out) {

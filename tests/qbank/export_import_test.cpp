@@ -410,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(
             "twice.json",
             "{\"questions\":[\n{\"number\":1,\"status\":1,\"status\":2,\"available\":0,"
             "\"question\":\"q\",\"answers\":[\"\",\"\",\"\",\"\"],\"extra\":0,\"raw\":\"\"}\n]}",
-            "2:35: record 1, status: given twice"},
+            "2:33: record 1, status: given twice"},
         std::array<std::string, 3>{"questions-twice.json",
                                    "{\"questions\":[],\n\"questions\":[]}",
                                    "2:13: \"questions\" given twice"},
@@ -579,8 +579,8 @@ struct AuthoringCase {
     std::string errHas;  // in standard error; empty: standard error stays empty
     std::string outHas;  // in standard output
     // The bank folder afterwards (file name -> bytes); nothing: as it was before.
-    std::optional<std::map<std::string, Bytes>> bankAfter;
-    std::map<std::string, Bytes> otherBankFiles;  // beside the levels' files, before the run
+    std::optional<std::map<std::string, Bytes>> bankAfter = {};
+    std::map<std::string, Bytes> otherBankFiles = {};  // beside the levels' files, before the run
 };
 
 void PrintTo(const AuthoringCase& value, std::ostream* out) {
@@ -618,6 +618,18 @@ std::string withSeparator(std::string text, char separator) {
     return text;
 }
 
+ProgramStreams closedOutput() {
+    ProgramStreams streams;
+    streams.outputClosed = true;
+    return streams;
+}
+
+ProgramStreams fedWith(std::string input) {
+    ProgramStreams streams;
+    streams.input = std::move(input);
+    return streams;
+}
+
 std::vector<AuthoringCase> authoringCases() {
     const Bytes one = bankBytes(plainRecords(1));
     const std::map<std::string, Bytes> level100{{"100", one}};
@@ -640,10 +652,10 @@ std::vector<AuthoringCase> authoringCases() {
          {"import", "100", "../sheet.csv"}, {}, 0, "", "imported 2 records",
          bankOf("100", recordsOf(2))},
         // Output is never silently lost.
-        {"ExportToAClosedPipe", level100, {}, {"export", "100"}, {std::nullopt, true}, 1,
+        {"ExportToAClosedPipe", level100, {}, {"export", "100"}, closedOutput(), 1,
          "qbank: standard output: the text could not all be written", ""},
         {"JsonExportToAClosedPipe", level100, {}, {"export", "100", "--format", "json"},
-         {std::nullopt, true}, 1, "qbank: standard output", ""},
+         closedOutput(), 1, "qbank: standard output", ""},
         {"DashIsStandardOutput", level100, {}, {"export", "100", "-o", "-"}, {}, 0, "",
          std::string("\xEF\xBB\xBF") + kHeader},
         // A flag cannot be switched off by a value, nor take an option for a folder.
@@ -690,11 +702,11 @@ std::vector<AuthoringCase> authoringCases() {
          {"export", "500", "--format", "csv", "-o", "./DANE100.DAT"}, {}, 2,
          "the name of a question bank file", ""},
         // Pipes are read to their end.
-        {"StandardInput", level100, {}, {"import", "100", "-"}, {csvRows(3500), false}, 0, "",
+        {"StandardInput", level100, {}, {"import", "100", "-"}, fedWith(csvRows(3500)), 0, "",
          "level 100 (dane100.dat): imported 3500 records from standard input",
          bankOf("100", recordsOf(3500))},
         {"StandardInputOver64MiB", level100, {}, {"import", "100", "-"},
-         {std::string(64 * 1024 * 1024 + 1, ' '), false}, 1,
+         fedWith(std::string(64 * 1024 * 1024 + 1, ' ')), 1,
          "qbank: standard input: larger than 64 MiB", ""},
         // The edited text wins over the leftovers it now covers.
         {"LongerQuestionOverLeftovers", level100,
