@@ -746,6 +746,12 @@ std::vector<AuthoringCase> authoringCases() {
          "by single blanks)\nqbank: ../q.json:2:33: record 1, status:",
          ""},
     };
+    if (const std::string device = standardInputDevice(); !device.empty()) {
+        // A pipe's size says nothing of what comes through it.
+        cases.push_back({"StandardInputByItsFileName", level100, {},
+                         {"import", "100", device, "--format", "csv"}, fedWith(csvRows(3500)),
+                         0, "", "imported 3500 records", bankOf("100", recordsOf(3500))});
+    }
     return cases;
 }
 
