@@ -718,7 +718,9 @@ std::vector<AuthoringCase> authoringCases() {
         {"ExportBesideALeftover", level100, {}, {"export", "100", "--format", "json"}, {}, 0,
          "qbank: warning: level 100 (dane100.dat): temporary files left by an interrupted "
          "restore: dane100.dat.~qr4000000",
-         "\"file\":\"dane100.dat\"", std::nullopt, {{"dane100.dat.~qr4000000", one}}},
+         "{\"file\":\"dane100.dat\",\"questions\":[\n{\"number\":1,\"status\":1,\"available\":0,"
+         "\"question\":\"Question 1\"",
+         std::nullopt, {{"dane100.dat.~qr4000000", one}}},
         // Spreadsheets' own formats.
         {"Semicolons", level100, {{"sheet.csv", withSeparator(csvRows(2), ';')}},
          {"import", "100", "../sheet.csv"}, {}, 0, "", "imported 2 records",
