@@ -250,8 +250,7 @@ ParsedCommandLine commandOptions(std::size_t command, const Given& given) {
             if (flag(given, 1) && flag(given, 2)) {
                 return usageError("show", "--used and --available exclude each other");
             }
-            ShowOptions show{positional(given, 0), text(given, 0), ShowFilter::All,
-                             flag(given, 3)};
+            ShowOptions show{positional(given, 0), text(given, 0), ShowFilter::All, flag(given, 3)};
             show.filter = flag(given, 1)   ? ShowFilter::Used
                           : flag(given, 2) ? ShowFilter::Available
                                            : ShowFilter::All;

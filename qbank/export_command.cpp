@@ -83,8 +83,7 @@ int runExport(const ExportOptions& options, TextOut& out, TextOut& err) {
     for (const BankFileProblem& problem : problemsOf(report)) {
         if (problem.kind == "leftover-files") {
             // They lie beside the file and are none of its content, which is whole.
-            err << "qbank: warning: " << target.description() << ": " << problem.message
-                << '\n';
+            err << "qbank: warning: " << target.description() << ": " << problem.message << '\n';
         } else {
             faults.push_back(problem.message);
         }

@@ -93,8 +93,8 @@ int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
                    " of leftovers that raw listed beyond their old ends";
     }
     if (options.dryRun) {
-        out << target.description() << ": would import " << count << noun << " from "
-            << fileName << replaced << "\ndry run: no file was changed\n";
+        out << target.description() << ": would import " << count << noun << " from " << fileName
+            << replaced << "\ndry run: no file was changed\n";
         return kExitSuccess;
     }
     try {

@@ -9,10 +9,10 @@
 namespace qbank {
 
 struct ImportOptions {
-    std::string level;   // UTF-8 level text
-    std::string file;    // UTF-8 path of the rows; "-" for standard input
-    std::string format;  // "csv", "json", or empty: from the file's name
-    std::string folder;  // UTF-8; the bank's folder, empty for the working folder
+    std::string level;     // UTF-8 level text
+    std::string file;      // UTF-8 path of the rows; "-" for standard input
+    std::string format;    // "csv", "json", or empty: from the file's name
+    std::string folder;    // UTF-8; the bank's folder, empty for the working folder
     std::string encoding;  // "utf-8" (also when empty) or "windows-1250"
     bool dryRun = false;
     // A level that is none of the fifteen prize levels and has no file yet may be made.

@@ -1,8 +1,8 @@
 // The CSV form of a level's records.
 #include <algorithm>
 
-#include "text_formats/csv_text.h"
 #include "qbank/question_file.h"
+#include "text_formats/csv_text.h"
 
 namespace qbank {
 

@@ -33,8 +33,7 @@ ImportedQuestions readQuestionFile(std::string_view bytes, QuestionFormat format
                                           : "")});
         return refused;
     }
-    return format == QuestionFormat::Csv ? readQuestionCsv(text.utf8)
-                                         : readQuestionJson(text.utf8);
+    return format == QuestionFormat::Csv ? readQuestionCsv(text.utf8) : readQuestionJson(text.utf8);
 }
 
 std::string describeProblem(std::string_view fileName, const ImportProblem& problem) {

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <array>
 
+#include "qbank/question_file.h"
 #include "text_formats/json_reader.h"
 #include "text_formats/json_text.h"
-#include "qbank/question_file.h"
 
 namespace qbank {
 

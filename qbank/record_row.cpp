@@ -195,8 +195,7 @@ bool isTextByte(const std::array<std::size_t, 5>& lengths, std::size_t offset) {
 }
 
 void rawField(std::string_view raw, const std::array<std::size_t, 5>& lengths,
-              QuestionRecord& record, std::vector<FieldProblem>& problems,
-              std::size_t& replaced) {
+              QuestionRecord& record, std::vector<FieldProblem>& problems, std::size_t& replaced) {
     const auto refuse = [&problems](std::size_t run, std::string_view text, std::string why) {
         problems.push_back({RowField::Raw, "run " + std::to_string(run) + " " + quotedValue(text) +
                                                ": " + std::move(why)});

@@ -8,9 +8,9 @@
 #include "qbank/bank_file_problems.h"
 #include "qbank/bank_file_target.h"
 #include "qbank/exit_status.h"
-#include "text_formats/json_text.h"
 #include "qbank/terminal_text.h"
 #include "qbank/text_out.h"
+#include "text_formats/json_text.h"
 #include "text_formats/windows1250.h"
 
 namespace qbank {

@@ -11,8 +11,8 @@
 #include "qbank/bank_file_problems.h"
 #include "qbank/bank_file_target.h"
 #include "qbank/exit_status.h"
-#include "text_formats/json_text.h"
 #include "qbank/text_out.h"
+#include "text_formats/json_text.h"
 
 namespace qbank {
 

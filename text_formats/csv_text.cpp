@@ -10,7 +10,10 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 const char* separatorName(char separator) {
-    return separator == ',' ? "a comma" : separator == ';' ? "a semicolon" : separator == '\t' ? "a tab" : "the separator";
+    return separator == ','    ? "a comma"
+           : separator == ';'  ? "a semicolon"
+           : separator == '\t' ? "a tab"
+                               : "the separator";
 }
 
 CsvError errorAt(const TextCursor& cursor, std::string message) {

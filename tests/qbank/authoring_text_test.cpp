@@ -246,7 +246,7 @@ struct SavedFileCase {
     std::string label;
     std::string bytes;
     text_formats::AssumedEncoding encoding = text_formats::AssumedEncoding::Utf8;
-    std::string question;  // of the only record, when read
+    std::string question;      // of the only record, when read
     std::string problem = {};  // described for "q.csv", when refused
 };
 
@@ -292,22 +292,28 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SavedFileTest,
     ::testing::Values(
         SavedFileCase{"Semicolons",
-                      separated(';', std::string(kCsvHeader) + "\r\n") +
-                          "1;1;\"a,b\";;;;;0;0;\r\n",
-                      {}, "a,b"},
+                      separated(';', std::string(kCsvHeader) + "\r\n") + "1;1;\"a,b\";;;;;0;0;\r\n",
+                      {},
+                      "a,b"},
         SavedFileCase{"UnicodeTextWithTabs",
                       utf16(separated('\t', std::string(kCsvHeader) + "\r\n1,1,q,,,,,0,0,\r\n")),
-                      {}, "q"},
+                      {},
+                      "q"},
         SavedFileCase{"Windows1250", std::string(kCsvHeader) + "\r\n1,1,\xBF\xF3\xB3w,,,,,0,0,\r\n",
                       text_formats::AssumedEncoding::Windows1250, "\xBF\xF3\xB3w"},
         SavedFileCase{"Windows1250NotSaid",
-                      std::string(kCsvHeader) + "\r\n1,1,\xBF\xF3\xB3w,,,,,0,0,\r\n", {}, "",
+                      std::string(kCsvHeader) + "\r\n1,1,\xBF\xF3\xB3w,,,,,0,0,\r\n",
+                      {},
+                      "",
                       "q.csv:2:5: not UTF-8; a file saved in Windows-1250 (a spreadsheet's "
                       "plain CSV) is read with --encoding windows-1250"},
         SavedFileCase{"BlankLinesAndEmptyRows",
-                      std::string(kCsvHeader) + "\r\n\r\n,,,,,,,,,\r\n1,1,q,,,,,0,0,\r\n\r\n", {},
+                      std::string(kCsvHeader) + "\r\n\r\n,,,,,,,,,\r\n1,1,q,,,,,0,0,\r\n\r\n",
+                      {},
                       "q"},
-        SavedFileCase{"UnknownSeparator", separated('|', std::string(kCsvHeader) + "\r\n"), {},
+        SavedFileCase{"UnknownSeparator",
+                      separated('|', std::string(kCsvHeader) + "\r\n"),
+                      {},
                       "",
                       "q.csv:1: the first line must be the header " + std::string(kCsvHeader) +
                           " (its fields separated by commas, semicolons or tabs)"}),

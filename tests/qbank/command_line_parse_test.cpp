@@ -77,9 +77,10 @@ TEST_P(CommandLineHelp, IsTheReferenceTextOnStandardOutput) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineHelp,
     ::testing::Values(
-        HelpCase{{"--help"}, "qbank"}, HelpCase{{"-h"}, "qbank"}, HelpCase{{"-h", "--bogus"}, "qbank"},
-        HelpCase{{"--help", "frobnicate"}, "qbank"}, HelpCase{{"status", "--help"}, "status"},
-        HelpCase{{"--help", "status"}, "status"}, HelpCase{{"status", "-h"}, "status"},
+        HelpCase{{"--help"}, "qbank"}, HelpCase{{"-h"}, "qbank"},
+        HelpCase{{"-h", "--bogus"}, "qbank"}, HelpCase{{"--help", "frobnicate"}, "qbank"},
+        HelpCase{{"status", "--help"}, "status"}, HelpCase{{"--help", "status"}, "status"},
+        HelpCase{{"status", "-h"}, "status"},
         // Help wins over every problem of the command's arguments.
         HelpCase{{"status", "--bogus", "--help"}, "status"},
         HelpCase{{"status", "--dir", "--help"}, "status"},
@@ -264,8 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SeedCase{"export", "export 500 format= dir= output=x.json"},
         SeedCase{"help", "message 0 " + referenceHelp("qbank")},
-        SeedCase{"import",
-                 "import 500 level.csv format=csv dir= dry=1 encoding= new=0 other=0"},
+        SeedCase{"import", "import 500 level.csv format=csv dir= dry=1 encoding= new=0 other=0"},
         SeedCase{"restore-all", "restore all=1 dir= dry=1"},
         SeedCase{"restore-conflict",
                  "message 2 qbank: name levels or give --all, not both (see qbank restore "
@@ -286,7 +286,7 @@ TEST(CommandLineAnyArguments, AlwaysGetsACommandOrAMessage) {
         "--version=0", "--dir", "--dir=",    "--json",   "--json=maybe", "--used",
         "--available", "--all", "--dry-run", "--format", "xml",          "csv",
         "-o",          "-ox",   "100",       "--bogus",  "-x",           "---",
-        "--=",         "-=",    "",          "\xC5\xBC", "--encoding",  "--new-level"};
+        "--=",         "-=",    "",          "\xC5\xBC", "--encoding",   "--new-level"};
     std::mt19937 random(11);
     for (int round = 0; round < 5000; ++round) {
         Arguments arguments(random() % 7);

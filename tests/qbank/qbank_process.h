@@ -56,7 +56,7 @@ class RunningQbank {
 // its exit status.
 int runQbankWithOutputIn(const std::vector<std::string>& arguments,
                          const std::filesystem::path& workingFolder,
-                         const std::filesystem::path& outFile,
-                         const std::filesystem::path& errFile, const ProgramStreams& streams);
+                         const std::filesystem::path& outFile, const std::filesystem::path& errFile,
+                         const ProgramStreams& streams);
 
 }  // namespace qbank::test

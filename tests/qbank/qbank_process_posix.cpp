@@ -58,8 +58,8 @@ pid_t startQbank(const std::vector<std::string>& arguments,
 
 int runQbankWithOutputIn(const std::vector<std::string>& arguments,
                          const std::filesystem::path& workingFolder,
-                         const std::filesystem::path& outFile,
-                         const std::filesystem::path& errFile, const ProgramStreams& streams) {
+                         const std::filesystem::path& outFile, const std::filesystem::path& errFile,
+                         const ProgramStreams& streams) {
     // Pipes close on exec: only the child's dup2 copies stay open in it.
     int input[2] = {-1, -1};
     int output[2] = {-1, -1};
@@ -72,8 +72,8 @@ int runQbankWithOutputIn(const std::vector<std::string>& arguments,
     }
     // A write to the closed pipe fails here too instead of ending the test program.
     ::signal(SIGPIPE, SIG_IGN);
-    const pid_t child = startQbank(arguments, workingFolder, outFile.c_str(), errFile.c_str(),
-                                   input[0], output[1]);
+    const pid_t child =
+        startQbank(arguments, workingFolder, outFile.c_str(), errFile.c_str(), input[0], output[1]);
     for (const int end : {input[0], output[1]}) {
         if (end >= 0) {
             ::close(end);

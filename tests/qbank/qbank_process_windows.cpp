@@ -99,8 +99,8 @@ HANDLE startQbank(const std::vector<std::string>& arguments,
 
 int runQbankWithOutputIn(const std::vector<std::string>& arguments,
                          const std::filesystem::path& workingFolder,
-                         const std::filesystem::path& outFile,
-                         const std::filesystem::path& errFile, const ProgramStreams& streams) {
+                         const std::filesystem::path& outFile, const std::filesystem::path& errFile,
+                         const ProgramStreams& streams) {
     win32::ScopedHandle in;
     win32::ScopedHandle inWriter;
     if (streams.input) {
@@ -131,8 +131,8 @@ int runQbankWithOutputIn(const std::vector<std::string>& arguments,
             std::size_t done = 0;
             while (done < text.size()) {
                 DWORD put = 0;
-                if (!WriteFile(writer.get(), text.data() + done, static_cast<DWORD>(text.size() - done),
-                               &put, nullptr) ||
+                if (!WriteFile(writer.get(), text.data() + done,
+                               static_cast<DWORD>(text.size() - done), &put, nullptr) ||
                     put == 0) {
                     break;  // the program stopped reading
                 }

@@ -77,15 +77,14 @@ TEST_P(CsvErrorTest, SaysWhereAndWhat) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsvErrorTest,
-    ::testing::Values(RefusalCase{"UnclosedQuote", "a,b\r\nc,\"d\r\ne", 2, 3, "not closed"},
-                      RefusalCase{"TextAfterClosingQuote", "\"ab\"c,d", 1, 5, "closing quote"},
-                      RefusalCase{"QuoteInUnquotedField", "ab\"c", 1, 3, "does not start with one"},
-                      RefusalCase{"LoneCarriageReturn", "a\rb", 1, 2, "carriage return"},
-                      RefusalCase{"ErrorAfterBlankLines", "a\r\n\r\n,\r\nb\"", 4, 2,
-                                  "does not start with one"},
-                      // Columns count characters, not bytes.
-                      RefusalCase{"ColumnInCharacters", "żółć,x\"", 1, 7,
-                                  "does not start with one"}),
+    ::testing::Values(
+        RefusalCase{"UnclosedQuote", "a,b\r\nc,\"d\r\ne", 2, 3, "not closed"},
+        RefusalCase{"TextAfterClosingQuote", "\"ab\"c,d", 1, 5, "closing quote"},
+        RefusalCase{"QuoteInUnquotedField", "ab\"c", 1, 3, "does not start with one"},
+        RefusalCase{"LoneCarriageReturn", "a\rb", 1, 2, "carriage return"},
+        RefusalCase{"ErrorAfterBlankLines", "a\r\n\r\n,\r\nb\"", 4, 2, "does not start with one"},
+        // Columns count characters, not bytes.
+        RefusalCase{"ColumnInCharacters", "żółć,x\"", 1, 7, "does not start with one"}),
     caseLabel<RefusalCase>);
 
 TEST(CsvRead, FieldsKnowTheirLineAndColumn) {
@@ -140,12 +139,13 @@ TEST_P(CsvSeparatorTest, SplitsAtTheSeparatorOnly) {
     EXPECT_EQ(texts(document), GetParam().rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CsvSeparatorTest,
-    ::testing::Values(
-        SeparatorCase{"Semicolon", ';', "a;\"b;c\";d,e\r\n;;\r\n", Rows{{"a", "b;c", "d,e"}}},
-        SeparatorCase{"Tab", '\t', "a\tb c\t\"d\te\"\r\n\t\r\n", Rows{{"a", "b c", "d\te"}}}),
-    caseLabel<SeparatorCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, CsvSeparatorTest,
+                         ::testing::Values(SeparatorCase{"Semicolon", ';',
+                                                         "a;\"b;c\";d,e\r\n;;\r\n",
+                                                         Rows{{"a", "b;c", "d,e"}}},
+                                           SeparatorCase{"Tab", '\t', "a\tb c\t\"d\te\"\r\n\t\r\n",
+                                                         Rows{{"a", "b c", "d\te"}}}),
+                         caseLabel<SeparatorCase>);
 
 TEST(CsvWrite, QuotesOnlyWhatNeedsIt) {
     EXPECT_EQ(csvField("plain text"), "plain text");
@@ -155,7 +155,6 @@ TEST(CsvWrite, QuotesOnlyWhatNeedsIt) {
     EXPECT_EQ(csvField("cr\r"), "\"cr\r\"");
     EXPECT_EQ(csvField(""), "");
 }
-
 
 }  // namespace
 }  // namespace text_formats::test

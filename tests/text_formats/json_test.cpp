@@ -86,7 +86,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   "nested too deeply"}),
     caseLabel<RefusalCase>);
 
-
 struct TextCase {
     std::string label;
     std::string input;
@@ -120,7 +119,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"Surrogate", "\xED\xA0\x80", "\"\uFFFD\uFFFD\uFFFD\""},
                       TextCase{"Latin1Byte", "caf\xE9", "\"caf\uFFFD\""}),
     caseLabel<TextCase>);
-
 
 }  // namespace
 }  // namespace text_formats::test

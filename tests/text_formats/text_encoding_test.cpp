@@ -14,7 +14,7 @@ struct EncodingCase {
     std::string label;
     std::string bytes;
     AssumedEncoding assumed = AssumedEncoding::Utf8;
-    std::string utf8;     // when accepted
+    std::string utf8;          // when accepted
     std::string failure = {};  // when refused, with its place
     std::size_t line = 0;
     std::size_t column = 0;
@@ -54,10 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The mark says what the file is, whatever the caller assumed.
         EncodingCase{"Utf16OverAssumption", std::string("\xFF\xFEz\0", 4), A::Windows1250, "z"},
         EncodingCase{"Utf8MarkOverAssumption", "\xEF\xBB\xBFż", A::Windows1250, "ż"},
-        EncodingCase{"Windows1250", "Za\xBF\xF3\xB3\xE6,\x81", A::Windows1250,
-                     "Zażółć,\xC2\x81"},
-        EncodingCase{"Windows1250NotUtf8", "ab\r\nZa\xBF\xF3\xB3\xE6", A::Utf8, "", "not UTF-8",
-                     2, 3},
+        EncodingCase{"Windows1250", "Za\xBF\xF3\xB3\xE6,\x81", A::Windows1250, "Zażółć,\xC2\x81"},
+        EncodingCase{"Windows1250NotUtf8", "ab\r\nZa\xBF\xF3\xB3\xE6", A::Utf8, "", "not UTF-8", 2,
+                     3},
         EncodingCase{"CutSequence", "a\xC5", A::Utf8, "", "not UTF-8", 1, 2},
         EncodingCase{"Utf16OddLength", std::string("\xFF\xFEz\0a", 5), A::Utf8, "",
                      "not valid UTF-16: an odd number of bytes", 1, 2},

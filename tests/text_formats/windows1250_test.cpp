@@ -94,7 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"Surrogate", "\xED\xA0\x80", Windows1250Encoding::Failure::InvalidUtf8, 1, 0}),
     caseLabel<EncodingCase>);
 
-
 struct TextCase {
     std::string label;
     std::string input;
@@ -136,7 +135,6 @@ TEST(Windows1250, EveryDefinedByteBecomesExactlyOneCharacter) {
         EXPECT_EQ(decoded.size(), length) << byte;
     }
 }
-
 
 }  // namespace
 }  // namespace text_formats::test
