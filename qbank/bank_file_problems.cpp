@@ -3,9 +3,11 @@
 #include "bank/error_box_text.h"
 #include "bank/in_out_error.h"
 #include "bank/question_slots.h"
-#include "qbank/json_text.h"
+#include "text_formats/json_text.h"
 
 namespace qbank {
+
+using namespace text_formats;  // the formats these rows and listings are written in
 
 std::vector<BankFileProblem> problemsOf(const bank::BankFileReport& report) {
     std::vector<BankFileProblem> problems;

@@ -1,6 +1,6 @@
 #include "qbank/command_line_help.h"
 
-// Kept line for line as qbank has always printed them; the tests compare them byte for byte.
+// The tests compare them byte for byte with the reference texts in tests/qbank/help.
 
 namespace qbank {
 
@@ -77,9 +77,9 @@ Options:
   -h,--help                   Print this help message and exit
   --format TEXT:{csv,json}    csv or json (default: from -o, else csv)
   --dir DIR                   Folder of the question bank (default: the working folder)
-  -o,--output FILE            Write to FILE instead of standard output
+  -o,--output FILE            Write to FILE instead of standard output (- for standard output)
 
-The rows: status, number, question, answer1..answer4, extra, available, raw. Texts are decoded from Windows-1250 to UTF-8. raw holds every byte that belongs to no field (the gap bytes 2, 3 and 263, the tail 267-279, the bytes of each text field beyond its length) as blank-separated runs OFFSET=HEX (e.g. "2=0a01 267=ff"); it is empty when they are all 0. CSV is UTF-8 with a byte-order mark and CRLF line ends; JSON is {"file": ..., "questions": [...]} with the key names of show --json, plus extra and raw. Importing an export gives the same file, byte for byte.
+The rows: status, number, question, answer1..answer4, extra, available, raw. Texts are decoded from Windows-1250 to UTF-8. raw holds every byte that belongs to no field (the gap bytes 2, 3 and 263, the tail 267-279, the bytes of each text field beyond its length) as blank-separated runs OFFSET=HEX (e.g. "2=0a01 267=ff"); it is empty when they are all 0. CSV is UTF-8 with a byte-order mark, commas and CRLF line ends; JSON is {"file": ..., "questions": [...]} with the key names of show --json, plus extra and raw. Importing an export gives the same file, byte for byte. FILE is written whole through a temporary file and a rename, and never under a question bank file's name (dane<LEVEL>.dat); a failed write, to FILE or to standard output, is an error (exit status 1).
 )help";
 
 const std::string_view kImportHelp =
@@ -88,15 +88,19 @@ Usage: qbank import [OPTIONS] LEVEL FILE
 
 Positionals:
   LEVEL TEXT REQUIRED         The prize level (dane<LEVEL>.dat)
-  FILE TEXT REQUIRED          The rows, .csv or .json
+  FILE TEXT REQUIRED          The rows, .csv or .json; - for standard input
 
 Options:
   -h,--help                   Print this help message and exit
-  --format TEXT:{csv,json}    csv or json (default: from FILE's name)
+  --format TEXT:{csv,json}    csv or json (default: from FILE's name; csv for -)
   --dir DIR                   Folder of the question bank (default: the working folder)
   --dry-run                   Check FILE and report, and write nothing
+  --encoding TEXT:{utf-8,windows-1250}
+                              The file's character set when it has no byte-order mark (default: utf-8)
+  --new-level                 LEVEL is none of the fifteen prize levels and has no file yet: make its file
+  --other-level               Take a JSON file whose "file" names another level's file
 
-Texts are encoded to Windows-1250 (150 characters for the question, 25 for an answer); status and extra run from 0 to 65535, number from 0 to 4294967295, available from 0 to 255; at most 3500 records. The level's file is replaced through a temporary file, as a restore does, so a failure never leaves half a file.
+Texts are encoded to Windows-1250 (150 characters for the question, 25 for an answer); status and extra run from 0 to 65535, number from 0 to 4294967295, available from 0 to 255; at most 3500 records. A CSV file may separate its fields with commas, semicolons or tabs (as its header line shows), may be UTF-8, UTF-16 with a byte-order mark, or Windows-1250 with --encoding; blank lines are skipped. Where an edited text is now longer than it was, it covers the leftover bytes that raw lists for its field: the text is written and those bytes are dropped (import says how many). The level's file is replaced through a temporary file, as a restore does, so a failure never leaves half a file.
 )help";
 
 const std::string_view kCheckHelp =

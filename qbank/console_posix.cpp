@@ -1,4 +1,5 @@
 // POSIX: arguments and terminals already speak bytes (UTF-8 in any current locale).
+#include <csignal>
 #include <cstdio>
 
 #include "qbank/console.h"
@@ -13,8 +14,10 @@ class StandardFileOut : public TextOut {
 
   protected:
     void deliver(std::string& pending) override {
-        std::fwrite(pending.data(), 1, pending.size(), file_);
-        std::fflush(file_);
+        if (std::fwrite(pending.data(), 1, pending.size(), file_) != pending.size() ||
+            std::fflush(file_) != 0) {
+            markFailed();
+        }
         pending.clear();
     }
 
@@ -23,6 +26,10 @@ class StandardFileOut : public TextOut {
 };
 
 }  // namespace
+
+void startConsole() {
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 std::vector<std::string> utf8Arguments(int argc, char** argv) {
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);

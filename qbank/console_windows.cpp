@@ -41,11 +41,9 @@ class StandardHandleOut : public TextOut {
         // A cut character's first bytes stay and wait for the rest.
         const std::size_t ready =
             console_ ? wholeSequencesLength(pending.data(), pending.size()) : pending.size();
-        // A failed write drops its text, as a failed stream did.
-        if (console_) {
-            writeConsole(pending.data(), ready);
-        } else {
-            writeBytes(pending.data(), ready);
+        // A failed write drops its text and is reported at the end.
+        if (!(console_ ? writeConsole(pending.data(), ready) : writeBytes(pending.data(), ready))) {
+            markFailed();
         }
         pending.erase(0, ready);
     }
@@ -87,6 +85,8 @@ class StandardHandleOut : public TextOut {
 };
 
 }  // namespace
+
+void startConsole() {}
 
 std::vector<std::string> utf8Arguments(int, char**) {
     std::vector<std::string> arguments;

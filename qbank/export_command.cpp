@@ -8,6 +8,7 @@
 #include "qbank/bank_file_problems.h"
 #include "qbank/bank_file_target.h"
 #include "qbank/exit_status.h"
+#include "qbank/input_file.h"
 #include "qbank/question_file.h"
 #include "qbank/record_row.h"
 #include "qbank/text_out.h"
@@ -16,9 +17,39 @@
 
 namespace qbank {
 
+namespace {
+
+// The name at the end of a path, after its last '/' or '\\'.
+std::string_view baseName(std::string_view path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// "dane" ... ".dat", in any case: the name of a question bank file, which an export must
+// never take, whichever bank it belongs to.
+bool isBankFileName(std::string_view name) {
+    const auto lower = [](std::string_view text) {
+        std::string result(text);
+        for (char& c : result) {
+            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        return result;
+    };
+    const std::string lowered = lower(name);
+    return lowered.size() >= 8 && lowered.starts_with("dane") && lowered.ends_with(".dat");
+}
+
+}  // namespace
+
 int runExport(const ExportOptions& options, TextOut& out, TextOut& err) {
+    const bool toStandardOutput = options.output.empty() || options.output == kStandardStream;
+    if (!toStandardOutput && isBankFileName(baseName(options.output))) {
+        err << "qbank: " << options.output
+            << ": the name of a question bank file; an export is written under another name\n";
+        return kExitUsage;
+    }
     const std::optional<QuestionFormat> chosenFormat =
-        transferFormat(options.format, options.output, err);
+        transferFormat(options.format, toStandardOutput ? std::string() : options.output, err);
     if (!chosenFormat) {
         return kExitUsage;
     }
@@ -50,7 +81,12 @@ int runExport(const ExportOptions& options, TextOut& out, TextOut& err) {
     }
     std::vector<std::string> faults;
     for (const BankFileProblem& problem : problemsOf(report)) {
-        faults.push_back(problem.message);
+        if (problem.kind == "leftover-files" || problem.kind == "backup-file") {
+            // They lie beside the file and are none of its content, which is whole.
+            err << "qbank: warning: " << target.description() << ": " << problem.message << '\n';
+        } else {
+            faults.push_back(problem.message);
+        }
     }
     faults.insert(faults.end(), recordFaults.begin(), recordFaults.end());
     if (!faults.empty()) {
@@ -64,8 +100,8 @@ int runExport(const ExportOptions& options, TextOut& out, TextOut& err) {
 
     const std::string text = format == QuestionFormat::Csv ? writeQuestionCsv(rows)
                                                            : writeQuestionJson(rows, target.name);
-    if (options.output.empty()) {
-        out << text;
+    if (toStandardOutput) {
+        out << text;  // a failed write is reported when the output is flushed at the end
         return kExitSuccess;
     }
     if (const std::string failure = writeWholeFile(options.output, text); !failure.empty()) {

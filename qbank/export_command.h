@@ -12,7 +12,7 @@ struct ExportOptions {
     std::string level;   // UTF-8 level text
     std::string format;  // "csv", "json", or empty: from the output file's name, else CSV
     std::string folder;  // UTF-8; the bank's folder, empty for the working folder
-    std::string output;  // UTF-8 path; empty for standard output
+    std::string output;  // UTF-8 path; empty or "-" for standard output
 };
 
 // 0 when exported; 1 when the level's file is missing, unreadable or holds what no exported

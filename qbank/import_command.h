@@ -9,11 +9,16 @@
 namespace qbank {
 
 struct ImportOptions {
-    std::string level;   // UTF-8 level text
-    std::string file;    // UTF-8 path of the rows
-    std::string format;  // "csv", "json", or empty: from the file's name
-    std::string folder;  // UTF-8; the bank's folder, empty for the working folder
+    std::string level;     // UTF-8 level text
+    std::string file;      // UTF-8 path of the rows; "-" for standard input
+    std::string format;    // "csv", "json", or empty: from the file's name
+    std::string folder;    // UTF-8; the bank's folder, empty for the working folder
+    std::string encoding;  // "utf-8" (also when empty) or "windows-1250"
     bool dryRun = false;
+    // A level that is none of the fifteen prize levels and has no file yet may be made.
+    bool newLevel = false;
+    // A JSON file whose "file" names another level's file may be imported all the same.
+    bool otherLevel = false;
 };
 
 // 0 when imported (or, dry, when it would be); 1 when the rows have problems (every one is

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     // A copy in a Downloads folder must not load a DLL planted beside it.
     win32::restrictDllSearch();
 #endif
+    qbank::startConsole();
     qbank::TextOut& out = qbank::standardOutput();
     qbank::TextOut& err = qbank::standardError();
     int status = 1;
@@ -25,6 +26,12 @@ int main(int argc, char** argv) {
         status = 1;
     }
     out.flush();
+    if (out.failed()) {
+        // What was written is not all there: an export cut short must not pass for a whole one.
+        err << "qbank: standard output: the text could not all be written (a full disk or a "
+               "closed pipe)\n";
+        status = status == 0 ? 1 : status;
+    }
     err.flush();
     return status;
 }

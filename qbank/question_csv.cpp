@@ -1,10 +1,12 @@
 // The CSV form of a level's records.
 #include <algorithm>
 
-#include "qbank/csv_text.h"
 #include "qbank/question_file.h"
+#include "text_formats/csv_text.h"
 
 namespace qbank {
+
+using namespace text_formats;  // the formats these rows and listings are written in
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -30,11 +32,6 @@ bool isHeader(const CsvRow& row) {
     return true;
 }
 
-// A line with nothing on it at all.
-bool isEmptyLine(const CsvRow& row) {
-    return row.fieldCount == 1 && !row.fields[0].quoted && row.fields[0].text.empty();
-}
-
 }  // namespace
 
 std::string writeQuestionCsv(std::span<const RecordRow> rows) {
@@ -56,33 +53,44 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
     // The header, the records a level holds, and one more to tell that there are too many.
     limits.rows = 1 + kMaxImportedRecords + 1;
     limits.fieldsPerRow = kRowFieldCount;
-    const CsvDocument document = parseCsv(bytes, limits);
+    // The separator is the one that makes the first row the header: a comma, or what a
+    // spreadsheet saves in a locale whose decimal mark is a comma (a semicolon), or in
+    // "Unicode text" (a tab).
+    CsvLimits headerOnly = limits;
+    headerOnly.rows = 1;
+    char separator = ',';
+    for (const char candidate : {',', ';', '\t'}) {
+        const CsvDocument first = parseCsv(bytes, headerOnly, candidate);
+        if (!first.rows.empty() && isHeader(first.rows[0])) {
+            separator = candidate;
+            break;
+        }
+    }
+    const CsvDocument document = parseCsv(bytes, limits, separator);
 
     std::size_t index = 0;
-    while (index < document.rows.size() && isEmptyLine(document.rows[index])) {
-        ++index;
-    }
-    if (index == document.rows.size() && !document.error) {
+    if (document.rows.empty() && !document.error) {
         result.problems.push_back({1, 0, 0, "", "no header line (" + headerLine() + ")"});
         return result;
     }
-    if (index < document.rows.size()) {
+    if (!document.rows.empty()) {
         const CsvRow& header = document.rows[index++];
         if (!isHeader(header)) {
-            result.problems.push_back(
-                {header.line, 0, 0, "", "the first line must be the header " + headerLine()});
+            result.problems.push_back({header.line, 0, 0, "",
+                                       "the first line must be the header " + headerLine() +
+                                           " (its fields separated by commas, semicolons or "
+                                           "tabs)"});
             return result;
         }
     }
 
     std::size_t recordNumber = 0;
+    bool tooMany = false;
     for (; index < document.rows.size(); ++index) {
         const CsvRow& row = document.rows[index];
-        if (isEmptyLine(row)) {
-            continue;
-        }
         ++recordNumber;
         if (recordNumber > kMaxImportedRecords) {
+            tooMany = true;
             result.problems.push_back({row.line, 0, 0, "",
                                        "more than " + std::to_string(kMaxImportedRecords) +
                                            " records; a level holds at most " +
@@ -101,14 +109,20 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
             values.values[i] = row.fields[i].text;
         }
         std::vector<FieldProblem> problems;
-        result.records.push_back(recordFromRow(values, problems));
+        result.records.push_back(recordFromRow(values, problems, &result.replacedLeftovers));
         for (const FieldProblem& problem : problems) {
             const CsvField& field = row.fields[static_cast<std::size_t>(problem.field)];
             result.problems.push_back({field.line, field.column, recordNumber,
                                        rowFieldName(problem.field), problem.message});
         }
     }
-    if (document.error) {
+    if (document.moreRows && !tooMany) {
+        result.problems.push_back({0, 0, 0, "",
+                                   "more than " + std::to_string(kMaxImportedRecords) +
+                                       " records; a level holds at most " +
+                                       std::to_string(kMaxImportedRecords)});
+    }
+    if (document.error && !tooMany) {
         result.problems.push_back(
             {document.error->line, document.error->column, 0, "", document.error->message});
     }

@@ -21,8 +21,19 @@ std::optional<QuestionFormat> formatOfFileName(std::string_view name) {
     return std::nullopt;
 }
 
-ImportedQuestions readQuestionFile(std::string_view bytes, QuestionFormat format) {
-    return format == QuestionFormat::Csv ? readQuestionCsv(bytes) : readQuestionJson(bytes);
+ImportedQuestions readQuestionFile(std::string_view bytes, QuestionFormat format,
+                                   text_formats::AssumedEncoding encoding) {
+    const text_formats::DecodedText text = text_formats::decodeText(bytes, encoding);
+    if (!text.failure.empty()) {
+        ImportedQuestions refused;
+        refused.problems.push_back(
+            {text.line, text.column, 0, "",
+             text.failure + (text.notUtf8 ? "; a file saved in Windows-1250 (a spreadsheet's "
+                                            "plain CSV) is read with --encoding windows-1250"
+                                          : "")});
+        return refused;
+    }
+    return format == QuestionFormat::Csv ? readQuestionCsv(text.utf8) : readQuestionJson(text.utf8);
 }
 
 std::string describeProblem(std::string_view fileName, const ImportProblem& problem) {

@@ -6,11 +6,15 @@
 // CSV: UTF-8 with a byte-order mark, CRLF line ends, the header row
 //   status,number,question,answer1,answer2,answer3,answer4,extra,available,raw
 // then one row per record in file order. Read: RFC 4180 as spreadsheet programs write it
-// (see csv_text.h); lines that are wholly empty are skipped.
+// (see csv_text.h), with the separator that makes the first row the header (a comma, a
+// semicolon or a tab); blank rows are skipped and are no records.
+// Both are read from UTF-8, UTF-16 with a byte-order mark, or Windows-1250 when the caller
+// says so (text_encoding.h).
 // JSON: {"file": NAME, "questions": [ROW, ...]}, a ROW being
 //   {"number":N,"status":N,"available":N,"question":S,"answers":[S,S,S,S],"extra":N,"raw":S}
 // with the key names of show --json; one row per line. Read strictly: every key of a row
-// present, once, and no other; "file" is optional and only informs.
+// present, once, and no other; "file" is optional and names the level file it was taken
+// from, for the caller to compare.
 
 #include <cstddef>
 #include <optional>
@@ -21,6 +25,7 @@
 
 #include "bank/question_record.h"
 #include "qbank/record_row.h"
+#include "text_formats/text_encoding.h"
 
 namespace qbank {
 
@@ -46,14 +51,21 @@ struct ImportProblem {
 struct ImportedQuestions {
     std::vector<bank::QuestionRecord> records;  // to be used only without problems
     std::vector<ImportProblem> problems;        // every problem found, in file order
+    std::optional<std::string> fileName;        // the "file" of a JSON file, when it has one
+    // Bytes of raw that longer texts now cover, and that were dropped for them.
+    std::size_t replacedLeftovers = 0;
 };
 
 // A level holds at most this many records.
 inline constexpr std::size_t kMaxImportedRecords = 3500;
 
-ImportedQuestions readQuestionFile(std::string_view bytes, QuestionFormat format);
-ImportedQuestions readQuestionCsv(std::string_view bytes);   // question_csv.cpp
-ImportedQuestions readQuestionJson(std::string_view bytes);  // question_json.cpp
+// The bytes decoded (a file that is not UTF-8 is refused with a hint at --encoding), then read.
+ImportedQuestions readQuestionFile(
+    std::string_view bytes, QuestionFormat format,
+    text_formats::AssumedEncoding encoding = text_formats::AssumedEncoding::Utf8);
+// From UTF-8.
+ImportedQuestions readQuestionCsv(std::string_view utf8);   // question_csv.cpp
+ImportedQuestions readQuestionJson(std::string_view utf8);  // question_json.cpp
 
 // "questions.csv:4:12: record 3, answer2: 27 characters, but the field holds 25".
 std::string describeProblem(std::string_view fileName, const ImportProblem& problem);

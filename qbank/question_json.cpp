@@ -1,11 +1,14 @@
 // The JSON form of a level's records.
+#include <algorithm>
 #include <array>
 
-#include "qbank/json_reader.h"
-#include "qbank/json_text.h"
 #include "qbank/question_file.h"
+#include "text_formats/json_reader.h"
+#include "text_formats/json_text.h"
 
 namespace qbank {
+
+using namespace text_formats;  // the formats these rows and listings are written in
 namespace {
 
 using Kind = JsonValue::Kind;
@@ -61,6 +64,12 @@ class RowReader {
             } else if (member.key == "file") {
                 if (sawFile) {
                     problem(member.value, 0, "", "\"file\" given twice");
+                } else if (member.value.kind != Kind::String) {
+                    problem(member.value, 0, "",
+                            std::string("\"file\" must be a string, not ") +
+                                jsonKindName(member.value.kind));
+                } else {
+                    result_.fileName = member.value.text;
                 }
                 sawFile = true;
             } else {
@@ -169,7 +178,7 @@ class RowReader {
             row.values[i] = at[i]->text;
         }
         std::vector<FieldProblem> problems;
-        result_.records.push_back(recordFromRow(row, problems));
+        result_.records.push_back(recordFromRow(row, problems, &result_.replacedLeftovers));
         for (const FieldProblem& fieldProblem : problems) {
             problem(*at[static_cast<std::size_t>(fieldProblem.field)], record,
                     rowFieldName(fieldProblem.field), fieldProblem.message);
@@ -212,6 +221,11 @@ ImportedQuestions readQuestionJson(std::string_view bytes) {
         return result;
     }
     RowReader(result).readTop(*document.value);
+    // Found key by key, told in the order of the file.
+    std::stable_sort(result.problems.begin(), result.problems.end(),
+                     [](const ImportProblem& a, const ImportProblem& b) {
+                         return a.line != b.line ? a.line < b.line : a.column < b.column;
+                     });
     return result;
 }
 

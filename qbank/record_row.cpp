@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "qbank/utf8_text.h"
-#include "qbank/windows1250.h"
+#include "text_formats/utf8_text.h"
+#include "text_formats/windows1250.h"
 
 namespace qbank {
+
+using namespace text_formats;  // the formats these rows and listings are written in
 namespace {
 
 using bank::QuestionRecord;
@@ -181,8 +183,19 @@ int hexValue(char c) {
 }
 
 // Reads the runs of `raw` into the record; the first malformed run ends it with a problem.
+// A byte within the characters of one of the texts, with the row's own text lengths.
+bool isTextByte(const std::array<std::size_t, 5>& lengths, std::size_t offset) {
+    for (std::size_t i = 0; i < kTextLayout.size(); ++i) {
+        const std::size_t first = kTextLayout[i].offset + 1;
+        if (offset >= first && offset < first + lengths[i]) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void rawField(std::string_view raw, const std::array<std::size_t, 5>& lengths,
-              QuestionRecord& record, std::vector<FieldProblem>& problems) {
+              QuestionRecord& record, std::vector<FieldProblem>& problems, std::size_t& replaced) {
     const auto refuse = [&problems](std::size_t run, std::string_view text, std::string why) {
         problems.push_back({RowField::Raw, "run " + std::to_string(run) + " " + quotedValue(text) +
                                                ": " + std::move(why)});
@@ -225,6 +238,12 @@ void rawField(std::string_view raw, const std::array<std::size_t, 5>& lengths,
         }
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t at = *offset + i;
+            if (isTextByte(lengths, at)) {
+                // A text made longer now covers what was left beyond its old end: the edited
+                // text wins, and the leftover goes.
+                ++replaced;
+                continue;
+            }
             if (!isRawByte(ranges, at)) {
                 refuse(runNumber, run,
                        "byte " + std::to_string(at) +
@@ -277,7 +296,8 @@ RecordRow rowFromRecord(const QuestionRecord& record) {
     return row;
 }
 
-QuestionRecord recordFromRow(const RecordRow& row, std::vector<FieldProblem>& problems) {
+QuestionRecord recordFromRow(const RecordRow& row, std::vector<FieldProblem>& problems,
+                             std::size_t* replacedLeftovers) {
     QuestionRecord record;
     record.setStatus(
         static_cast<std::uint16_t>(integerField(row, RowField::Status, 0xFFFF, problems)));
@@ -291,7 +311,11 @@ QuestionRecord recordFromRow(const RecordRow& row, std::vector<FieldProblem>& pr
         static_cast<std::uint16_t>(integerField(row, RowField::Extra, 0xFFFF, problems)));
     record.setAvailable(
         static_cast<std::uint8_t>(integerField(row, RowField::Available, 0xFF, problems)));
-    rawField(row[RowField::Raw], lengths, record, problems);
+    std::size_t replaced = 0;
+    rawField(row[RowField::Raw], lengths, record, problems, replaced);
+    if (replacedLeftovers != nullptr) {
+        *replacedLeftovers += replaced;
+    }
     return record;
 }
 

@@ -9,7 +9,8 @@
 // them are 0; otherwise it is runs "OFFSET=HEX" separated by single blanks, OFFSET being the
 // record offset of the run's first byte in decimal and HEX two hexadecimal digits per byte,
 // in ascending order without overlap, each byte one of the bytes above (with the row's own
-// text lengths). Bytes not named are 0. Export writes at most one run per gap, text field
+// text lengths) or a byte that a text made longer now covers (which the text wins). Bytes not
+// named are 0. Export writes at most one run per gap, text field
 // and tail, from its first to its last byte that is not 0. ("=" rather than ":" keeps
 // spreadsheet programs from reading "263:01" as a time.)
 
@@ -64,7 +65,10 @@ struct FieldProblem {
 
 // The record a row describes; every problem of the row (a value out of range, a text that
 // Windows-1250 cannot hold or that is longer than its field, a malformed raw) is added to
-// `problems`, and the record is then not to be used.
-bank::QuestionRecord recordFromRow(const RecordRow& row, std::vector<FieldProblem>& problems);
+// `problems`, and the record is then not to be used. Where a text is now longer than when
+// it was exported, it covers bytes that raw lists beyond its old end: the text wins, those
+// bytes of raw are dropped, and their count is added to `replacedLeftovers` (when given).
+bank::QuestionRecord recordFromRow(const RecordRow& row, std::vector<FieldProblem>& problems,
+                                   std::size_t* replacedLeftovers = nullptr);
 
 }  // namespace qbank

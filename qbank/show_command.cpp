@@ -8,12 +8,14 @@
 #include "qbank/bank_file_problems.h"
 #include "qbank/bank_file_target.h"
 #include "qbank/exit_status.h"
-#include "qbank/json_text.h"
 #include "qbank/terminal_text.h"
 #include "qbank/text_out.h"
-#include "qbank/windows1250.h"
+#include "text_formats/json_text.h"
+#include "text_formats/windows1250.h"
 
 namespace qbank {
+
+using namespace text_formats;  // the formats these rows and listings are written in
 namespace {
 
 constexpr std::array kAnswerFields{bank::record_field::AnswerText1, bank::record_field::AnswerText2,

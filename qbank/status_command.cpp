@@ -11,10 +11,12 @@
 #include "qbank/bank_file_problems.h"
 #include "qbank/bank_file_target.h"
 #include "qbank/exit_status.h"
-#include "qbank/json_text.h"
 #include "qbank/text_out.h"
+#include "text_formats/json_text.h"
 
 namespace qbank {
+
+using namespace text_formats;  // the formats these rows and listings are written in
 namespace {
 
 struct LevelRow {

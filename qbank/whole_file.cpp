@@ -3,6 +3,7 @@
 #include "bank/error_box_text.h"
 #include "bank/file_calls.h"
 #include "bank/in_out_error.h"
+#include "qbank/input_file.h"
 
 namespace qbank {
 namespace {
@@ -11,69 +12,104 @@ std::string messageOf(int code) {
     return bank::errorBoxText(bank::inOutErrorMessage(code));
 }
 
+// Writes all of `bytes` to the open file; 0 or the error code.
+int writeAll(bank::FileHandle handle, const std::string& bytes) {
+    const bank::FileCalls& calls = bank::fileCalls();
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        std::size_t done = 0;
+        if (const int code =
+                calls.write(handle, bytes.data() + written, bytes.size() - written, done);
+            code != 0) {
+            return code;
+        }
+        if (done == 0) {
+            return bank::io_code::kDiskFull;
+        }
+        written += done;
+    }
+    return 0;
+}
+
+// The file cut to 0 bytes and written: for a name that the replace cannot take (a link).
+int writeInPlace(const std::string& utf8Path, const std::string& bytes) {
+    const bank::FileCalls& calls = bank::fileCalls();
+    bank::FileHandle handle = 0;
+    if (const int code = calls.createAlways(utf8Path, handle); code != 0) {
+        return code;
+    }
+    const int code = writeAll(handle, bytes);
+    const int closed = calls.close(handle);
+    return code != 0 ? code : closed;
+}
+
 }  // namespace
 
 WholeFile readWholeFile(const std::string& utf8Path) {
-    const bank::FileCalls& calls = bank::fileCalls();
     WholeFile file;
-    bank::FileHandle handle = 0;
-    if (const int code = calls.openReadOnly(utf8Path, handle); code != 0) {
+    InputFile input;
+    if (const int code = input.open(utf8Path); code != 0) {
         file.failure = messageOf(code);
         return file;
     }
-    std::uint64_t size = 0;
-    int code = calls.size(handle, size);
+    // To its end, whatever a size would say: a pipe has none, and a file may be growing.
     std::string bytes;
-    if (code == 0 && size > kMaxQuestionFileSize) {
-        calls.close(handle);
-        file.failure = "larger than 64 MiB, far more than a level's questions";
-        return file;
-    }
-    bytes.resize(static_cast<std::size_t>(size));
-    std::size_t got = 0;
-    // Until the end: the file may have grown or shrunk since its size was taken.
-    while (code == 0 && got < bytes.size()) {
+    constexpr std::size_t kChunk = 1 << 16;
+    for (;;) {
+        const std::size_t got = bytes.size();
+        bytes.resize(got + kChunk);
         std::size_t done = 0;
-        code = calls.read(handle, bytes.data() + got, bytes.size() - got, done);
+        if (const int code = input.read(bytes.data() + got, kChunk, done); code != 0) {
+            file.failure = messageOf(code);
+            return file;
+        }
+        bytes.resize(got + done);
         if (done == 0) {
             break;
         }
-        got += done;
+        if (bytes.size() > kMaxQuestionFileSize) {
+            file.failure = "larger than 64 MiB, far more than a level's questions; nothing read";
+            return file;
+        }
     }
-    const int closed = calls.close(handle);
-    if (code == 0) {
-        code = closed;
-    }
-    if (code != 0) {
-        file.failure = messageOf(code);
-        return file;
-    }
-    bytes.resize(got);
     file.bytes = std::move(bytes);
     return file;
 }
 
 std::string writeWholeFile(const std::string& utf8Path, const std::string& bytes) {
     const bank::FileCalls& calls = bank::fileCalls();
+    // Beside the file, so that the rename stays on one file system.
+    const std::string temporary =
+        utf8Path + ".~qb" + std::to_string(bank::currentProcessId()) + ".tmp";
     bank::FileHandle handle = 0;
-    if (const int code = calls.createAlways(utf8Path, handle); code != 0) {
+    if (const int code = calls.createNew(temporary, handle); code != 0) {
         return messageOf(code);
     }
-    std::size_t written = 0;
-    int code = 0;
-    while (code == 0 && written < bytes.size()) {
-        std::size_t done = 0;
-        code = calls.write(handle, bytes.data() + written, bytes.size() - written, done);
-        if (code == 0 && done == 0) {
-            code = bank::io_code::kDiskFull;
-        }
-        written += done;
+    int code = writeAll(handle, bytes);
+    if (code == 0) {
+        code = calls.flush(handle);
     }
     const int closed = calls.close(handle);
     if (code == 0) {
         code = closed;
     }
-    return code == 0 ? std::string() : messageOf(code);
+    if (code == 0) {
+        try {
+            code = calls.replace(temporary, utf8Path);
+            if (code == bank::kReplaceNotApplicable) {
+                code = writeInPlace(utf8Path, bytes);
+            }
+        } catch (const bank::EInOutError& error) {
+            calls.remove(temporary);
+            return bank::errorBoxText(error.what());
+        }
+    }
+    if (code != 0) {
+        calls.remove(temporary);
+        return messageOf(code);
+    }
+    calls.remove(temporary);  // gone already, unless the file was written in place
+    return {};
 }
 
 }  // namespace qbank

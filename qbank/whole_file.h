@@ -1,8 +1,8 @@
 #pragma once
 // The files that export writes and import reads, whole, at a path the user gave (relative
-// to the working folder). Not question bank files: those go through bank/'s operations. Read
-// and written over bank/'s file calls, so a failure is told in the same words as a bank
-// file's ("File not found.", "File access denied.").
+// to the working folder), "-" being standard input. Not question bank files: those go through
+// bank/'s operations. A failure is told in the same words as a bank file's ("File not
+// found.", "File access denied.").
 
 #include <cstddef>
 #include <optional>
@@ -18,10 +18,12 @@ struct WholeFile {
     std::string failure;  // why there are no bytes: "File not found.", "larger than 64 MiB ..."
 };
 
+// Reads to the end (a pipe has no size), and refuses more than kMaxQuestionFileSize bytes.
 WholeFile readWholeFile(const std::string& utf8Path);
 
-// Writes the bytes as the file's whole content (created, or cut to 0 bytes first); the
-// error's message when that failed, empty otherwise.
+// Writes the bytes as the file's whole content: to a temporary file beside it, which then
+// takes its name, so that a failure leaves the old file as it was. The error's message when
+// that failed, empty otherwise.
 std::string writeWholeFile(const std::string& utf8Path, const std::string& bytes);
 
 }  // namespace qbank

@@ -1,4 +1,5 @@
-// Any bytes as a file to import, CSV or JSON (the first byte chooses): the reader never fails
+// Any bytes as a file to import, CSV or JSON, taken as UTF-8 or Windows-1250 when it has no
+// byte-order mark (the first byte chooses both): the reader never fails
 // other than by reporting problems, and what it accepts is written out and read back as the
 // very same records.
 #include <cstddef>
@@ -16,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto format = data[0] % 2 == 0 ? qbank::QuestionFormat::Csv : qbank::QuestionFormat::Json;
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-    const qbank::ImportedQuestions imported = qbank::readQuestionFile(bytes, format);
+    const auto encoding = (data[0] & 2) == 0 ? text_formats::AssumedEncoding::Utf8
+                                             : text_formats::AssumedEncoding::Windows1250;
+    const qbank::ImportedQuestions imported = qbank::readQuestionFile(bytes, format, encoding);
     if (!imported.problems.empty()) {
         return 0;
     }

@@ -1,17 +1,15 @@
-// The pure parts under export and import: the Windows-1250 table both ways, the CSV and
-// JSON readers, and the record <-> row conversion with its raw field.
+// The pure parts under export and import: the record <-> row conversion with its raw field,
+// and the question files read and written (the text formats themselves: tests/text_formats).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <string>
 
-#include "qbank/csv_text.h"
-#include "qbank/json_reader.h"
 #include "qbank/question_file.h"
 #include "qbank/record_row.h"
-#include "qbank/windows1250.h"
 
 namespace qbank {
 namespace {
@@ -23,271 +21,6 @@ template <class Case>
 std::string caseLabel(const ::testing::TestParamInfo<Case>& info) {
     return info.param.label;
 }
-
-// --- Windows-1250 -------------------------------------------------------------------------
-
-TEST(Windows1250Table, EveryByteDecodesAndEncodesBackToItself) {
-    std::set<char32_t> characters;
-    for (int value = 0; value < 256; ++value) {
-        const std::string byte(1, static_cast<char>(value));
-        const std::string utf8 = utf8FromWindows1250Exactly(byte);
-        const Windows1250Encoding back = windows1250FromUtf8(utf8);
-        EXPECT_EQ(back.failure, Windows1250Encoding::Failure::None) << value;
-        EXPECT_EQ(back.bytes, byte) << value;
-        characters.insert(windows1250Character(static_cast<std::uint8_t>(value)));
-    }
-    EXPECT_EQ(characters.size(), 256u);  // no two bytes share a character
-}
-
-struct CharacterCase {
-    std::uint8_t byte;
-    char32_t character;
-};
-
-class Windows1250CharacterTest : public ::testing::TestWithParam<CharacterCase> {};
-
-TEST_P(Windows1250CharacterTest, MapsTheByteToTheCharacterAndBack) {
-    EXPECT_EQ(windows1250Character(GetParam().byte), GetParam().character);
-    EXPECT_EQ(windows1250Byte(GetParam().character), GetParam().byte);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Windows1250CharacterTest,
-    ::testing::Values(
-        CharacterCase{0x00, U'\0'}, CharacterCase{0x41, U'A'}, CharacterCase{0x7F, U'\x7F'},
-        CharacterCase{0x80, U'€'}, CharacterCase{0x8C, U'Ś'}, CharacterCase{0x9F, U'ź'},
-        CharacterCase{0xA5, U'Ą'}, CharacterCase{0xB9, U'ą'}, CharacterCase{0xA3, U'Ł'},
-        CharacterCase{0xBF, U'ż'}, CharacterCase{0xFF, U'˙'},
-        // The undefined bytes stand for the C1 control of their own value.
-        CharacterCase{0x81, U'\x81'}, CharacterCase{0x83, U'\x83'}, CharacterCase{0x88, U'\x88'},
-        CharacterCase{0x90, U'\x90'}, CharacterCase{0x98, U'\x98'}));
-
-TEST(Windows1250Table, DisplayMarksUndefinedBytesButExportKeepsThem) {
-    EXPECT_EQ(utf8FromWindows1250("a\x81"), "a\uFFFD");
-    EXPECT_EQ(utf8FromWindows1250Exactly("a\x81"), "a\xC2\x81");
-}
-
-struct EncodingCase {
-    std::string label;
-    std::string utf8;
-    Windows1250Encoding::Failure failure;
-    std::size_t characterNumber;
-    char32_t character;
-};
-
-void PrintTo(const EncodingCase& value, std::ostream* out) {
-    *out << value.label;
-}
-
-class Windows1250EncodingTest : public ::testing::TestWithParam<EncodingCase> {};
-
-TEST_P(Windows1250EncodingTest, RefusesAtTheFirstCharacterItCannotHold) {
-    const Windows1250Encoding result = windows1250FromUtf8(GetParam().utf8);
-    EXPECT_EQ(result.failure, GetParam().failure);
-    EXPECT_EQ(result.characterNumber, GetParam().characterNumber);
-    EXPECT_EQ(result.character, GetParam().character);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Windows1250EncodingTest,
-    ::testing::Values(
-        EncodingCase{"Polish", "Zażółć", Windows1250Encoding::Failure::None, 0, 0},
-        EncodingCase{"Chinese", "ab中", Windows1250Encoding::Failure::Unmapped, 3, U'中'},
-        EncodingCase{"CyrillicAfterPolish", "żЖ", Windows1250Encoding::Failure::Unmapped, 2, U'Ж'},
-        // U+0080 is no byte of the table: 0x80 is the euro sign.
-        EncodingCase{"C1NotInTable", "\xC2\x80", Windows1250Encoding::Failure::Unmapped, 1,
-                     U'\x80'},
-        EncodingCase{"Emoji", "\xF0\x9F\x98\x80", Windows1250Encoding::Failure::Unmapped, 1,
-                     U'\U0001F600'},
-        EncodingCase{"Latin1Byte", "caf\xE9", Windows1250Encoding::Failure::InvalidUtf8, 4, 0},
-        EncodingCase{"CutSequence", "a\xC5", Windows1250Encoding::Failure::InvalidUtf8, 2, 0},
-        EncodingCase{"Overlong", "\xC0\xAF", Windows1250Encoding::Failure::InvalidUtf8, 1, 0},
-        EncodingCase{"Surrogate", "\xED\xA0\x80", Windows1250Encoding::Failure::InvalidUtf8, 1, 0}),
-    caseLabel<EncodingCase>);
-
-// --- CSV ----------------------------------------------------------------------------------
-
-std::vector<std::vector<std::string>> texts(const CsvDocument& document) {
-    std::vector<std::vector<std::string>> rows;
-    for (const CsvRow& row : document.rows) {
-        rows.emplace_back();
-        for (const CsvField& field : row.fields) {
-            rows.back().push_back(field.text);
-        }
-    }
-    return rows;
-}
-
-using Rows = std::vector<std::vector<std::string>>;
-
-struct CsvCase {
-    std::string label;
-    std::string input;
-    Rows rows;
-};
-
-void PrintTo(const CsvCase& value, std::ostream* out) {
-    *out << value.label;
-}
-
-class CsvReadTest : public ::testing::TestWithParam<CsvCase> {};
-
-TEST_P(CsvReadTest, ReadsTheFields) {
-    const CsvDocument document = parseCsv(GetParam().input);
-    ASSERT_FALSE(document.error) << document.error->message;
-    EXPECT_EQ(texts(document), GetParam().rows);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CsvReadTest,
-    ::testing::Values(
-        CsvCase{"Plain", "a,b\r\nc,d\r\n", Rows{{"a", "b"}, {"c", "d"}}},
-        CsvCase{"LineFeedsOnly", "a,b\nc,d", Rows{{"a", "b"}, {"c", "d"}}},
-        CsvCase{"NoLastLineEnd", "a,b\r\nc,d", Rows{{"a", "b"}, {"c", "d"}}},
-        CsvCase{"ByteOrderMark", "\xEF\xBB\xBFstatus,x\r\n", Rows{{"status", "x"}}},
-        CsvCase{"QuotedComma", "\"a,b\",c", Rows{{"a,b", "c"}}},
-        CsvCase{"DoubledQuotes", "\"say \"\"hi\"\"\",\"\"\"\"", Rows{{"say \"hi\"", "\""}}},
-        // Line breaks inside quotes are kept exactly: a CR stays, CRLF is not made LF.
-        CsvCase{"LineBreaksInQuotes", "\"1\n2\r\n3\r4\",x\r\n", Rows{{"1\n2\r\n3\r4", "x"}}},
-        CsvCase{"EmptyFields", ",,\r\n\"\",x", Rows{{"", "", ""}, {"", "x"}}},
-        CsvCase{"EmptyLine", "a\r\n\r\nb", Rows{{"a"}, {""}, {"b"}}}, CsvCase{"Empty", "", Rows{}}),
-    caseLabel<CsvCase>);
-
-// A text that a reader refuses, and where and what it says.
-struct RefusalCase {
-    std::string label;
-    std::string input;
-    std::size_t line;
-    std::size_t column;
-    std::string message;
-};
-
-void PrintTo(const RefusalCase& value, std::ostream* out) {
-    *out << value.label;
-}
-
-class CsvErrorTest : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(CsvErrorTest, SaysWhereAndWhat) {
-    const CsvDocument document = parseCsv(GetParam().input);
-    ASSERT_TRUE(document.error);
-    EXPECT_EQ(document.error->line, GetParam().line);
-    EXPECT_EQ(document.error->column, GetParam().column);
-    EXPECT_THAT(document.error->message, HasSubstr(GetParam().message));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CsvErrorTest,
-    ::testing::Values(RefusalCase{"UnclosedQuote", "a,b\r\nc,\"d\r\ne", 2, 3, "not closed"},
-                      RefusalCase{"TextAfterClosingQuote", "\"ab\"c,d", 1, 5, "closing quote"},
-                      RefusalCase{"QuoteInUnquotedField", "ab\"c", 1, 3, "does not start with one"},
-                      RefusalCase{"LoneCarriageReturn", "a\rb", 1, 2, "carriage return"},
-                      // Columns count characters, not bytes.
-                      RefusalCase{"ColumnInCharacters", "żółć,x\"", 1, 7,
-                                  "does not start with one"}),
-    caseLabel<RefusalCase>);
-
-TEST(CsvRead, FieldsKnowTheirLineAndColumn) {
-    const CsvDocument document = parseCsv("a,\"b\nc\",dd\r\nż,e");
-    ASSERT_FALSE(document.error);
-    ASSERT_EQ(document.rows.size(), 2u);
-    EXPECT_EQ(document.rows[0].line, 1u);
-    EXPECT_EQ(document.rows[0].fields[2].line, 2u);
-    EXPECT_EQ(document.rows[0].fields[2].column, 4u);
-    EXPECT_EQ(document.rows[1].line, 3u);
-    EXPECT_EQ(document.rows[1].fields[1].column, 3u);
-}
-
-TEST(CsvRead, LimitsKeepRowsAndFieldsButCountThemAll) {
-    CsvLimits limits;
-    limits.rows = 2;
-    limits.fieldsPerRow = 2;
-    const CsvDocument document = parseCsv("a,b,c,d\r\ne\r\nf\r\n", limits);
-    ASSERT_EQ(document.rows.size(), 2u);
-    EXPECT_EQ(document.rows[0].fieldCount, 4u);
-    EXPECT_EQ(document.rows[0].fields.size(), 2u);
-    EXPECT_TRUE(document.moreRows);
-}
-
-TEST(CsvWrite, QuotesOnlyWhatNeedsIt) {
-    EXPECT_EQ(csvField("plain text"), "plain text");
-    EXPECT_EQ(csvField("a,b"), "\"a,b\"");
-    EXPECT_EQ(csvField("say \"hi\""), "\"say \"\"hi\"\"\"");
-    EXPECT_EQ(csvField("two\nlines"), "\"two\nlines\"");
-    EXPECT_EQ(csvField("cr\r"), "\"cr\r\"");
-    EXPECT_EQ(csvField(""), "");
-}
-
-// --- JSON ---------------------------------------------------------------------------------
-
-TEST(JsonRead, ReadsValuesWithTheirPlaces) {
-    const JsonDocument document = parseJson(
-        "\xEF\xBB\xBF{\"a\": [1, -2.5e3, \"x\\u0105\\ud83d\\ude00\\n\"],\n \"b\": "
-        "true, \"c\": null, \"a\": false}");
-    ASSERT_FALSE(document.error) << document.error->message;
-    const JsonValue& top = *document.value;
-    ASSERT_EQ(top.kind, JsonValue::Kind::Object);
-    ASSERT_EQ(top.members.size(), 4u);  // the duplicate key is kept for the caller
-    const JsonValue& array = top.members[0].value;
-    ASSERT_EQ(array.items.size(), 3u);
-    EXPECT_EQ(array.items[0].text, "1");
-    EXPECT_EQ(array.items[1].text, "-2.5e3");
-    EXPECT_EQ(array.items[2].text, "x\xC4\x85\xF0\x9F\x98\x80\n");
-    EXPECT_EQ(top.members[1].key, "b");
-    EXPECT_TRUE(top.members[1].value.boolean);
-    EXPECT_EQ(top.members[1].value.line, 2u);
-    EXPECT_EQ(top.members[1].value.column, 7u);
-    EXPECT_EQ(top.members[2].value.kind, JsonValue::Kind::Null);
-    EXPECT_EQ(top.members[3].key, "a");
-}
-
-TEST(JsonRead, RefusesMoreValuesThanAllowed) {
-    EXPECT_FALSE(parseJson("[1,2,3]", 64, 4).error);
-    const JsonDocument document = parseJson("[1,2,3,4]", 64, 4);
-    ASSERT_TRUE(document.error);
-    EXPECT_EQ(document.error->column, 8u);
-    EXPECT_EQ(document.error->message, "too many values");
-}
-
-TEST(JsonRead, KeepsNulAndControlEscapes) {
-    const JsonDocument document = parseJson("\"a\\u0000b\\u001f\\\"\\\\\\/\\b\\f\\r\\t\"");
-    ASSERT_FALSE(document.error);
-    EXPECT_EQ(document.value->text, std::string("a\0b\x1f\"\\/\b\f\r\t", 11));
-}
-
-class JsonErrorTest : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(JsonErrorTest, SaysWhereAndWhat) {
-    const JsonDocument document = parseJson(GetParam().input);
-    ASSERT_TRUE(document.error);
-    EXPECT_FALSE(document.value);
-    EXPECT_EQ(document.error->line, GetParam().line);
-    EXPECT_EQ(document.error->column, GetParam().column);
-    EXPECT_THAT(document.error->message, HasSubstr(GetParam().message));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, JsonErrorTest,
-    ::testing::Values(RefusalCase{"Empty", "", 1, 1, "missing"},
-                      RefusalCase{"TrailingComma", "[1,]", 1, 4, "not a JSON value"},
-                      RefusalCase{"UnclosedArray", "[1,\n2", 2, 2, "not closed"},
-                      RefusalCase{"UnclosedString", "\"abc", 1, 5, "not closed"},
-                      RefusalCase{"SingleQuotes", "{'a':1}", 1, 2, "double quotes"},
-                      RefusalCase{"MissingColon", "{\"a\" 1}", 1, 6, "':'"},
-                      RefusalCase{"LeadingZero", "01", 1, 2, "start with 0"},
-                      RefusalCase{"BareDot", "1.", 1, 3, "digit"},
-                      RefusalCase{"Plus", "+1", 1, 1, "not a JSON value"},
-                      RefusalCase{"RawControl", "\"a\tb\"", 1, 3, "control character"},
-                      RefusalCase{"BadEscape", "\"\\x\"", 1, 3, "unknown escape"},
-                      RefusalCase{"ShortUnicodeEscape", "\"\\u12\"", 1, 6, "four hexadecimal"},
-                      RefusalCase{"LoneLowSurrogate", "\"\\udc00\"", 1, 8, "low surrogate"},
-                      RefusalCase{"LoneHighSurrogate", "\"\\ud800x\"", 1, 8, "high surrogate"},
-                      RefusalCase{"InvalidUtf8", "\"caf\xE9\"", 1, 5, "UTF-8"},
-                      RefusalCase{"SecondValue", "{} {}", 1, 4, "more after"},
-                      RefusalCase{"Misspelt", "tru", 1, 1, "not a JSON value"},
-                      RefusalCase{"TooDeep", std::string(100, '[') + std::string(100, ']'), 1, 65,
-                                  "nested too deeply"}),
-    caseLabel<RefusalCase>);
 
 // --- record <-> row -----------------------------------------------------------------------
 
@@ -441,9 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "run 1 '279=0000': it reaches past byte 279"},
         RowCase{"RawOnAField", RowField::Raw, "2=000000",
                 "run 1 '2=000000': byte 4 belongs to a field (or to a text within its length)"},
-        // The question "ab" takes bytes 9 and 10; 11 on are raw.
-        RowCase{"RawInsideAText", RowField::Raw, "10=00",
-                "run 1 '10=00': byte 10 belongs to a field (or to a text within its length)"},
+        // The question "ab" takes bytes 9 and 10; 11 on are raw. A run inside it is what was
+        // left beyond a shorter text: the text wins (see LongerTextWinsOverLeftovers).
+        RowCase{"RawInsideAText", RowField::Raw, "10=00", ""},
         RowCase{"RawOnALengthByte", RowField::Raw, "159=00",
                 "run 1 '159=00': byte 159 belongs to a field (or to a text within its length)"},
         RowCase{"RawDescending", RowField::Raw, "263=01 2=01",
@@ -455,6 +188,25 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"RawTrailingBlank", RowField::Raw, "2=01 ",
                 "run 2 '': not OFFSET=HEX (runs are separated by single blanks)"}),
     caseLabel<RowCase>);
+
+TEST(RecordRow, ALongerTextWinsOverTheLeftoversItNowCovers) {
+    // Exported with the question "ab": leftovers at 11, 12 and 14, beyond its end. Edited to
+    // "abcd", which takes bytes 9 to 12.
+    RecordRow row = plainRow();
+    row[RowField::Question] = "abcd";
+    row[RowField::Raw] = "11=0102 14=ff 263=07";
+    std::vector<FieldProblem> problems;
+    std::size_t replaced = 0;
+
+    const bank::QuestionRecord record = recordFromRow(row, problems, &replaced);
+
+    EXPECT_TRUE(problems.empty()) << problems.front().message;
+    EXPECT_EQ(replaced, 2u);
+    EXPECT_EQ(record.text(bank::record_field::QuestionText), "abcd");
+    EXPECT_EQ(record.bytes()[13], 0);
+    EXPECT_EQ(record.bytes()[14], 0xFF);  // leftovers beyond the new end stay
+    EXPECT_EQ(record.bytes()[263], 0x07);
+}
 
 TEST(RecordRow, EveryProblemOfARowIsReported) {
     RecordRow row = plainRow();
@@ -486,6 +238,123 @@ TEST(QuestionFile, ProblemsNameLineColumnRecordAndField) {
                 ElementsAre("q.csv:4:12: record 2, extra: '70000' is not a whole number from 0 "
                             "to 65535",
                             "q.csv:5: record 3: 3 fields, but 10 columns are expected"));
+}
+
+// A question file as spreadsheet programs save it, with the records it holds or its first
+// problem.
+struct SavedFileCase {
+    std::string label;
+    std::string bytes;
+    text_formats::AssumedEncoding encoding = text_formats::AssumedEncoding::Utf8;
+    std::string question;      // of the only record, when read
+    std::string problem = {};  // described for "q.csv", when refused
+};
+
+void PrintTo(const SavedFileCase& value, std::ostream* out) {
+    *out << value.label;
+}
+
+class SavedFileTest : public ::testing::TestWithParam<SavedFileCase> {};
+
+TEST_P(SavedFileTest, ReadsAsMeantOrSaysWhatToDo) {
+    const ImportedQuestions imported =
+        readQuestionFile(GetParam().bytes, QuestionFormat::Csv, GetParam().encoding);
+    if (GetParam().problem.empty()) {
+        ASSERT_TRUE(imported.problems.empty()) << imported.problems.front().message;
+        ASSERT_EQ(imported.records.size(), 1u);
+        EXPECT_EQ(imported.records[0].text(bank::record_field::QuestionText), GetParam().question);
+    } else {
+        ASSERT_FALSE(imported.problems.empty());
+        EXPECT_EQ(describeProblem("q.csv", imported.problems[0]), GetParam().problem);
+    }
+}
+
+constexpr std::string_view kCsvHeader =
+    "status,number,question,answer1,answer2,answer3,answer4,extra,available,raw";
+
+std::string separated(char separator, std::string_view text) {
+    std::string result(text);
+    std::replace(result.begin(), result.end(), ',', separator);
+    return result;
+}
+
+// UTF-16 little-endian with its mark, as "Unicode text" is saved.
+std::string utf16(std::string_view ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : ascii) {
+        bytes.push_back(c);
+        bytes.push_back('\0');
+    }
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SavedFileTest,
+    ::testing::Values(
+        SavedFileCase{"Semicolons",
+                      separated(';', std::string(kCsvHeader) + "\r\n") + "1;1;\"a,b\";;;;;0;0;\r\n",
+                      {},
+                      "a,b"},
+        SavedFileCase{"UnicodeTextWithTabs",
+                      utf16(separated('\t', std::string(kCsvHeader) + "\r\n1,1,q,,,,,0,0,\r\n")),
+                      {},
+                      "q"},
+        SavedFileCase{"Windows1250", std::string(kCsvHeader) + "\r\n1,1,\xBF\xF3\xB3w,,,,,0,0,\r\n",
+                      text_formats::AssumedEncoding::Windows1250, "\xBF\xF3\xB3w"},
+        SavedFileCase{"Windows1250NotSaid",
+                      std::string(kCsvHeader) + "\r\n1,1,\xBF\xF3\xB3w,,,,,0,0,\r\n",
+                      {},
+                      "",
+                      "q.csv:2:5: not UTF-8; a file saved in Windows-1250 (a spreadsheet's "
+                      "plain CSV) is read with --encoding windows-1250"},
+        SavedFileCase{"BlankLinesAndEmptyRows",
+                      std::string(kCsvHeader) + "\r\n\r\n,,,,,,,,,\r\n1,1,q,,,,,0,0,\r\n\r\n",
+                      {},
+                      "q"},
+        SavedFileCase{"UnknownSeparator",
+                      separated('|', std::string(kCsvHeader) + "\r\n"),
+                      {},
+                      "",
+                      "q.csv:1: the first line must be the header " + std::string(kCsvHeader) +
+                          " (its fields separated by commas, semicolons or tabs)"}),
+    caseLabel<SavedFileCase>);
+
+TEST(QuestionFile, TheCapCountsRecordsNotLines) {
+    std::string csv = std::string(kCsvHeader) + "\r\n";
+    for (int i = 1; i <= 3500; ++i) {
+        csv += "1," + std::to_string(i) + ",,,,,,0,0,\r\n\r\n";
+    }
+    EXPECT_EQ(readQuestionFile(csv, QuestionFormat::Csv).records.size(), 3500u);
+    csv += "1,3501,,,,,,0,0,\r\n";
+    const ImportedQuestions over = readQuestionFile(csv, QuestionFormat::Csv);
+    ASSERT_EQ(over.problems.size(), 1u);
+    EXPECT_EQ(describeProblem("q.csv", over.problems[0]),
+              "q.csv:7002: more than 3500 records; a level holds at most 3500");
+}
+
+TEST(QuestionFile, JsonProblemsComeInFileOrder) {
+    // raw before status in the file, though a row's fields are checked status first.
+    const std::string json =
+        "{\"questions\":[\n"
+        "{\"raw\":\"zz\",\"number\":1,\"status\":70000,\"available\":0,\"question\":\"q\","
+        "\"answers\":[\"\",\"\",\"\",\"\"],\"extra\":0}\n]}";
+    const ImportedQuestions imported = readQuestionFile(json, QuestionFormat::Json);
+    std::vector<std::string> messages;
+    for (const ImportProblem& problem : imported.problems) {
+        messages.push_back(describeProblem("q.json", problem));
+    }
+    EXPECT_THAT(messages,
+                ElementsAre("q.json:2:8: record 1, raw: run 1 'zz': not OFFSET=HEX (runs are "
+                            "separated by single blanks)",
+                            "q.json:2:33: record 1, status: '70000' is not a whole number from 0 "
+                            "to 65535"));
+}
+
+TEST(QuestionFile, JsonNamesTheFileItWasExportedFrom) {
+    EXPECT_EQ(readQuestionFile("{\"file\":\"dane500.dat\",\"questions\":[]}", QuestionFormat::Json)
+                  .fileName,
+              "dane500.dat");
+    EXPECT_FALSE(readQuestionFile("{\"questions\":[]}", QuestionFormat::Json).fileName);
 }
 
 TEST(QuestionFile, WrittenFilesReadBackToTheSameRecords) {

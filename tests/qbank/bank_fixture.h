@@ -83,6 +83,9 @@ void makeReadOnly(const std::filesystem::path& path);
 // read-only files would prove nothing; such a test must fail, never pass quietly.
 bool processIgnoresFilePermissions();
 
+// The file name of standard input ("/dev/stdin"), or empty where there is none.
+std::string standardInputDevice();
+
 // The lines of a text, without their ends ("\r\n" or "\n").
 std::vector<std::string> linesOf(std::string_view text);
 // A line with runs of blanks made single, for comparing table rows.

@@ -1,5 +1,5 @@
-// qbank's command line parser on its own: the help and version texts, every usage error as it
-// is worded, and what each accepted argument list asks for.
+// qbank's command line parser on its own: the help and version texts, a table of the usage
+// rules, and what each accepted argument list asks for.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -51,7 +51,8 @@ std::string describe(const ParsedCommandLine& parsed) {
     } else if (const auto* importOptions = std::get_if<ImportOptions>(&parsed)) {
         text << "import " << importOptions->level << ' ' << importOptions->file
              << " format=" << importOptions->format << " dir=" << importOptions->folder
-             << " dry=" << importOptions->dryRun;
+             << " dry=" << importOptions->dryRun << " encoding=" << importOptions->encoding
+             << " new=" << importOptions->newLevel << " other=" << importOptions->otherLevel;
     } else if (const auto* check = std::get_if<CheckOptions>(&parsed)) {
         text << "check dir=" << check->folder;
     }
@@ -77,22 +78,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineHelp,
     ::testing::Values(
         HelpCase{{"--help"}, "qbank"}, HelpCase{{"-h"}, "qbank"},
-        HelpCase{{"frobnicate", "--help"}, "qbank"}, HelpCase{{"--help=false"}, "qbank"},
-        HelpCase{{"-hx"}, "qbank"}, HelpCase{{"status", "--help"}, "status"},
-        HelpCase{{"--help", "status"}, "status"}, HelpCase{{"status", "-hx"}, "status"},
+        HelpCase{{"-h", "--bogus"}, "qbank"}, HelpCase{{"--help", "frobnicate"}, "qbank"},
+        HelpCase{{"status", "--help"}, "status"}, HelpCase{{"--help", "status"}, "status"},
+        HelpCase{{"status", "-h"}, "status"},
+        // Help wins over every problem of the command's arguments.
         HelpCase{{"status", "--bogus", "--help"}, "status"},
-        HelpCase{{"status", "--", "--help"}, "status"},
+        HelpCase{{"status", "--dir", "--help"}, "status"},
         HelpCase{{"show", "--used", "--available", "--help"}, "show"},
         HelpCase{{"restore", "--help", "100", "--all"}, "restore"},
         HelpCase{{"export", "--help"}, "export"}, HelpCase{{"import", "-h"}, "import"},
         HelpCase{{"check", "--help"}, "check"}));
 
-TEST(CommandLineVersion, IsTheProjectsVersionAndWinsOverHelpAndExtras) {
+TEST(CommandLineVersion, IsTheProjectsVersion) {
     for (const Arguments& arguments :
          {Arguments{"--version"}, Arguments{"--help", "--version"},
-          Arguments{"--bogus", "--version"},
-          Arguments{"--version", "status", "--dir", "a", "--dir", "b"},
-          Arguments{"status", "--", "--version"}, Arguments{"--version=maybe", "--version"}}) {
+          Arguments{"--version", "status", "--dir", "a", "--dir", "b"}}) {
         EXPECT_EQ(describe(parseCommandLine(arguments)),
                   "message 0 qbank " QBANK_EXPECTED_VERSION "\n")
             << ::testing::PrintToString(arguments);
@@ -101,121 +101,93 @@ TEST(CommandLineVersion, IsTheProjectsVersionAndWinsOverHelpAndExtras) {
 
 struct ErrorCase {
     Arguments arguments;
-    std::string message;  // the first line; a second one points to --help
+    std::string message;  // the one line, after "qbank: " and before the pointer to --help
 };
 
 class CommandLineUsageError : public ::testing::TestWithParam<ErrorCase> {};
 
-TEST_P(CommandLineUsageError, IsWordedAsBeforeWithExitStatus2) {
-    EXPECT_EQ(describe(parseCommandLine(GetParam().arguments)),
-              "message 2 " + GetParam().message + "\nRun with --help for more information.\n");
+TEST_P(CommandLineUsageError, IsOneLineNamingTheProblemWithExitStatus2) {
+    const Arguments& arguments = GetParam().arguments;
+    const bool hasCommand = !arguments.empty() && !arguments[0].starts_with("-") &&
+                            GetParam().message.find("command") == std::string::npos;
+    const std::string help = hasCommand ? "qbank " + arguments[0] + " --help" : "qbank --help";
+    EXPECT_EQ(describe(parseCommandLine(arguments)),
+              "message 2 qbank: " + GetParam().message + " (see " + help + ")\n");
 }
 
-// Each answer below was recorded from qbank as first built.
-const std::vector<ErrorCase> kRecordedErrors{
-    {{}, "A subcommand is required"},
-    {{"frobnicate"}, "A subcommand is required"},
-    {{"restore"}, "restore: name one or more levels, or --all"},
-    {{"restore", "100", "--all"}, "LEVEL excludes --all"},
-    {{"restore", "--all", "100"}, "LEVEL excludes --all"},
-    {{"restore", "100", "--force"}, "The following argument was not expected: --force"},
-    {{"show"}, "LEVEL|FILE is required"},
-    {{"show", "100", "--used", "--available"}, "--used excludes --available"},
-    {{"show", "100", "--available", "--used"}, "--used excludes --available"},
-    {{"status", "extra"}, "The following argument was not expected: extra"},
-    {{"status", "--dir"}, "--dir: 1 required DIR missing"},
-    {{"check", "100"}, "The following argument was not expected: 100"},
-    {{"export"}, "LEVEL is required"},
-    {{"export", "100", "--format", "xml"}, "--format: xml not in {csv,json}"},
-    {{"import", "100"}, "FILE is required"},
-    {{"import", "100", "q.csv", "--format", "txt"}, "--format: txt not in {csv,json}"},
-    {{"show", "100", "200"}, "The following argument was not expected: 200"},
-    {{"status", "--dir", "a", "--dir", "b"}, "--dir: At Most 1 required but received 2"},
-    {{"status", "--json=maybe"}, "Could not convert: --json = maybe"},
-    {{"status", "--dir="}, "--dir: 1 required DIR missing"},
-    {{"status", "-x"}, "The following argument was not expected: -x"},
-    {{"status", "--", "a"}, "The following argument was not expected: a"},
-    {{"status", "--", "--json"}, "The following argument was not expected: --json"},
-    {{"restore", "--all=false"}, "restore: name one or more levels, or --all"},
-    {{"show", "--used=false", "100", "--available"}, "--used excludes --available"},
-    {{"export", "100", "-o"}, "--output: 1 required FILE missing"},
-    {{"export", "100", "-o", "out.csv", "-o", "b.csv"},
-     "--output: At Most 1 required but received 2"},
-    {{"export", "100", "--format"}, "--format: 1 required TEXT:{csv,json} missing"},
-    {{"export", "100", "--format", "json", "--format", "csv"},
-     "--format: At Most 1 required but received 2"},
-    {{"export", "100", "--format", "CSV"}, "--format: CSV not in {csv,json}"},
-    {{"export", "100", "200"}, "The following argument was not expected: 200"},
-    {{"import"}, "LEVEL is required"},
-    {{"import", "100", "a", "b"}, "The following argument was not expected: b"},
-    {{"import", "100", "q.csv", "--format"}, "--format: 1 required TEXT:{csv,json} missing"},
-    {{"status", "show"}, "The following argument was not expected: show"},
-    {{"show", "100", "status"}, "The following argument was not expected: status"},
-    {{"--bogus", "status"}, "The following argument was not expected: --bogus"},
-    {{"--dir", "x", "status"}, "The following arguments were not expected: x --dir"},
-    {{"status", "--version"}, "The following argument was not expected: --version"},
-    {{"export", "100", "--output"}, "--output: 1 required FILE missing"},
-    {{"-"}, "A subcommand is required"},
-    {{"status", "-"}, "The following argument was not expected: -"},
-    {{"--"}, "A subcommand is required"},
-    {{"--", "status"}, "A subcommand is required"},
-    {{"status", "x", "y"}, "The following arguments were not expected: y x"},
-    {{"restore", "100", "200", "--all"}, "LEVEL excludes --all"},
-    {{"check", "--dir"}, "--dir: 1 required DIR missing"},
-    {{"check", "--dir", "a", "b"}, "The following argument was not expected: b"},
-    {{"check", "extra", "--bogus"}, "The following arguments were not expected: --bogus extra"},
-    {{"--json"}, "A subcommand is required"},
-    {{"status", "--JSON"}, "The following argument was not expected: --JSON"},
-    {{"STATUS"}, "A subcommand is required"},
-    {{"status", "---dir", "x"}, "The following arguments were not expected: x ---dir"},
-    {{"status", "-dir", "x"}, "The following arguments were not expected: x -dir"},
-    {{"export", "-o", "x"}, "LEVEL is required"},
-    {{"status", "--dir", "x", "extra1", "extra2"},
-     "The following arguments were not expected: extra2 extra1"},
-    {{"status", "--dir", "a", "--dir", "b", "--help"}, "--dir: At Most 1 required but received 2"},
-    {{"status", "--json=maybe", "--help"}, "Could not convert: --json = maybe"},
-    {{"export", "100", "--format", "xml", "--help"}, "--format: xml not in {csv,json}"},
-    {{"--version=maybe"}, "Could not convert: --version = maybe"},
-    {{"--version=false"}, "A subcommand is required"},
-    {{"status", "--json=abc"}, "Could not convert: --json = abc"},
-    {{"--bogus", "status", "extra"}, "The following argument was not expected: --bogus"},
-    {{"frobnicate", "status"}, "The following argument was not expected: frobnicate"},
-    {{"status", "--dir", "a", "--dir", "b", "--bogus"}, "--dir: At Most 1 required but received 2"},
-    {{"export", "100", "--format", "xml", "--format", "csv"}, "--format: xml not in {csv,json}"},
-    {{"export", "100", "--format", "csv", "--format", "xml"}, "--format: xml not in {csv,json}"},
-    {{"export", "100", "--format", "xml", "--dir", "a", "--dir", "b"},
-     "--format: xml not in {csv,json}"},
-    {{"export", "100", "--dir", "a", "--dir", "b", "--format", "xml"},
-     "--format: xml not in {csv,json}"},
-    {{"show", "--used", "100", "--available", "--json=maybe"}, "Could not convert: --json = maybe"},
-    {{"show", "--bogus"}, "LEVEL|FILE is required"},
-    {{"import", "100", "q.csv", "--format", "txt", "--bogus"}, "--format: txt not in {csv,json}"},
-    {{"export", "--format", "xml"}, "--format: xml not in {csv,json}"},
-    {{"show", "--used", "--available"}, "LEVEL|FILE is required"},
-    {{"restore", "--all=false", "100"}, "LEVEL excludes --all"},
-    {{"restore", "--all=maybe", "100"}, "Could not convert: --all = maybe"},
-    {{"restore", "--all=maybe", "--dry-run=maybe"}, "Could not convert: --all = maybe"},
-    {{"export", "100", "-o", "a", "--output", "b"}, "--output: At Most 1 required but received 2"},
-    {{"-xh"}, "A subcommand is required"},
-    {{"status", "--dir", "a", "extra", "--dir", "b"}, "--dir: At Most 1 required but received 2"},
-    {{"export", "100", "--format="}, "--format: 1 required TEXT:{csv,json} missing"},
-    {{"show", "100", "--used=maybe", "--available=maybe"}, "Could not convert: --used = maybe"},
-    {{"status", "--dir=a", "--dir=b"}, "--dir: At Most 1 required but received 2"},
-    {{"restore", "--all", "--all=false"}, "restore: name one or more levels, or --all"},
-    {{"restore", "100", "--", "--all"}, "The following argument was not expected: --all"},
-    {{"import", "100", "--format", "csv"}, "FILE is required"},
-    {{"export", "100", "--format", "json", "--json"},
-     "The following argument was not expected: --json"},
-    {{"show", "--", "100", "200"}, "The following arguments were not expected: 200 --"},
-    {{"status", "--", "a", "--", "b"}, "The following arguments were not expected: b -- a"},
-    {{"status", "x", "--", "y"}, "The following argument was not expected: y"},
-    {{"status", "-xh"}, "The following argument was not expected: -xh"},
-    {{"status", "--json=maybe", "--dir"}, "--dir: 1 required DIR missing"},
-    {{"--help", "status", "--dir"}, "--dir: 1 required DIR missing"},
-    {{"status", "--json=maybe", "--json=abc"}, "Could not convert: --json = maybe,abc"},
+// The rules of getopt_long, strictly, one case per rule and place.
+const std::vector<ErrorCase> kUsageErrors{
+    // The command.
+    {{}, "no command given"},
+    {{"frobnicate"}, "unknown command 'frobnicate'"},
+    {{"STATUS"}, "unknown command 'STATUS'"},
+    {{"--", "status"}, "unknown option '--'"},
+    {{"--bogus", "status"}, "unknown option '--bogus'"},
+    {{"--dir", "x", "status"}, "unknown option '--dir'"},
+    {{"status", "--version"}, "unknown option '--version'"},
+    // Unknown options, long and short, wherever they stand.
+    {{"status", "--bogus"}, "unknown option '--bogus'"},
+    {{"status", "--JSON"}, "unknown option '--JSON'"},
+    {{"status", "---dir", "x"}, "unknown option '---dir'"},
+    {{"status", "-x"}, "unknown option '-x'"},
+    {{"status", "-dir", "x"}, "unknown option '-d'"},
+    {{"show", "-5"}, "unknown option '-5'"},
+    {{"export", "100", "--out", "x.csv"}, "unknown option '--out'"},
+    {{"restore", "100", "--force"}, "unknown option '--force'"},
+    // A flag takes no value: not even one that means "yes" or "no".
+    {{"import", "100", "q.csv", "--dry-run=no"}, "option '--dry-run' takes no value"},
+    {{"import", "100", "q.csv", "--dry-run=off"}, "option '--dry-run' takes no value"},
+    {{"import", "100", "q.csv", "--dry-run=0"}, "option '--dry-run' takes no value"},
+    {{"import", "100", "q.csv", "--dry-run=-7"}, "option '--dry-run' takes no value"},
+    {{"import", "100", "q.csv", "--dry-run=5x"}, "option '--dry-run' takes no value"},
+    {{"restore", "--all=false"}, "option '--all' takes no value"},
+    {{"status", "--json="}, "option '--json' takes no value"},
+    {{"status", "--help=x"}, "option '--help' takes no value"},
+    // An option given twice, also as its short and long names.
+    {{"import", "100", "q.csv", "--dry-run", "--dry-run"}, "option '--dry-run' given twice"},
+    {{"status", "--dir", "a", "--dir", "b"}, "option '--dir' given twice"},
+    {{"status", "--dir=a", "--dir=a"}, "option '--dir' given twice"},
+    {{"export", "100", "-o", "a", "--output", "b"}, "option '--output' given twice"},
+    {{"export", "100", "-oa", "-ob"}, "option '--output' given twice"},
+    {{"export", "100", "--format", "json", "--format", "csv"}, "option '--format' given twice"},
+    // A missing value, an empty one, and one that looks like an option.
+    {{"status", "--dir"}, "option '--dir' needs a value"},
+    {{"export", "100", "-o"}, "option '--output' needs a value"},
+    {{"export", "100", "--format"}, "option '--format' needs a value"},
+    {{"status", "--dir="}, "option '--dir' needs a value that is not empty"},
+    {{"export", "100", "-o", ""}, "option '--output' needs a value that is not empty"},
+    {{"status", "--dir", "--json"},
+     "option '--dir' needs a value, not the option '--json' (write --dir=--json to mean it)"},
+    {{"export", "100", "-o", "-x"},
+     "option '--output' needs a value, not the option '-x' (write --output=-x to mean it)"},
+    // Values from a short list.
+    {{"export", "100", "--format", "xml"}, "option '--format' must be csv or json, not 'xml'"},
+    {{"export", "100", "--format", "CSV"}, "option '--format' must be csv or json, not 'CSV'"},
+    {{"import", "100", "q.csv", "--encoding", "latin1"},
+     "option '--encoding' must be utf-8 or windows-1250, not 'latin1'"},
+    // Positionals: missing, and one too many (the first of them named).
+    {{"show"}, "missing LEVEL|FILE"},
+    {{"export"}, "missing LEVEL"},
+    {{"export", "-o", "x"}, "missing LEVEL"},
+    {{"import"}, "missing LEVEL"},
+    {{"import", "100"}, "missing FILE"},
+    {{"status", "x", "y"}, "unexpected argument 'x'"},
+    {{"status", "show"}, "unexpected argument 'show'"},
+    {{"show", "100", "200"}, "unexpected argument '200'"},
+    {{"import", "100", "a", "b"}, "unexpected argument 'b'"},
+    {{"check", "--dir", "a", "b"}, "unexpected argument 'b'"},
+    {{"status", "--", "--json"}, "unexpected argument '--json'"},
+    {{"status", "-"}, "unexpected argument '-'"},
+    // The first problem is the one reported.
+    {{"status", "--bogus", "--dir"}, "unknown option '--bogus'"},
+    {{"status", "extra", "--bogus"}, "unknown option '--bogus'"},
+    // What the command's options mean together.
+    {{"restore"}, "name one or more levels, or give --all"},
+    {{"restore", "100", "--all"}, "name levels or give --all, not both"},
+    {{"show", "100", "--used", "--available"}, "--used and --available exclude each other"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, CommandLineUsageError, ::testing::ValuesIn(kRecordedErrors));
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineUsageError, ::testing::ValuesIn(kUsageErrors));
 
 struct ParsedCase {
     Arguments arguments;
@@ -234,43 +206,77 @@ INSTANTIATE_TEST_SUITE_P(
         {{"status"}, "status dir= json=0"},
         {{"status", "--json", "--dir", "b a"}, "status dir=b a json=1"},
         {{"status", "--dir=x=y"}, "status dir=x=y json=0"},
-        {{"status", "--dir", "--json"}, "status dir=--json json=0"},
-        {{"status", "--dir=", "-x"}, "status dir=-x json=0"},
+        // A value that looks like an option, attached with "=".
+        {{"status", "--dir=--json"}, "status dir=--json json=0"},
         {{"status", "--"}, "status dir= json=0"},
-        {{"status", "--json=false", "--json"}, "status dir= json=1"},
-        {{"status", "--json", "--json=no"}, "status dir= json=0"},
-        {{"status", "--json=maybe", "--json={}"}, "status dir= json=1"},
-        {{"status", "--json=1x"}, "status dir= json=1"},
-        {{"status", "--json=-1"}, "status dir= json=0"},
-        {{"status", "--json=0"}, "status dir= json=0"},
-        {{"status", "--json=Y"}, "status dir= json=1"},
-        {{"status", "--json=ON"}, "status dir= json=1"},
-        {{"status", "--json=Disable"}, "status dir= json=0"},
-        {{"status", "--json= 7"}, "status dir= json=1"},
-        {{"status", "--json=99999999999999999999"}, "status dir= json=1"},
-        {{"status", "--json=-99999999999999999999"}, "status dir= json=0"},
-        {{"status", "--json=9223372036854775808"}, "status dir= json=1"},
-        {{"status", "--json=-9223372036854775808"}, "status dir= json=0"},
         {{"show", "100"}, "show 100 dir= filter=all json=0"},
         {{"show", "--json", "--used", "x.dat", "--dir", "d"},
          "show x.dat dir=d filter=used json=1"},
         {{"show", "--available", "200"}, "show 200 dir= filter=available json=0"},
-        {{"show", "--used=false", "300"}, "show 300 dir= filter=all json=0"},
-        {{"show", "-5"}, "show -5 dir= filter=all json=0"},
         {{"show", "--", "--json"}, "show --json dir= filter=all json=0"},
+        {{"show", "--", "-5"}, "show -5 dir= filter=all json=0"},
         {{"show", "status"}, "show status dir= filter=all json=0"},
         {{"restore", "100", "200", "--dry-run"}, "restore 100 200 all=0 dir= dry=1"},
         {{"restore", "--all", "--dir", "d"}, "restore all=1 dir=d dry=0"},
         {{"restore", "--", "--all", "-x"}, "restore --all -x all=0 dir= dry=0"},
         {{"export", "100"}, "export 100 format= dir= output="},
+        {{"export", "100", "-o", "out.csv"}, "export 100 format= dir= output=out.csv"},
         {{"export", "100", "-oout.csv", "--format=json"},
          "export 100 format=json dir= output=out.csv"},
+        {{"export", "--output=x.json", "100"}, "export 100 format= dir= output=x.json"},
         {{"export", "-o=x", "100"}, "export 100 format= dir= output==x"},
+        // "-" alone is a value and a positional: standard output, standard input.
+        {{"export", "100", "-o", "-"}, "export 100 format= dir= output=-"},
+        {{"import", "100", "-"}, "import 100 - format= dir= dry=0 encoding= new=0 other=0"},
         {{"import", "100", "q.csv", "--format", "json", "--dry-run", "--dir", "d"},
-         "import 100 q.csv format=json dir=d dry=1"},
+         "import 100 q.csv format=json dir=d dry=1 encoding= new=0 other=0"},
+        {{"import", "--encoding=windows-1250", "7", "q.csv", "--new-level", "--other-level"},
+         "import 7 q.csv format= dir= dry=0 encoding=windows-1250 new=1 other=1"},
         {{"check"}, "check dir="},
         {{"check", "--dir", "d"}, "check dir=d"},
     }));
+
+// The fuzz target's seeds, read as it reads them (arguments split at NUL bytes): each is the
+// command its name says, so that fuzzing starts from inside every command.
+struct SeedCase {
+    std::string seed;
+    std::string parsed;
+};
+
+class CommandLineFuzzSeed : public ::testing::TestWithParam<SeedCase> {};
+
+TEST_P(CommandLineFuzzSeed, ParsesToItsCommand) {
+    std::ifstream file(std::string(QBANK_FUZZ_SEEDS) + "/" + GetParam().seed, std::ios::binary);
+    ASSERT_TRUE(file) << GetParam().seed;
+    const std::string bytes(std::istreambuf_iterator<char>(file), {});
+    Arguments arguments(1);
+    for (const char c : bytes) {
+        if (c == '\0') {
+            arguments.emplace_back();
+        } else {
+            arguments.back().push_back(c);
+        }
+    }
+    EXPECT_EQ(describe(parseCommandLine(arguments)), GetParam().parsed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, CommandLineFuzzSeed,
+    ::testing::Values(
+        SeedCase{"export", "export 500 format= dir= output=x.json"},
+        SeedCase{"help", "message 0 " + referenceHelp("qbank")},
+        SeedCase{"import", "import 500 level.csv format=csv dir= dry=1 encoding= new=0 other=0"},
+        SeedCase{"restore-all", "restore all=1 dir= dry=1"},
+        SeedCase{"restore-conflict",
+                 "message 2 qbank: name levels or give --all, not both (see qbank restore "
+                 "--help)\n"},
+        SeedCase{"show-used", "show 500 dir=bank filter=used json=0"},
+        SeedCase{"status-json", "status dir= json=1"}),
+    [](const ::testing::TestParamInfo<SeedCase>& testCase) {
+        std::string name = testCase.param.seed;
+        std::erase(name, '-');
+        return name;
+    });
 
 // Any list of arguments gets an answer; built from the pieces the parser reacts to.
 TEST(CommandLineAnyArguments, AlwaysGetsACommandOrAMessage) {
@@ -280,7 +286,7 @@ TEST(CommandLineAnyArguments, AlwaysGetsACommandOrAMessage) {
         "--version=0", "--dir", "--dir=",    "--json",   "--json=maybe", "--used",
         "--available", "--all", "--dry-run", "--format", "xml",          "csv",
         "-o",          "-ox",   "100",       "--bogus",  "-x",           "---",
-        "--=",         "-=",    "",          "\xC5\xBC"};
+        "--=",         "-=",    "",          "\xC5\xBC", "--encoding",   "--new-level"};
     std::mt19937 random(11);
     for (int round = 0; round < 5000; ++round) {
         Arguments arguments(random() % 7);

@@ -65,7 +65,7 @@ TEST_F(CommandLineTest, HelpAndUsageErrorsReachTheirStreamsUnchanged) {
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(error.exitStatus, 2);
     EXPECT_EQ(error.out, "");
-    EXPECT_EQ(error.err, "--dir: 1 required DIR missing\nRun with --help for more information.\n");
+    EXPECT_EQ(error.err, "qbank: option '--dir' needs a value (see qbank status --help)\n");
 }
 
 class UsageErrorTest : public CommandLineTest,
@@ -98,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"export", "100", "--format", "xml"},
                       std::vector<std::string>{"import", "100"},
                       std::vector<std::string>{"import", "100", "q.csv", "--format", "txt"},
-                      std::vector<std::string>{"check", "100"}));
+                      std::vector<std::string>{"check", "100"},
+                      std::vector<std::string>{"import", "100", "../q.csv", "--dry-run=no"},
+                      std::vector<std::string>{"export", "100", "--dir", "--json"}));
 
 TEST_F(CommandLineTest, FolderNamesBeyondAsciiReachTheProgramIntact) {
     const std::filesystem::path polish =

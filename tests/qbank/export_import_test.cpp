@@ -3,7 +3,11 @@
 // programs write it comes in as meant.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <random>
+#include <tuple>
 
 #include "qbank_test.h"
 
@@ -94,21 +98,30 @@ class ExportImportTest : public QbankTest {
     }
 };
 
-class RoundTripTest : public ExportImportTest, public ::testing::WithParamInterface<std::string> {};
+class RoundTripTest : public ExportImportTest,
+                      public ::testing::WithParamInterface<std::tuple<std::string, std::size_t>> {
+  protected:
+    const std::string& format() const { return std::get<0>(GetParam()); }
+};
 
 TEST_P(RoundTripTest, ExportThenImportGivesTheSameFileByteForByte) {
-    const std::string file = "../level." + GetParam();
-    const Bytes original = randomBank(20261213, 400);
+    const auto& [format, records] = GetParam();
+    const std::string file = "../level." + format;
+    // randomBank adds three records of its own; a full level is the last record's test.
+    const Bytes original = randomBank(20261213, records - 3);
     writeLevel("100", original);
+    const std::string count = std::to_string(records);
 
     const ProgramRun exported = run({"export", "100", "-o", file});
     ASSERT_EQ(exported.exitStatus, 0) << exported.err;
-    EXPECT_EQ(exported.out, "level 100 (dane100.dat): 403 records exported to " + file + "\n");
+    EXPECT_EQ(exported.out,
+              "level 100 (dane100.dat): " + count + " records exported to " + file + "\n");
     writeLevel("100", bankBytes(plainRecords(2)));  // so the import has to write it all
     const ProgramRun imported = run({"import", "100", file});
 
     ASSERT_EQ(imported.exitStatus, 0) << imported.err;
-    EXPECT_EQ(imported.out, "level 100 (dane100.dat): imported 403 records from " + file + "\n");
+    EXPECT_EQ(imported.out,
+              "level 100 (dane100.dat): imported " + count + " records from " + file + "\n");
     EXPECT_EQ(imported.err, "");
     EXPECT_TRUE(readBytes(levelFile("100")) == original);
     EXPECT_EQ(bankSnapshot().size(), 1u);  // no temporary file left behind
@@ -118,17 +131,23 @@ TEST_P(RoundTripTest, StandardOutputCarriesTheSameExport) {
     const Bytes original = randomBank(7, 50);
     writeLevel("2000", original);
 
-    const ProgramRun exported = run({"export", "2000", "--format", GetParam()});
+    const ProgramRun exported = run({"export", "2000", "--format", format()});
     ASSERT_EQ(exported.exitStatus, 0) << exported.err;
     writeLevel("2000", {});
     const ProgramRun imported =
-        run({"import", "2000", besideBank("piped." + GetParam(), exported.out)});
+        run({"import", "2000", besideBank("piped." + format(), exported.out)});
 
     ASSERT_EQ(imported.exitStatus, 0) << imported.err;
     EXPECT_TRUE(readBytes(levelFile("2000")) == original);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, RoundTripTest, ::testing::Values("csv", "json"));
+INSTANTIATE_TEST_SUITE_P(Formats, RoundTripTest,
+                         ::testing::Combine(::testing::Values("csv", "json"),
+                                            ::testing::Values(std::size_t{403}, std::size_t{3500})),
+                         [](const auto& testCase) {
+                             return std::get<0>(testCase.param) +
+                                    std::to_string(std::get<1>(testCase.param));
+                         });
 
 // "Pytanie źdźbło żółć" and "ŚĄśą Łódź" in Windows-1250.
 constexpr std::string_view kPolishQuestion =
@@ -384,7 +403,16 @@ INSTANTIATE_TEST_SUITE_P(
         std::array<std::string, 3>{"open.json", "{\"questions\": [\n{}\n",
                                    "3:1: the array is not closed"},
         std::array<std::string, 3>{"header.csv", "status,number\r\n",
-                                   "1: the first line must be the header " + std::string(kHeader)},
+                                   "1: the first line must be the header " + std::string(kHeader) +
+                                       " (its fields separated by commas, semicolons or tabs)"},
+        // A key given twice: in a record, and "questions" itself.
+        std::array<std::string, 3>{
+            "twice.json",
+            "{\"questions\":[\n{\"number\":1,\"status\":1,\"status\":2,\"available\":0,"
+            "\"question\":\"q\",\"answers\":[\"\",\"\",\"\",\"\"],\"extra\":0,\"raw\":\"\"}\n]}",
+            "2:33: record 1, status: given twice"},
+        std::array<std::string, 3>{"questions-twice.json", "{\"questions\":[],\n\"questions\":[]}",
+                                   "2:13: \"questions\" given twice"},
         std::array<std::string, 3>{"shape.json", "[]",
                                    "1:1: the file must hold an object with "
                                    "\"questions\", not an array"}));
@@ -456,7 +484,7 @@ TEST_F(ExportImportTest, AnEmptyExportMakesAnEmptyLevel) {
 TEST_F(ExportImportTest, ImportMakesTheFileOfALevelThatHasNone) {
     const std::string file = besideBank("new.csv", std::string(kHeader) + "\r\n1,1,q,,,,,0,0,\r\n");
 
-    const ProgramRun result = run({"import", "750", file});
+    const ProgramRun result = run({"import", "750", file, "--new-level"});
 
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_TRUE(readBytes(levelFile("750")) == joined({zeroRecord(1, 1, "q", {}, 0, 0)}));
@@ -535,6 +563,405 @@ TEST_F(ExportImportTest, AMissingImportFileLeavesTheBank) {
     EXPECT_EQ(result.err, "qbank: ../none.csv: File not found.\n");
     EXPECT_EQ(bankSnapshot(), before);
 }
+
+// --- the authoring cases: what maintainers' files and shells really give ----------------------
+
+// One run of qbank on a bank and files beside it, and what it must leave. Every case here was
+// a silent loss or a refusal without a hint before.
+struct AuthoringCase {
+    std::string label;
+    std::map<std::string, Bytes> levels;       // level text -> its file, before the run
+    std::map<std::string, std::string> files;  // beside the bank ("../NAME" in the arguments)
+    std::vector<std::string> arguments;
+    ProgramStreams streams;
+    int exitStatus = 0;
+    std::string errHas;  // in standard error; empty: standard error stays empty
+    std::string outHas;  // in standard output
+    // The bank folder afterwards (file name -> bytes); nothing: as it was before.
+    std::optional<std::map<std::string, Bytes>> bankAfter = {};
+    std::map<std::string, Bytes> otherBankFiles = {};  // beside the levels' files, before the run
+};
+
+void PrintTo(const AuthoringCase& value, std::ostream* out) {
+    *out << value.label;
+}
+
+std::string csvRows(std::size_t count, std::string_view between = "") {
+    std::string csv = std::string(kHeader) + "\r\n";
+    for (std::size_t i = 1; i <= count; ++i) {
+        csv += "1," + std::to_string(i) + ",q,,,,,0,0,\r\n";
+        csv += between;
+    }
+    return csv;
+}
+
+Bytes recordsOf(std::size_t count) {
+    std::vector<RecordBytes> records;
+    for (std::size_t i = 1; i <= count; ++i) {
+        records.push_back(zeroRecord(1, static_cast<std::uint32_t>(i), "q", {}, 0, 0));
+    }
+    return joined(records);
+}
+
+std::string utf16LittleEndian(std::string_view ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : ascii) {
+        bytes.push_back(c);
+        bytes.push_back('\0');
+    }
+    return bytes;
+}
+
+std::string withSeparator(std::string text, char separator) {
+    std::replace(text.begin(), text.end(), ',', separator);
+    return text;
+}
+
+ProgramStreams closedOutput() {
+    ProgramStreams streams;
+    streams.outputClosed = true;
+    return streams;
+}
+
+ProgramStreams fedWith(std::string input) {
+    ProgramStreams streams;
+    streams.input = std::move(input);
+    return streams;
+}
+
+std::vector<AuthoringCase> authoringCases() {
+    const Bytes one = bankBytes(plainRecords(1));
+    const std::map<std::string, Bytes> level100{{"100", one}};
+    const auto bankOf = [](std::string level, Bytes bytes) {
+        return std::optional<std::map<std::string, Bytes>>{{{"dane" + level + ".dat", bytes}}};
+    };
+    std::string fullWithBlankLines = csvRows(1750);
+    fullWithBlankLines += "\r\n\r\n" + csvRows(3500).substr(csvRows(1750).size());
+    RecordBytes lengthened = zeroRecord(1, 1, "abcd", {}, 0, 0);
+    lengthened[14] = 0x43;
+    std::vector<AuthoringCase> cases{
+        // Blank lines are no rows, and the cap counts records.
+        {"BlankLineAfterEachRow",
+         level100,
+         {{"sheet.csv", csvRows(2000, "\r\n")}},
+         {"import", "100", "../sheet.csv"},
+         {},
+         0,
+         "",
+         "imported 2000 records",
+         bankOf("100", recordsOf(2000))},
+        {"TwoBlankLinesInAFullLevel",
+         level100,
+         {{"sheet.csv", fullWithBlankLines}},
+         {"import", "100", "../sheet.csv"},
+         {},
+         0,
+         "",
+         "imported 3500 records",
+         bankOf("100", recordsOf(3500))},
+        {"SpreadsheetEmptyRows",
+         level100,
+         {{"sheet.csv", csvRows(2, ",,,,,,,,,\r\n")}},
+         {"import", "100", "../sheet.csv"},
+         {},
+         0,
+         "",
+         "imported 2 records",
+         bankOf("100", recordsOf(2))},
+        // Output is never silently lost.
+        {"ExportToAClosedPipe",
+         level100,
+         {},
+         {"export", "100"},
+         closedOutput(),
+         1,
+         "qbank: standard output: the text could not all be written",
+         ""},
+        {"JsonExportToAClosedPipe",
+         level100,
+         {},
+         {"export", "100", "--format", "json"},
+         closedOutput(),
+         1,
+         "qbank: standard output",
+         ""},
+        {"DashIsStandardOutput",
+         level100,
+         {},
+         {"export", "100", "-o", "-"},
+         {},
+         0,
+         "",
+         std::string("\xEF\xBB\xBF") + kHeader},
+        // A flag cannot be switched off by a value, nor take an option for a folder.
+        {"DryRunEqualsNo",
+         level100,
+         {{"one.csv", csvRows(1)}},
+         {"import", "100", "../one.csv", "--dry-run=no"},
+         {},
+         2,
+         "qbank: option '--dry-run' takes no value (see qbank import --help)\n",
+         ""},
+        {"DryRunGivenTwiceWithFalse",
+         level100,
+         {{"one.csv", csvRows(1)}},
+         {"import", "100", "../one.csv", "--dry-run", "--dry-run=false"},
+         {},
+         2,
+         "option '--dry-run' given twice",
+         ""},
+        {"DirTakesNoOption",
+         level100,
+         {},
+         {"status", "--dir", "--json"},
+         {},
+         2,
+         "option '--dir' needs a value, not the option '--json'",
+         ""},
+        // A level is named on purpose.
+        {"TypoLevel",
+         level100,
+         {{"one.csv", csvRows(1)}},
+         {"import", "5000", "../one.csv"},
+         {},
+         2,
+         "level 5000 (dane5000.dat): none of the fifteen prize levels, and it has no file; "
+         "give --new-level to make it",
+         ""},
+        {"EmptyLevel",
+         level100,
+         {{"one.csv", csvRows(1)}},
+         {"import", "", "../one.csv"},
+         {},
+         2,
+         "give --new-level",
+         ""},
+        {"LevelWithABlank",
+         level100,
+         {{"one.csv", csvRows(1)}},
+         {"import", "50 0", "../one.csv"},
+         {},
+         2,
+         "give --new-level",
+         ""},
+        {"NewLevelOnPurpose",
+         level100,
+         {{"one.csv", csvRows(1)}},
+         {"import", "5000", "../one.csv", "--new-level"},
+         {},
+         0,
+         "",
+         "imported 1 record",
+         std::optional<std::map<std::string, Bytes>>{
+             {{"dane100.dat", one}, {"dane5000.dat", recordsOf(1)}}}},
+        {"PrizeLevelWithoutAFile",
+         {},
+         {{"one.csv", csvRows(1)}},
+         {"import", "750", "../one.csv"},
+         {},
+         2,
+         "give --new-level",
+         ""},
+        {"ExistingLevelOutsideThePrizes",
+         {{"750", one}},
+         {{"one.csv", csvRows(1)}},
+         {"import", "750", "../one.csv"},
+         {},
+         0,
+         "",
+         "imported 1 record",
+         bankOf("750", recordsOf(1))},
+        {"JsonOfAnotherLevel",
+         level100,
+         {{"500.json", "{\"file\":\"dane500.dat\",\"questions\":[]}"}},
+         {"import", "100", "../500.json"},
+         {},
+         1,
+         "qbank: ../500.json: the questions of dane500.dat, not of level 100 (dane100.dat); give "
+         "--other-level to import them all the same",
+         ""},
+        {"JsonOfAnotherLevelOnPurpose",
+         level100,
+         {{"500.json", "{\"file\":\"dane500.dat\",\"questions\":[]}"}},
+         {"import", "100", "../500.json", "--other-level"},
+         {},
+         0,
+         "",
+         "imported 0 records",
+         bankOf("100", {})},
+        // -o never writes over the bank.
+        {"OutputOverTheBank",
+         {{"500", one}},
+         {},
+         {"export", "500", "--format", "csv", "-o", "dane500.dat"},
+         {},
+         2,
+         "qbank: dane500.dat: the name of a question bank file",
+         ""},
+        {"OutputOverAnotherLevel",
+         {{"500", one}, {"100", one}},
+         {},
+         {"export", "500", "--format", "csv", "-o", "./DANE100.DAT"},
+         {},
+         2,
+         "the name of a question bank file",
+         ""},
+        // Pipes are read to their end.
+        {"StandardInput",
+         level100,
+         {},
+         {"import", "100", "-"},
+         fedWith(csvRows(3500)),
+         0,
+         "",
+         "level 100 (dane100.dat): imported 3500 records from standard input",
+         bankOf("100", recordsOf(3500))},
+        {"StandardInputOver64MiB",
+         level100,
+         {},
+         {"import", "100", "-"},
+         fedWith(std::string(64 * 1024 * 1024 + 1, ' ')),
+         1,
+         "qbank: standard input: larger than 64 MiB",
+         ""},
+        // The edited text wins over the leftovers it now covers.
+        {"LongerQuestionOverLeftovers",
+         level100,
+         {{"edited.csv", std::string(kHeader) + "\r\n1,1,abcd,,,,,0,0,11=4142 14=43\r\n"}},
+         {"import", "100", "../edited.csv"},
+         {},
+         0,
+         "",
+         "imported 1 record from ../edited.csv; longer texts replaced 2 bytes of leftovers",
+         bankOf("100", joined({lengthened}))},
+        // A leftover beside the level's file is no part of it.
+        {"ExportBesideALeftover",
+         level100,
+         {},
+         {"export", "100", "--format", "json"},
+         {},
+         0,
+         "qbank: warning: level 100 (dane100.dat): temporary files of a rewrite (the next "
+         "restore of the level removes those whose writer has ended): dane100.dat.~qr4000000",
+         "{\"file\":\"dane100.dat\",\"questions\":[\n{\"number\":1,\"status\":1,\"available\":0,"
+         "\"question\":\"Question 1\"",
+         std::nullopt,
+         {{"dane100.dat.~qr4000000", one}}},
+        {"ExportBesideABackup",
+         level100,
+         {},
+         {"export", "100", "--format", "json"},
+         {},
+         0,
+         "qbank: warning: level 100 (dane100.dat): dane100.dat.~qr4000000b: a backup of the "
+         "level's questions",
+         "{\"file\":\"dane100.dat\",\"questions\":[\n{\"number\":1,\"status\":1,\"available\":0,"
+         "\"question\":\"Question 1\"",
+         std::nullopt,
+         {{"dane100.dat.~qr4000000b", one}}},
+        // Spreadsheets' own formats.
+        {"Semicolons",
+         level100,
+         {{"sheet.csv", withSeparator(csvRows(2), ';')}},
+         {"import", "100", "../sheet.csv"},
+         {},
+         0,
+         "",
+         "imported 2 records",
+         bankOf("100", recordsOf(2))},
+        {"UnicodeText",
+         level100,
+         {{"sheet.csv", utf16LittleEndian(withSeparator(csvRows(2), '\t'))}},
+         {"import", "100", "../sheet.csv"},
+         {},
+         0,
+         "",
+         "imported 2 records",
+         bankOf("100", recordsOf(2))},
+        {"PlainCsvInWindows1250",
+         level100,
+         {{"sheet.csv", std::string(kHeader) + "\r\n1,1,\xBF\xF3\xB3w,,,,,0,0,\r\n"}},
+         {"import", "100", "../sheet.csv"},
+         {},
+         1,
+         "qbank: ../sheet.csv:2:5: not UTF-8; a file saved in Windows-1250 (a spreadsheet's "
+         "plain CSV) is read with --encoding windows-1250",
+         ""},
+        {"PlainCsvInWindows1250Said",
+         level100,
+         {{"sheet.csv", std::string(kHeader) + "\r\n1,1,\xBF\xF3\xB3w,,,,,0,0,\r\n"}},
+         {"import", "100", "../sheet.csv", "--encoding", "windows-1250"},
+         {},
+         0,
+         "",
+         "imported 1 record",
+         bankOf("100", joined({zeroRecord(1, 1, "\xBF\xF3\xB3w", {}, 0, 0)}))},
+        // Problems in file order.
+        {"JsonProblemsInFileOrder",
+         level100,
+         {{"q.json",
+           "{\"questions\":[\n{\"raw\":\"zz\",\"number\":1,\"status\":70000,"
+           "\"available\":0,\"question\":\"q\",\"answers\":[\"\",\"\",\"\",\"\"],"
+           "\"extra\":0}\n]}"}},
+         {"import", "100", "../q.json"},
+         {},
+         1,
+         "qbank: ../q.json:2:8: record 1, raw: run 1 'zz': not OFFSET=HEX (runs are separated "
+         "by single blanks)\nqbank: ../q.json:2:33: record 1, status:",
+         ""},
+    };
+    if (const std::string device = standardInputDevice(); !device.empty()) {
+        // A pipe's size says nothing of what comes through it.
+        cases.push_back({"StandardInputByItsFileName",
+                         level100,
+                         {},
+                         {"import", "100", device, "--format", "csv"},
+                         fedWith(csvRows(3500)),
+                         0,
+                         "",
+                         "imported 3500 records",
+                         bankOf("100", recordsOf(3500))});
+    }
+    return cases;
+}
+
+class AuthoringTest : public ExportImportTest,
+                      public ::testing::WithParamInterface<AuthoringCase> {};
+
+TEST_P(AuthoringTest, NothingIsDroppedOrBent) {
+    const AuthoringCase& c = GetParam();
+    for (const auto& [level, bytes] : c.levels) {
+        writeLevel(level, bytes);
+    }
+    for (const auto& [name, bytes] : c.otherBankFiles) {
+        writeBytes(folder_.bank() / name, bytes);
+    }
+    for (const auto& [name, content] : c.files) {
+        besideBank(name, content);
+    }
+    const auto before = bankSnapshot();
+
+    const ProgramRun result = runQbankProgram(c.arguments, folder_.bank(), c.streams);
+
+    EXPECT_EQ(result.exitStatus, c.exitStatus) << result.err;
+    if (c.errHas.empty()) {
+        EXPECT_EQ(result.err, "");
+    } else {
+        EXPECT_THAT(result.err, HasSubstr(c.errHas));
+    }
+    EXPECT_THAT(result.out, HasSubstr(c.outHas));
+    EXPECT_TRUE(bankSnapshot() == c.bankAfter.value_or(before))
+        << "the bank folder holds " << ::testing::PrintToString([&] {
+               std::vector<std::string> names;
+               for (const auto& [name, bytes] : bankSnapshot()) {
+                   names.push_back(name + " (" + std::to_string(bytes.size()) + " bytes)");
+               }
+               return names;
+           }());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AuthoringTest, ::testing::ValuesIn(authoringCases()),
+                         [](const auto& testCase) { return testCase.param.label; });
 
 TEST_F(ExportImportTest, FormatComesFromTheNameUnlessGiven) {
     writeLevel("100", bankBytes(plainRecords(1)));

@@ -9,4 +9,8 @@ bool processIgnoresFilePermissions() {
     return ::geteuid() == 0;
 }
 
+std::string standardInputDevice() {
+    return "/dev/stdin";
+}
+
 }  // namespace qbank::test

@@ -8,4 +8,8 @@ bool processIgnoresFilePermissions() {
     return false;
 }
 
+std::string standardInputDevice() {
+    return {};
+}
+
 }  // namespace qbank::test

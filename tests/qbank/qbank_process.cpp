@@ -16,7 +16,8 @@ std::string readWhole(const std::filesystem::path& file) {
 }  // namespace
 
 ProgramRun runQbankProgram(const std::vector<std::string>& arguments,
-                           const std::filesystem::path& workingFolder) {
+                           const std::filesystem::path& workingFolder,
+                           const ProgramStreams& streams) {
     // The captures live beside the working folder, so that they never show in it, and are
     // named after it: a test's root folder lies beside other tests' roots, which run at the
     // same time.
@@ -26,7 +27,7 @@ ProgramRun runQbankProgram(const std::vector<std::string>& arguments,
     errFile += ".qbank-stderr";
 
     ProgramRun run;
-    run.exitStatus = runQbankWithOutputIn(arguments, workingFolder, outFile, errFile);
+    run.exitStatus = runQbankWithOutputIn(arguments, workingFolder, outFile, errFile, streams);
     run.out = readWhole(outFile);
     run.err = readWhole(errFile);
     std::filesystem::remove(outFile);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,21 @@ struct ProgramRun {
     std::string err;  // standard error
 };
 
+// What the program's standard streams are besides the usual (input empty, output and error
+// captured in files).
+struct ProgramStreams {
+    // Standard input is a pipe that is given these bytes and then closed.
+    std::optional<std::string> input;
+    // Standard output is a pipe whose reader has already gone, as after "| head -c 0": every
+    // write to it fails.
+    bool outputClosed = false;
+};
+
 // `arguments` are UTF-8 and follow the program's name. Fails the test (throws) when the
 // program cannot be started or does not end within a minute.
 ProgramRun runQbankProgram(const std::vector<std::string>& arguments,
-                           const std::filesystem::path& workingFolder);
+                           const std::filesystem::path& workingFolder,
+                           const ProgramStreams& streams = {});
 
 // qbank started and left to run, for a test that kills it part-way (one file per platform).
 class RunningQbank {
@@ -39,11 +51,12 @@ class RunningQbank {
     bool running_ = false;
 };
 
-// The platform part: starts qbank with standard input empty and standard output and error
-// written to the two files, waits for its end and returns its exit status.
+// The platform part: starts qbank with the standard streams of `streams` (standard output
+// and error written to the two files unless told otherwise), waits for its end and returns
+// its exit status.
 int runQbankWithOutputIn(const std::vector<std::string>& arguments,
                          const std::filesystem::path& workingFolder,
-                         const std::filesystem::path& outFile,
-                         const std::filesystem::path& errFile);
+                         const std::filesystem::path& outFile, const std::filesystem::path& errFile,
+                         const ProgramStreams& streams);
 
 }  // namespace qbank::test

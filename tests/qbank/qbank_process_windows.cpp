@@ -2,6 +2,9 @@
 #include "win32/windows_api.h"
 
 #include <stdexcept>
+#include <thread>
+#include <tuple>
+#include <utility>
 
 #include "qbank_process.h"
 #include "win32/scoped.h"
@@ -56,6 +59,19 @@ win32::ScopedHandle inheritedFile(const std::filesystem::path& path, DWORD acces
     return file;
 }
 
+// A pipe (read end, write end) whose child's end alone is inherited: the read end when
+// `childReads`, else the write end.
+std::pair<win32::ScopedHandle, win32::ScopedHandle> pipe(bool childReads) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE reader = nullptr;
+    HANDLE writer = nullptr;
+    if (!CreatePipe(&reader, &writer, &inherit, 0)) {
+        throw std::runtime_error("cannot make a pipe");
+    }
+    SetHandleInformation(childReads ? writer : reader, HANDLE_FLAG_INHERIT, 0);
+    return {win32::ScopedHandle{reader}, win32::ScopedHandle{writer}};
+}
+
 // Starts qbank.exe in the folder with the three standard handles; its process handle, for
 // the caller to close.
 HANDLE startQbank(const std::vector<std::string>& arguments,
@@ -83,16 +99,57 @@ HANDLE startQbank(const std::vector<std::string>& arguments,
 
 int runQbankWithOutputIn(const std::vector<std::string>& arguments,
                          const std::filesystem::path& workingFolder,
-                         const std::filesystem::path& outFile,
-                         const std::filesystem::path& errFile) {
-    const win32::ScopedHandle in = inheritedFile(L"NUL", GENERIC_READ, OPEN_EXISTING);
-    const win32::ScopedHandle out = inheritedFile(outFile, GENERIC_WRITE, CREATE_ALWAYS);
+                         const std::filesystem::path& outFile, const std::filesystem::path& errFile,
+                         const ProgramStreams& streams) {
+    win32::ScopedHandle in;
+    win32::ScopedHandle inWriter;
+    if (streams.input) {
+        std::tie(in, inWriter) = pipe(true);
+    } else {
+        in = inheritedFile(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    }
+    win32::ScopedHandle out;
+    if (streams.outputClosed) {
+        // The reader goes before the program starts: every write fails.
+        out = std::move(pipe(false).second);
+        if (!win32::ScopedHandle(CreateFileW(outFile.c_str(), GENERIC_WRITE, 0, nullptr,
+                                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr))) {
+            throw std::runtime_error("cannot make a capture file");
+        }
+    } else {
+        out = inheritedFile(outFile, GENERIC_WRITE, CREATE_ALWAYS);
+    }
     const win32::ScopedHandle err = inheritedFile(errFile, GENERIC_WRITE, CREATE_ALWAYS);
     const win32::ScopedHandle process{
         startQbank(arguments, workingFolder, in.get(), out.get(), err.get())};
-    if (WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0) {
+    in.reset();
+    out.reset();
+    std::thread feeder;
+    if (streams.input) {
+        // From a thread: more than a pipe holds waits until the program reads it.
+        feeder = std::thread([text = *streams.input, writer = std::move(inWriter)]() mutable {
+            std::size_t done = 0;
+            while (done < text.size()) {
+                DWORD put = 0;
+                if (!WriteFile(writer.get(), text.data() + done,
+                               static_cast<DWORD>(text.size() - done), &put, nullptr) ||
+                    put == 0) {
+                    break;  // the program stopped reading
+                }
+                done += put;
+            }
+            writer.reset();  // the end of the input
+        });
+    }
+    const DWORD waited = WaitForSingleObject(process.get(), 60000);
+    if (waited != WAIT_OBJECT_0) {
         TerminateProcess(process.get(), 99);
         WaitForSingleObject(process.get(), 5000);
+    }
+    if (feeder.joinable()) {
+        feeder.join();
+    }
+    if (waited != WAIT_OBJECT_0) {
         throw std::runtime_error("qbank.exe did not end within a minute");
     }
     DWORD exitCode = 0;

@@ -1,8 +1,10 @@
 #pragma once
 // Comma-separated values as RFC 4180 has them, and as spreadsheet programs write them:
-// fields in double quotes may hold commas, doubled quotes and line breaks; lines end in CRLF
-// or LF; a UTF-8 byte-order mark at the start is skipped. The reader takes any bytes and
-// never reads outside them; it does no I/O.
+// fields in double quotes may hold the separator, doubled quotes and line breaks; lines end
+// in CRLF or LF; a UTF-8 byte-order mark at the start is skipped; a blank row (an empty line,
+// or separators alone, as a spreadsheet saves an empty row) is no row. The separator is a
+// comma unless the caller names another (a semicolon or a tab, as locales and "Unicode text"
+// save). The reader takes any bytes and never reads outside them; it does no I/O.
 
 #include <cstddef>
 #include <optional>
@@ -10,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qbank {
+namespace text_formats {
 
 struct CsvField {
     std::string text;        // unquoted, with doubled quotes made single; bytes as they came
@@ -32,7 +34,7 @@ struct CsvError {
 };
 
 struct CsvLimits {
-    std::size_t rows = 100000;        // rows kept; reading stops after them
+    std::size_t rows = 100000;        // rows kept (blank rows are none); reading stops after them
     std::size_t fieldsPerRow = 1000;  // fields kept of each row (all are counted)
 };
 
@@ -42,10 +44,10 @@ struct CsvDocument {
     std::optional<CsvError> error;  // reading stopped here; the rows before it are whole
 };
 
-CsvDocument parseCsv(std::string_view bytes, const CsvLimits& limits = {});
+CsvDocument parseCsv(std::string_view bytes, const CsvLimits& limits = {}, char separator = ',');
 
 // A field as written: in quotes (with quotes doubled) when it holds a comma, a quote or a
 // line break, as it is otherwise.
 std::string csvField(std::string_view text);
 
-}  // namespace qbank
+}  // namespace text_formats

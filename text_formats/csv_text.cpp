@@ -1,26 +1,34 @@
-#include "qbank/csv_text.h"
+#include "text_formats/csv_text.h"
 
 #include <cstdint>
 
-#include "qbank/text_cursor.h"
+#include "text_formats/text_cursor.h"
 
-namespace qbank {
+namespace text_formats {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+const char* separatorName(char separator) {
+    return separator == ','    ? "a comma"
+           : separator == ';'  ? "a semicolon"
+           : separator == '\t' ? "a tab"
+                               : "the separator";
+}
 
 CsvError errorAt(const TextCursor& cursor, std::string message) {
     return {cursor.line(), cursor.column(), std::move(message)};
 }
 
 // Reads one field; false with `error` set when it is malformed.
-bool readField(TextCursor& cursor, CsvField& field, std::optional<CsvError>& error) {
+bool readField(TextCursor& cursor, char separator, CsvField& field,
+               std::optional<CsvError>& error) {
     field.line = cursor.line();
     field.column = cursor.column();
     if (cursor.peek() != '"' || cursor.atEnd()) {
         while (!cursor.atEnd()) {
             const char c = cursor.peek();
-            if (c == ',' || c == '\n' || c == '\r') {
+            if (c == separator || c == '\n' || c == '\r') {
                 return true;
             }
             if (c == '"') {
@@ -54,8 +62,9 @@ bool readField(TextCursor& cursor, CsvField& field, std::optional<CsvError>& err
         cursor.skip(1);
     }
     const char next = cursor.peek();
-    if (!cursor.atEnd() && next != ',' && next != '\n' && next != '\r') {
-        error = errorAt(cursor, "a closing quote must be followed by a comma or a line end");
+    if (!cursor.atEnd() && next != separator && next != '\n' && next != '\r') {
+        error = errorAt(cursor, std::string("a closing quote must be followed by ") +
+                                    separatorName(separator) + " or a line end");
         return false;
     }
     return true;
@@ -63,25 +72,24 @@ bool readField(TextCursor& cursor, CsvField& field, std::optional<CsvError>& err
 
 }  // namespace
 
-CsvDocument parseCsv(std::string_view bytes, const CsvLimits& limits) {
+CsvDocument parseCsv(std::string_view bytes, const CsvLimits& limits, char separator) {
     CsvDocument document;
     if (bytes.starts_with(kByteOrderMark)) {
         bytes.remove_prefix(kByteOrderMark.size());
     }
     TextCursor cursor(bytes);
     while (!cursor.atEnd()) {
-        if (document.rows.size() >= limits.rows) {
-            document.moreRows = true;
-            return document;
-        }
         CsvRow row;
         row.line = cursor.line();
+        bool blank = true;
         for (;;) {
             CsvField field;
-            if (!readField(cursor, field, document.error)) {
+            if (!readField(cursor, separator, field, document.error)) {
                 return document;
             }
             ++row.fieldCount;
+            // A row of nothing (an empty line, or separators alone) is a blank row.
+            blank = blank && !field.quoted && field.text.empty();
             if (row.fields.size() < limits.fieldsPerRow) {
                 row.fields.push_back(std::move(field));
             }
@@ -89,7 +97,7 @@ CsvDocument parseCsv(std::string_view bytes, const CsvLimits& limits) {
                 break;
             }
             const char c = cursor.peek();
-            if (c == ',') {
+            if (c == separator) {
                 cursor.skip(1);
                 continue;
             }
@@ -103,6 +111,13 @@ CsvDocument parseCsv(std::string_view bytes, const CsvLimits& limits) {
                 cursor.skip(1);  // '\n'
             }
             break;
+        }
+        if (blank) {
+            continue;
+        }
+        if (document.rows.size() >= limits.rows) {
+            document.moreRows = true;
+            return document;
         }
         document.rows.push_back(std::move(row));
     }
@@ -124,4 +139,4 @@ std::string csvField(std::string_view text) {
     return quoted;
 }
 
-}  // namespace qbank
+}  // namespace text_formats

@@ -1,6 +1,6 @@
-#include "qbank/json_text.h"
+#include "text_formats/json_text.h"
 
-namespace qbank {
+namespace text_formats {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
@@ -81,4 +81,4 @@ std::string jsonNumber(std::optional<std::uint64_t> value) {
     return value ? std::to_string(*value) : std::string("null");
 }
 
-}  // namespace qbank
+}  // namespace text_formats

@@ -1,8 +1,8 @@
-#include "qbank/utf8_text.h"
+#include "text_formats/utf8_text.h"
 
 #include <cstdint>
 
-namespace qbank {
+namespace text_formats {
 
 std::optional<char32_t> nextUtf8Character(std::string_view text, std::size_t& position) {
     if (position >= text.size()) {
@@ -66,4 +66,4 @@ void appendUtf8(std::string& out, char32_t character) {
     }
 }
 
-}  // namespace qbank
+}  // namespace text_formats

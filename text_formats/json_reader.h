@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qbank {
+namespace text_formats {
 
 struct JsonMember;
 
@@ -51,4 +51,4 @@ JsonDocument parseJson(std::string_view bytes, std::size_t maxDepth = 64,
 // "a string", "a number", ... for messages.
 const char* jsonKindName(JsonValue::Kind kind);
 
-}  // namespace qbank
+}  // namespace text_formats

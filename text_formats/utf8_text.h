@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace qbank {
+namespace text_formats {
 
 // The character at `position` of `text`, with `position` moved past it; nothing (and
 // `position` unmoved) when no valid UTF-8 sequence starts there: a stray continuation byte,
@@ -17,4 +17,4 @@ std::optional<char32_t> nextUtf8Character(std::string_view text, std::size_t& po
 // Appends the UTF-8 form of a character (at most U+10FFFF, not a surrogate).
 void appendUtf8(std::string& out, char32_t character);
 
-}  // namespace qbank
+}  // namespace text_formats

@@ -1,10 +1,10 @@
-#include "qbank/windows1250.h"
+#include "text_formats/windows1250.h"
 
 #include <array>
 
-#include "qbank/utf8_text.h"
+#include "text_formats/utf8_text.h"
 
-namespace qbank {
+namespace text_formats {
 namespace {
 
 // The characters of bytes 0x80 to 0xFF; bytes below 0x80 are ASCII. The undefined bytes
@@ -87,4 +87,4 @@ Windows1250Encoding windows1250FromUtf8(std::string_view utf8) {
     return result;
 }
 
-}  // namespace qbank
+}  // namespace text_formats

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace qbank {
+namespace text_formats {
 
 // The character a byte stands for.
 char32_t windows1250Character(std::uint8_t byte);
@@ -38,4 +38,4 @@ struct Windows1250Encoding {
 // that the table lacks. The exact inverse of utf8FromWindows1250Exactly.
 Windows1250Encoding windows1250FromUtf8(std::string_view utf8);
 
-}  // namespace qbank
+}  // namespace text_formats

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace qbank {
+namespace text_formats {
 
 class TextCursor {
   public:
@@ -40,4 +40,4 @@ class TextCursor {
     std::size_t column_ = 1;
 };
 
-}  // namespace qbank
+}  // namespace text_formats

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace qbank {
+namespace text_formats {
 
 // A JSON string literal with its quotes. Quotes, backslashes and control characters are
 // escaped; bytes that are not valid UTF-8 (a file name on POSIX may hold any bytes) become
@@ -16,4 +16,4 @@ std::string jsonString(std::string_view utf8);
 // A count, or null when it is not known.
 std::string jsonNumber(std::optional<std::uint64_t> value);
 
-}  // namespace qbank
+}  // namespace text_formats

@@ -1,11 +1,11 @@
-#include "qbank/json_reader.h"
+#include "text_formats/json_reader.h"
 
 #include <cstdint>
 
-#include "qbank/text_cursor.h"
-#include "qbank/utf8_text.h"
+#include "text_formats/text_cursor.h"
+#include "text_formats/utf8_text.h"
 
-namespace qbank {
+namespace text_formats {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -343,4 +343,4 @@ const char* jsonKindName(JsonValue::Kind kind) {
     return "a value";
 }
 
-}  // namespace qbank
+}  // namespace text_formats
