@@ -110,8 +110,7 @@ int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
         << (outcome.inPlace ? "; rewritten in place (the file could not be replaced), so a "
                               "crash part-way would have lost questions"
                             : "")
-        << '
-';
+        << '\n';
     return kExitSuccess;
 }
 

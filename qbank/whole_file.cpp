@@ -89,13 +89,12 @@ std::string writeWholeFile(const std::string& utf8Path, const std::string& bytes
     if (code == 0) {
         code = calls.flush(handle);
     }
-    const int closed = calls.close(handle);
-    if (code == 0) {
-        code = closed;
-    }
-    if (code == 0) {
+    if (code != 0) {
+        calls.close(handle);
+    } else {
         try {
-            code = calls.replace(temporary, utf8Path);
+            // The replace closes the handle itself, whatever it returns.
+            code = calls.replace(handle, temporary, utf8Path);
             if (code == bank::kReplaceNotApplicable) {
                 code = writeInPlace(utf8Path, bytes);
             }
