@@ -356,10 +356,17 @@ TEST_F(ThanksProgramTest, AcceptRunsTheInstallerWithTheSiteAndWaitsBeforeTheThan
     ASSERT_NO_FATAL_FAILURE(start({.installerDelayMs = 1500}));
     leftClick(centreOf(clientRectOnScreen(accept_)));
 
-    // While the installer runs the window's thread is held and nothing is opened.
+    // While the installer runs the window takes no input and nothing is opened; messages
+    // that other programs send to it are answered.
     ASSERT_TRUE(waitUntil([&] { return program_->installerBesideProgram().has_value(); }, 10s))
         << "the installer did not start";
-    EXPECT_FALSE(program_->windowResponds(300ms)) << "the window answered during the install";
+    EXPECT_TRUE(program_->windowResponds(1s)) << "a sent message was not answered";
+    const RECT decline = clientRectOnScreen(decline_);
+    moveMouse(centreOf(decline));
+    std::this_thread::sleep_for(500ms);
+    const Screenshot waiting = screenshot(L"waiting");
+    EXPECT_EQ(waiting.at(decline.left, decline.top), kMaroon) << "the pointer was followed";
+    EXPECT_EQ(waiting.at(decline.right - 1, decline.bottom - 1), kMaroon);
     EXPECT_FALSE(program_->installerBesideProgram()->endedNs.has_value());
     EXPECT_THAT(browser_->pages(), IsEmpty());
     EXPECT_FALSE(program_->hasExited());
@@ -405,15 +412,17 @@ TEST_P(AcceptOutcomeTest, OpensTheThanksPageAndEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     , AcceptOutcomeTest,
-    ::testing::Values(AcceptCase{"InstallerEndsWithCode3", {.installerExitCode = 3}, true},
-                      AcceptCase{"InstallerMissing", {.installerBesideProgram = false}, false},
-                      AcceptCase{"InstallerBesideAndOnePlantedInTheWorkingFolder",
-                                 {.installerPlantedInWorkingFolder = true},
-                                 true},
-                      AcceptCase{"OnlyAnInstallerPlantedInTheWorkingFolder",
-                                 {.installerBesideProgram = false,
-                                  .installerPlantedInWorkingFolder = true},
-                                 false}),
+    ::testing::Values(
+        AcceptCase{"InstallerEndsWithCode3", {.installerExitCode = 3}, true},
+        AcceptCase{"InstallerMissing", {.installerBesideProgram = false}, false},
+        AcceptCase{
+            "InstallerBroadcastsASettingChangeBeforeItEnds", {.installerBroadcasts = true}, true},
+        AcceptCase{"InstallerBesideAndOnePlantedInTheWorkingFolder",
+                   {.installerPlantedInWorkingFolder = true},
+                   true},
+        AcceptCase{"OnlyAnInstallerPlantedInTheWorkingFolder",
+                   {.installerBesideProgram = false, .installerPlantedInWorkingFolder = true},
+                   false}),
     [](const ::testing::TestParamInfo<AcceptCase>& param) {
         return std::string(param.param.name);
     });
