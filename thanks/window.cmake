@@ -27,16 +27,24 @@ target_include_directories(thanks_banner PUBLIC "${PROJECT_SOURCE_DIR}")
 add_library(thanks_offer_site INTERFACE)
 target_include_directories(thanks_offer_site INTERFACE "${thanks_generated}")
 
-add_executable(thanks WIN32
+# The offer window (its definition, handlers and page opening), for the program and for the
+# tests that run the window in their own process.
+add_library(thanks_window STATIC
     main.cpp
     main_form.cpp
+    shell_system.cpp
+)
+target_link_libraries(thanks_window PUBLIC thanks_sfexec thanks_banner thanks_offer_site gui
+                                           shell32 ole32)
+# Form definitions name only the settings that differ from the defaults.
+target_compile_options(thanks_window PRIVATE ${QB_WARNINGS} -Wno-missing-field-initializers)
+
+add_executable(thanks WIN32
     thanks_main.cpp
     thanks.rc
 )
-target_link_libraries(thanks PRIVATE thanks_sfexec thanks_banner thanks_offer_site gui shell32
-                                     ole32 win32_dll_search)
-# Form definitions name only the settings that differ from the defaults.
-target_compile_options(thanks PRIVATE ${QB_WARNINGS} -Wno-missing-field-initializers)
+target_link_libraries(thanks PRIVATE thanks_window win32_dll_search)
+target_compile_options(thanks PRIVATE ${QB_WARNINGS})
 target_link_options(thanks PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 set_source_files_properties(thanks.rc PROPERTIES OBJECT_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/thanks.ico;${CMAKE_CURRENT_SOURCE_DIR}/thanks.manifest")
