@@ -71,6 +71,9 @@ class TControl : public TComponent {
     // A message that the parent received on behalf of this control (WM_COMMAND,
     // WM_CTLCOLOR..., WM_DRAWITEM...). Returns true with result set when handled.
     virtual bool reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // The system's colours have changed: what was made from them is made again when next
+    // needed.
+    void systemColorsChanged() { brush_.reset(); }
 
   protected:
     struct WindowClass {
