@@ -24,8 +24,18 @@ void TControl::applySettings(const ControlSettings& settings) {
 
 void TControl::setBounds(const Bounds& bounds) {
     bounds_ = bounds;
-    if (handle_ != nullptr) {
-        MoveWindow(handle_, bounds.left, bounds.top, bounds.width, bounds.height, TRUE);
+    if (handle_ == nullptr) return;
+    // Nothing is painted now: the old and the new place are marked for the window's next
+    // paint, so a handler that changes a control shows its result only when it has ended.
+    RECT old{};
+    GetWindowRect(handle_, &old);
+    HWND parent = GetParent(handle_);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&old), 2);
+    SetWindowPos(handle_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    if (IsWindowVisible(handle_)) {
+        InvalidateRect(parent, &old, TRUE);
+        InvalidateRect(handle_, nullptr, TRUE);
     }
 }
 
