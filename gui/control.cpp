@@ -20,6 +20,15 @@ void TControl::applySettings(const ControlSettings& settings) {
     color_ = settings.color;
     tabOrder_ = settings.tabOrder;
     visible_ = settings.visible;
+    accessibleName_ = settings.accessibleName;
+    accessibleDescription_ = settings.accessibleDescription;
+}
+
+AccessibleFacts TControl::accessibleFacts() const {
+    AccessibleFacts facts;
+    facts.name = oneLine(win32::toWide(accessibleName_));
+    facts.description = win32::toWide(accessibleDescription_);
+    return facts;
 }
 
 void TControl::setBounds(const Bounds& bounds) {
@@ -107,6 +116,9 @@ void TControl::createHandle(HWND parent, int id, const Scaling& scaling) {
                               GetModuleHandleW(nullptr), nullptr);
     if (handle_ == nullptr) throw std::runtime_error(Name() + ": the window cannot be created");
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle()), FALSE);
+    if (const AccessibleFacts facts = accessibleFacts(); !facts.empty()) {
+        reportAccessibleFacts(handle_, facts);
+    }
     handleCreated();
 }
 

@@ -7,6 +7,19 @@ include(banners.cmake)
 set(thanks_generated "${CMAKE_CURRENT_BINARY_DIR}/generated")
 configure_file(offer_site.h.in "${thanks_generated}/thanks/offer_site.h" @ONLY)
 
+# The banner's text as words, for assistive technology: from the same paragraphs that draw it.
+add_custom_command(
+    OUTPUT "${thanks_generated}/thanks/banner_text.h"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${thanks_generated}/thanks"
+    COMMAND "${CMAKE_COMMAND}" -E env PYTHONDONTWRITEBYTECODE=1
+            "${QB_PYTHON3}" "${PROJECT_SOURCE_DIR}/tools/banner_text_header.py"
+            --site "${THANKS_OFFER_HOST}" "${thanks_generated}/thanks/banner_text.h"
+    DEPENDS "${PROJECT_SOURCE_DIR}/tools/banner_text_header.py"
+            "${PROJECT_SOURCE_DIR}/tools/banner_text.py"
+    COMMENT "Writing the banner's text for ${THANKS_OFFER_HOST}"
+    VERBATIM)
+add_custom_target(thanks_banner_text DEPENDS "${thanks_generated}/thanks/banner_text.h")
+
 # The banner pictures, embedded as the window's stored picture data.
 set(banner_gifs "")
 foreach(dpi IN LISTS THANKS_BANNER_DPIS)
@@ -26,6 +39,7 @@ target_include_directories(thanks_banner PUBLIC "${PROJECT_SOURCE_DIR}")
 # The offer site's header, for the program and for the tests that check what it opens.
 add_library(thanks_offer_site INTERFACE)
 target_include_directories(thanks_offer_site INTERFACE "${thanks_generated}")
+add_dependencies(thanks_offer_site thanks_banner_text)
 
 # The offer window (its definition, handlers and page opening), for the program and for the
 # tests that run the window in their own process.

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop/accessible_probe.h"
 #include "desktop/running_program.h"
 #include "desktop/screen_density.h"
 #include "desktop/screenshot.h"
@@ -458,6 +459,19 @@ TEST_F(QrestoreWindow, TabRunsPrzywrocThenTheComboBoxThenPrzywrocWszystkie) {
     EXPECT_TRUE(waitUntil([&] { return hasFocus(button1_); }, kSoon));
     pressKey("Tab");
     EXPECT_TRUE(waitUntil([&] { return hasFocus(btnPrzywroc_); }, kSoon));
+}
+
+TEST_F(QrestoreWindow, AssistiveTechnologyNamesTheComboBoxByLabel1sText) {
+    const std::optional<AccessibleView> combo = accessibleView(combStawek_);
+    ASSERT_TRUE(combo.has_value()) << "no accessible object";
+    // One line: the label's line break reads as a space.
+    EXPECT_EQ(combo->name,
+              L"Aby przywrócić wykorzystane pytania wybierz kwote dla której "
+              L"chcesz to zrobić i naciśnij \"Przywróć\"");
+    // The rest is still the system's own: the buttons keep their captions.
+    const std::optional<AccessibleView> button = accessibleView(btnPrzywroc_);
+    ASSERT_TRUE(button.has_value());
+    EXPECT_EQ(button->name, kRestoreText);
 }
 
 // The key as xdotool names it.

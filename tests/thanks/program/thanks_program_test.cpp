@@ -12,13 +12,19 @@
 #include <vector>
 
 #include "browser_recorder.h"
+#include "desktop/accessible_probe.h"
 #include "desktop/screen_density.h"
 #include "desktop/screenshot.h"
 #include "desktop/taskbar.h"
 #include "desktop/user_input.h"
 #include "desktop/window_probe.h"
+#include "thanks/banner_text.h"
 #include "thanks/offer_site.h"
 #include "thanks_program.h"
+#include "win32/utf16.h"
+
+// After the project's <windows.h>.
+#include <oleacc.h>
 
 namespace thankstest {
 
@@ -350,6 +356,68 @@ TEST_F(ThanksProgramTest, DeclineOpensTheDeclinedPageAndEndsWithoutTheInstaller)
     std::this_thread::sleep_for(kPageGrace);
     EXPECT_EQ(browser_->pages().size(), 1u);
     EXPECT_FALSE(program_->installerBesideProgram().has_value());
+}
+
+TEST_F(ThanksProgramTest, AssistiveTechnologySeesTwoPushButtonsNamedByTheirCaptions) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const struct {
+        HWND button;
+        const wchar_t* caption;
+    } buttons[] = {{accept_, L"I ACCEPT"}, {decline_, L"Decline"}};
+    for (const auto& [button, caption] : buttons) {
+        SCOPED_TRACE(caption);
+        const std::optional<AccessibleView> view = accessibleView(button);
+        ASSERT_TRUE(view.has_value()) << "no accessible object";
+        EXPECT_EQ(view->role, ROLE_SYSTEM_PUSHBUTTON);
+        EXPECT_EQ(view->name, caption);
+        EXPECT_EQ(view->defaultAction, L"Press");
+        // The buttons take no keyboard focus, and say so.
+        EXPECT_EQ(view->state & STATE_SYSTEM_FOCUSABLE, 0);
+    }
+    // Asking presses nothing.
+    expectNothingHappened();
+}
+
+TEST_F(ThanksProgramTest, AssistiveTechnologyReadsTheWholeOfferOfTheBanner) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const HWND banner = findChild(window_, L"TRxGIFAnimator");
+    ASSERT_NE(banner, nullptr);
+    const std::optional<AccessibleView> view = accessibleView(banner);
+    ASSERT_TRUE(view.has_value()) << "no accessible object";
+    EXPECT_EQ(view->role, ROLE_SYSTEM_GRAPHIC);
+    EXPECT_EQ(view->name, L"Thank you for downloading Starfall Software!");
+    EXPECT_EQ(view->description, win32::toWide(thanks::kBannerText));
+    // What a user must hear before answering: the site, the notice to those under 18, and
+    // which button does what.
+    const std::wstring host = win32::toWide(kSite.substr(std::string("http://").size()));
+    for (const std::wstring& part :
+         {L"update your browser's start page to the Starfall Portal at " + host,
+          std::wstring(L"If you are under 18 years of age, please have your parents read this "
+                       L"bonus screen."),
+          std::wstring(L"Click I ACCEPT below to update your start page, or click Decline to "
+                       L"keep it as it is.")}) {
+        EXPECT_NE(view->description.find(part), std::wstring::npos) << win32::toUtf8(part);
+    }
+}
+
+TEST_F(ThanksProgramTest, TheDefaultActionOfDeclineOpensTheDeclinedPage) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(doDefaultAction(decline_));
+    expectEndedNormally();
+    EXPECT_THAT(waitForPages(1), ElementsAre(Field(&OpenedPage::address, kDeclinedPage)));
+    std::this_thread::sleep_for(kPageGrace);
+    EXPECT_EQ(browser_->pages().size(), 1u);
+    EXPECT_FALSE(program_->installerBesideProgram().has_value());
+}
+
+TEST_F(ThanksProgramTest, TheDefaultActionOfAcceptRunsTheInstallerThenOpensTheThanksPage) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(doDefaultAction(accept_));
+    expectEndedNormally();
+    ASSERT_THAT(waitForPages(1), ElementsAre(Field(&OpenedPage::address, kThanksPage)));
+    const std::optional<InstallerRun> installer = program_->installerBesideProgram();
+    ASSERT_TRUE(installer.has_value()) << "the installer did not run";
+    EXPECT_EQ(installer->commandLine, "zandor.exe " + kSite);
 }
 
 TEST_F(ThanksProgramTest, AcceptRunsTheInstallerWithTheSiteAndWaitsBeforeTheThanksPage) {
