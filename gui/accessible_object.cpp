@@ -176,6 +176,35 @@ class ClientAccessible final : public IAccessible, public IOleWindow {
     std::atomic<ULONG> references_{1};
 };
 
+// The accessibility library is not one of the system's known DLLs: it is loaded from the
+// system folder only, when a window is first asked for its object, not imported.
+struct AccessibilityLibrary {
+    decltype(&CreateStdAccessibleObject) createStdAccessibleObject = nullptr;
+    decltype(&LresultFromObject) lresultFromObject = nullptr;
+};
+
+template <class Function>
+Function libraryFunction(HMODULE module, const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+const AccessibilityLibrary* accessibilityLibrary() {
+    static const AccessibilityLibrary library = [] {
+        AccessibilityLibrary loaded;
+        const HMODULE module = LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (module == nullptr) return loaded;
+        loaded.createStdAccessibleObject = libraryFunction<decltype(&CreateStdAccessibleObject)>(
+            module, "CreateStdAccessibleObject");
+        loaded.lresultFromObject =
+            libraryFunction<decltype(&LresultFromObject)>(module, "LresultFromObject");
+        return loaded;
+    }();
+    if (library.createStdAccessibleObject == nullptr || library.lresultFromObject == nullptr) {
+        return nullptr;
+    }
+    return &library;
+}
+
 bool asksForClientObject(LPARAM lParam) {
     return static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT);
 }
@@ -206,14 +235,16 @@ LRESULT answerAccessibleObject(HWND hwnd, WPARAM wParam, LPARAM lParam,
                                const AccessibleFacts& facts) noexcept {
     if (!asksForClientObject(lParam) || facts.empty()) return 0;
     try {
+        const AccessibilityLibrary* library = accessibilityLibrary();
+        if (library == nullptr) return 0;
         win32::ComRef<IAccessible> standard;
-        if (FAILED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible),
-                                             reinterpret_cast<void**>(standard.out())))) {
+        if (FAILED(library->createStdAccessibleObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible),
+                                                      reinterpret_cast<void**>(standard.out())))) {
             return 0;
         }
         auto* object = new ClientAccessible(hwnd, std::move(standard), facts);
-        const LRESULT answer =
-            LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(object));
+        const LRESULT answer = library->lresultFromObject(__uuidof(IAccessible), wParam,
+                                                          static_cast<IAccessible*>(object));
         // The answer holds its own reference; a failure (a negative HRESULT) becomes the
         // system's answer.
         object->Release();

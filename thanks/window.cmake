@@ -36,7 +36,8 @@ add_custom_command(
 add_library(thanks_banner STATIC "${thanks_generated}/banner_image.cpp")
 target_include_directories(thanks_banner PUBLIC "${PROJECT_SOURCE_DIR}")
 
-# The offer site's header, for the program and for the tests that check what it opens.
+# The offer site's header and the banner's text, for the program and for the tests that
+# check what it opens and tells.
 add_library(thanks_offer_site INTERFACE)
 target_include_directories(thanks_offer_site INTERFACE "${thanks_generated}")
 add_dependencies(thanks_offer_site thanks_banner_text)
