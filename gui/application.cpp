@@ -1,5 +1,7 @@
 #include "gui/application.h"
 
+#include <objbase.h>
+
 #include <stdexcept>
 #include <vector>
 
@@ -87,7 +89,11 @@ TApplication::~TApplication() {
     destroyWindow();
 }
 
-void TApplication::Initialize() {}
+void TApplication::Initialize() {
+    // COM on the program's thread for its whole life: the objects that its windows hand to
+    // assistive technology live in this apartment and are called through its messages.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+}
 
 std::string TApplication::Title() const {
     return win32::toUtf8(titleSet_ ? title_ : titleFromExecutablePath(executablePath()));

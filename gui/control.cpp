@@ -20,12 +20,31 @@ void TControl::applySettings(const ControlSettings& settings) {
     color_ = settings.color;
     tabOrder_ = settings.tabOrder;
     visible_ = settings.visible;
+    accessibleName_ = settings.accessibleName;
+    accessibleDescription_ = settings.accessibleDescription;
+}
+
+AccessibleFacts TControl::accessibleFacts() const {
+    AccessibleFacts facts;
+    facts.name = oneLine(win32::toWide(accessibleName_));
+    facts.description = win32::toWide(accessibleDescription_);
+    return facts;
 }
 
 void TControl::setBounds(const Bounds& bounds) {
     bounds_ = bounds;
-    if (handle_ != nullptr) {
-        MoveWindow(handle_, bounds.left, bounds.top, bounds.width, bounds.height, TRUE);
+    if (handle_ == nullptr) return;
+    // Nothing is painted now: the old and the new place are marked for the window's next
+    // paint, so a handler that changes a control shows its result only when it has ended.
+    RECT old{};
+    GetWindowRect(handle_, &old);
+    HWND parent = GetParent(handle_);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&old), 2);
+    SetWindowPos(handle_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    if (IsWindowVisible(handle_)) {
+        InvalidateRect(parent, &old, TRUE);
+        InvalidateRect(handle_, nullptr, TRUE);
     }
 }
 
@@ -97,6 +116,9 @@ void TControl::createHandle(HWND parent, int id, const Scaling& scaling) {
                               GetModuleHandleW(nullptr), nullptr);
     if (handle_ == nullptr) throw std::runtime_error(Name() + ": the window cannot be created");
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle()), FALSE);
+    if (const AccessibleFacts facts = accessibleFacts(); !facts.empty()) {
+        reportAccessibleFacts(handle_, facts);
+    }
     handleCreated();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "gui/accessible_object.h"
 #include "gui/color.h"
 #include "gui/component.h"
 #include "gui/font.h"
@@ -32,6 +33,9 @@ struct ControlSettings {
     std::optional<TColor> color;           // none: the form's colour
     int tabOrder = -1;                     // -1: not a tab stop
     bool visible = true;
+    // What assistive technology is told of the control (UTF-8); empty: what the system says.
+    std::string_view accessibleName;
+    std::string_view accessibleDescription;
 };
 
 class TControl : public TComponent {
@@ -71,6 +75,13 @@ class TControl : public TComponent {
     // A message that the parent received on behalf of this control (WM_COMMAND,
     // WM_CTLCOLOR..., WM_DRAWITEM...). Returns true with result set when handled.
     virtual bool reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // The system's colours have changed: what was made from them is made again when next
+    // needed.
+    void systemColorsChanged() { brush_.reset(); }
+
+    // What assistive technology is told of the control beyond what the system says of its
+    // window.
+    virtual AccessibleFacts accessibleFacts() const;
 
   protected:
     struct WindowClass {
@@ -101,6 +112,8 @@ class TControl : public TComponent {
     std::optional<FontDefinition> font_;
     std::optional<TColor> color_;
     int tabOrder_ = -1;
+    std::string accessibleName_;
+    std::string accessibleDescription_;
     win32::FontHandle ownFont_;
     win32::BrushHandle brush_;
 };

@@ -1,5 +1,6 @@
 #include "gui/flat_speed_button.h"
 
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include "gui/form.h"
@@ -62,6 +63,14 @@ void TFlatSpeedButton::paint(HDC dc) {
                     win32::toWide(Caption()), fontHandle(), FontColor());
 }
 
+AccessibleFacts TFlatSpeedButton::accessibleFacts() const {
+    AccessibleFacts facts = TGraphicControl::accessibleFacts();
+    if (facts.name.empty()) facts.name = win32::toWide(Caption());
+    facts.role = ROLE_SYSTEM_PUSHBUTTON;
+    facts.defaultAction = L"Press";
+    return facts;
+}
+
 bool TFlatSpeedButton::contains(POINT point) const {
     RECT client{};
     GetClientRect(handle_, &client);
@@ -111,6 +120,9 @@ LRESULT TFlatSpeedButton::handleMessage(UINT message, WPARAM wParam, LPARAM lPar
             return 0;
         case WM_LBUTTONUP:
             leftButtonReleased(point);
+            return 0;
+        case BM_CLICK:
+            click();
             return 0;
         case WM_CAPTURECHANGED:
             // Capture taken away (another window, a message box): the press is abandoned.

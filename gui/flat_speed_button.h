@@ -2,7 +2,8 @@
 // TFlatSpeedButton: a flat push button drawn by the layer: a one-pixel frame, a face and a
 // centred one-line caption, with its own colours for idle, mouse over and pressed (see
 // flat_button_look.h). A click is a left press on the button released over it; it takes no
-// keyboard focus and reacts to no key.
+// keyboard focus and reacts to no key. BM_CLICK clicks it, as it does a standard button, and
+// assistive technology sees a push button named by its caption.
 
 #include <string>
 
@@ -55,6 +56,8 @@ class TFlatSpeedButton : public TGraphicControl {
     void setColors(bool parentColor, const FlatButtonColors& colors);
 
     void paint(HDC dc) override;
+    // A push button named by its caption, pressed by its default action.
+    AccessibleFacts accessibleFacts() const override;
 
   protected:
     const wchar_t* className() const override { return L"TFlatSpeedButton"; }

@@ -196,6 +196,20 @@ void TForm::enterPressed() {
     if (auto* button = dynamic_cast<TButton*>(ActiveControl())) button->click();
 }
 
+void TForm::systemColorsChanged() {
+    // Brushes of system colours (the form's face, controls that take it) were made from the
+    // old values; the standard controls are told as top-level windows are.
+    brush_.reset();
+    for (int i = 0; i < ComponentCount(); ++i) {
+        auto* control = dynamic_cast<TControl*>(Components(i));
+        if (control == nullptr) continue;
+        control->systemColorsChanged();
+        if (control->Handle() != nullptr) SendMessageW(control->Handle(), WM_SYSCOLORCHANGE, 0, 0);
+    }
+    RedrawWindow(windowHandle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
 LRESULT TForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     switch (message) {
@@ -245,6 +259,9 @@ LRESULT TForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_CLOSE:
             close();
+            return 0;
+        case WM_SYSCOLORCHANGE:
+            systemColorsChanged();
             return 0;
         default:
             break;

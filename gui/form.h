@@ -78,6 +78,7 @@ class TForm : public TComponent, private WindowTarget {
     bool reflectToControl(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
                           LRESULT& result);
     void enterPressed();
+    void systemColorsChanged();
 
     FormSettings settings_;
     std::string caption_;

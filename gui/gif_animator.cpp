@@ -1,5 +1,7 @@
 #include "gui/gif_animator.h"
 
+#include <oleacc.h>
+
 #include <vector>
 
 namespace gui {
@@ -55,6 +57,12 @@ void TRxGIFAnimator::pictureForScaling() {
 void TRxGIFAnimator::fitToPicture() {
     if (picture_.pixels.empty()) return;
     setSize(picture_.width, picture_.height);
+}
+
+AccessibleFacts TRxGIFAnimator::accessibleFacts() const {
+    AccessibleFacts facts = TGraphicControl::accessibleFacts();
+    facts.role = ROLE_SYSTEM_GRAPHIC;
+    return facts;
 }
 
 void TRxGIFAnimator::paint(HDC dc) {

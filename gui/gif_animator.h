@@ -39,6 +39,8 @@ class TRxGIFAnimator : public TGraphicControl {
     void setImage(std::span<const std::byte> stored);
 
     void paint(HDC dc) override;
+    // A graphic, named and described by the control's accessible texts.
+    AccessibleFacts accessibleFacts() const override;
 
   protected:
     const wchar_t* className() const override { return L"TRxGIFAnimator"; }

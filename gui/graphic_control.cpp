@@ -56,6 +56,12 @@ void TGraphicControl::stackAboveEarlierGraphicControls() {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
+AccessibleFacts TGraphicControl::accessibleFacts() const {
+    AccessibleFacts facts = TControl::accessibleFacts();
+    facts.focusable = false;
+    return facts;
+}
+
 void TGraphicControl::invalidate() {
     if (handle_ != nullptr) InvalidateRect(handle_, nullptr, FALSE);
 }
@@ -69,6 +75,12 @@ LRESULT TGraphicControl::handleMessage(UINT message, WPARAM wParam, LPARAM lPara
         }
         case WM_ERASEBKGND:
             return 1;  // paint covers every pixel
+        case WM_GETOBJECT:
+            if (const LRESULT answer =
+                    answerAccessibleObject(handle_, wParam, lParam, accessibleFacts())) {
+                return answer;
+            }
+            return defaultHandling(message, wParam, lParam);
         case WM_SETFOCUS:
             // A graphic control cannot hold the focus: it goes back to the form.
             SetFocus(GetParent(handle_));

@@ -20,6 +20,9 @@ class TGraphicControl : public TControl, private WindowTarget {
     // Paints the whole control into dc, in the control's own coordinates.
     virtual void paint(HDC dc) = 0;
 
+    // A graphic control never takes the focus.
+    AccessibleFacts accessibleFacts() const override;
+
   protected:
     // The window class name of this kind of control ("TFlatSpeedButton", ...).
     virtual const wchar_t* className() const = 0;

@@ -14,6 +14,14 @@ TControl::WindowClass TLabel::windowClass() const {
     return {L"STATIC", SS_OWNERDRAW | SS_NOPREFIX};
 }
 
+void TLabel::writeWindowText(const std::wstring& text) {
+    // The static control paints at once when its text is set; the label's text goes into
+    // the window without that and shows with the window's next paint, so a handler that
+    // changes it shows the result only when it has ended.
+    DefWindowProcW(handle_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    InvalidateRect(handle_, nullptr, TRUE);
+}
+
 void TLabel::adjustSize() {
     if (handle_ == nullptr) return;
     const std::wstring text = win32::toWide(Text());

@@ -28,6 +28,7 @@ class TLabel : public TControl {
     WindowClass windowClass() const override;
     void handleCreated() override { adjustSize(); }
     void textChanged() override { adjustSize(); }
+    void writeWindowText(const std::wstring& text) override;
 
   private:
     void adjustSize();

@@ -38,7 +38,12 @@ const std::array<gui::ComponentRow<TForm1>, 5> kComponents{
         {.control = {.bounds = {192, 48, 105, 25}, .text = "Przywróć", .tabOrder = 0},
          .OnClick = &TForm1::btnPrzywrocClick}),
     gui::component<&TForm1::combStawek>(
-        "combStawek", {.control = {.bounds = {32, 48, 145, 21}, .text = "100", .tabOrder = 1},
+        "combStawek", {.control = {.bounds = {32, 48, 145, 21},
+                                   .text = "100",
+                                   .tabOrder = 1,
+                                   // Label1 tells what the list is for; it is not next to
+                                   // the list in the z-order, where readers look for a name.
+                                   .accessibleName = kLabel1Caption},
                        .Items = kLevels,
                        .DropDownCount = 15,
                        .ItemHeight = 13,

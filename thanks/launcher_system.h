@@ -17,7 +17,9 @@ struct LauncherSystem {
                        DWORD creationFlags, LPVOID environment, LPCWSTR currentDirectory,
                        LPSTARTUPINFOW startupInfo, LPPROCESS_INFORMATION processInformation)>
         createProcess;
-    std::function<DWORD(HANDLE handle, DWORD milliseconds)> waitForSingleObject;
+    // Waits for the started program as WaitForSingleObject does, answering meanwhile the
+    // messages that other threads send to this thread's windows.
+    std::function<DWORD(HANDLE handle, DWORD milliseconds)> waitForProcess;
     // The application's message box: text, caption (UTF-8) and MB_ flags.
     std::function<int(std::string_view text, std::string_view caption, unsigned flags)> messageBox;
 };

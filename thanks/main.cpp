@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include <shellapi.h>
-
 #include "gui/application.h"
 #include "thanks/offer_site.h"
+#include "thanks/shell_system.h"
 #include "win32/scoped.h"
 #include "win32/utf16.h"
 
@@ -22,11 +21,19 @@ TForm1::TForm1(gui::TComponent* Owner) : gui::TForm(Owner) {
     gui::loadForm(*this, kForm1Definition);
 }
 
+bool TForm1::takeAnswer() {
+    if (answered_) return false;
+    answered_ = true;
+    return true;
+}
+
 void TForm1::FlatSpeedButton1Click(gui::TObject*) {
+    if (!takeAnswer()) return;
     sfAppExec1->Execute();
 }
 
 void TForm1::FlatSpeedButton2Click(gui::TObject*) {
+    if (!takeAnswer()) return;
     ShellOpen(kDeclinedPage);
     close();
 }
@@ -42,6 +49,7 @@ HINSTANCE TForm1::ShellOpen(std::string_view File, std::optional<std::string_vie
     const std::wstring parameters = Parameters ? win32::toWide(*Parameters) : std::wstring();
     // The shell may hand the address to extensions that need COM on this thread.
     win32::ComScope com;
-    return ShellExecuteW(gui::Application->Handle(), L"open", file.c_str(),
-                         Parameters ? parameters.c_str() : nullptr, L".", SW_SHOWNORMAL);
+    return thanks::shellSystem().shellExecute(gui::Application->Handle(), L"open", file.c_str(),
+                                              Parameters ? parameters.c_str() : nullptr, L".",
+                                              SW_SHOWNORMAL);
 }

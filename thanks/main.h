@@ -37,6 +37,14 @@ class TForm1 : public gui::TForm {
     // value of 32 or less means failure.
     HINSTANCE ShellOpen(std::string_view File,
                         std::optional<std::string_view> Parameters = std::nullopt);
+
+  private:
+    // The user answers once: true from the first click on either button on. The shell and
+    // the installer's wait can run message loops inside a handler, so a click queued
+    // meanwhile may reach a button again; it does nothing.
+    bool answered_ = false;
+    // Whether this click is the answer; marks it taken.
+    bool takeAnswer();
 };
 
 // The window's form definition.

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "thanks/banner_image.h"
+#include "thanks/banner_text.h"
 #include "thanks/main.h"
 #include "thanks/offer_site.h"
 
@@ -16,10 +17,12 @@ using gui::clRed;
 using gui::clWindowText;
 
 const std::array<gui::ComponentRow<TForm1>, 5> kComponents{
-    gui::component<&TForm1::RxGIFAnimator1>("RxGIFAnimator1",
-                                            {.control = {.bounds = {-1, 0, 398, 254}},
-                                             .Image = thanks::bannerImage(),
-                                             .LargerImages = thanks::bannerImages().subspan(1)}),
+    gui::component<&TForm1::RxGIFAnimator1>(
+        "RxGIFAnimator1", {.control = {.bounds = {-1, 0, 398, 254},
+                                       .accessibleName = thanks::kBannerName,
+                                       .accessibleDescription = thanks::kBannerText},
+                           .Image = thanks::bannerImage(),
+                           .LargerImages = thanks::bannerImages().subspan(1)}),
     gui::component<&TForm1::FlatSpeedButton1>(
         "FlatSpeedButton1",
         {.control = {.bounds = {176, 264, 97, 25}, .text = "I ACCEPT", .color = clRed},

@@ -2,6 +2,7 @@
 add_library(thanks_sfexec STATIC
     sfexec.cpp
     launcher_system.cpp
+    sent_message_wait.cpp
     program_search.cpp
     program_search_windows.cpp
 )

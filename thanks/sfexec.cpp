@@ -113,7 +113,7 @@ void TsfAppExec::launch() {
     win32::ScopedHandle(started.hThread).reset();  // not needed
     EndOfLaunch end(win32::ScopedHandle(started.hProcess), *ownerForm_, exitCode_);
     if (!wait_) return;
-    if (launcherSystem().waitForSingleObject(end.process(), INFINITE) == WAIT_FAILED) {
+    if (launcherSystem().waitForProcess(end.process(), INFINITE) == WAIT_FAILED) {
         exitCode_ = 0;
     } else {
         DWORD exitCode = exitCode_;  // left as it was if the query fails

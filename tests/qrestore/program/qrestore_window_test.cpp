@@ -10,7 +10,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "desktop/accessible_probe.h"
 #include "desktop/running_program.h"
 #include "desktop/screen_density.h"
 #include "desktop/screenshot.h"
@@ -394,6 +396,62 @@ TEST_F(QrestoreWindow, RestoreAllIgnoresTheTypedTextAndRestoresEveryLevel) {
     EXPECT_EQ(windowText(combStawek_), L"abc");
 }
 
+// The window is not repainted while the handler runs: "OK!", set after each level, shows
+// once, when the last level is done. A run takes about two seconds; it is repeated until the
+// screen was taken at least once between level 100 and the end.
+TEST_F(QrestoreWindow, RestoreAllShowsOkOnlyWhenTheLastLevelIsDone) {
+    // Full levels make the run long enough to look at the window while it goes on; one
+    // dropped record shows in each file's size when its level is done.
+    std::vector<Bytes> records(3500, questionRecord(1, 7));
+    records[5] = questionRecord(0, 8);
+    const Bytes full = joined(records);
+    const auto lastLevelDone = [&] {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (!GetFileAttributesExW(folder_.file(levelFileName(kLevels.back())).c_str(),
+                                  GetFileExInfoStandard, &data)) {
+            return false;
+        }
+        return data.nFileSizeLow == full.size() - kRecordSize;
+    };
+    const RECT client = clientRectOnScreen(form_);
+    const RECT label2 = windowRect(label2_);
+    const RECT okArea{label2.left - 2, label2.top - 2, client.right, label2.bottom + 2};
+    const Rgb red{255, 0, 0};
+
+    int looks = 0;
+    for (int run = 0; run < 5 && looks == 0; ++run) {
+        if (run > 0) {
+            ASSERT_NO_FATAL_FAILURE(pickLevel(1));  // hides OK! again
+            ASSERT_TRUE(waitUntil([&] { return okHidden(); }, kSoon));
+        }
+        writeLevel(kLevels[0], sampleFile(1));
+        for (std::size_t i = 1; i < kLevels.size(); ++i) writeLevel(kLevels[i], full);
+        moveMouse({5, 5});
+        Sleep(300);
+        click(button1_);
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!lastLevelDone() && std::chrono::steady_clock::now() < deadline) {
+            const bool okSet = IsWindowVisible(label2_) != FALSE;
+            const Screenshot shot = Screenshot::take(folder_.file(L"during.png"));
+            // Only what shows after level 100 and before the end counts.
+            if (!okSet || lastLevelDone()) continue;
+            ++looks;
+            EXPECT_EQ(shot.count(red, okArea), 0) << "OK! painted before the last level was done";
+        }
+        ASSERT_TRUE(waitUntil([&] { return okShown(); }, 20s));
+        EXPECT_EQ(errorBox(), nullptr);
+    }
+    EXPECT_GT(looks, 0) << "each run ended before the window could be looked at";
+    const RECT shown = windowRect(label2_);
+    const RECT shownArea{shown.left - 2, shown.top - 2, client.right, shown.bottom + 2};
+    Screenshot after = Screenshot::take(folder_.file(L"after.png"));
+    for (int attempt = 0; attempt < 10 && after.count(red, shownArea) <= 40; ++attempt) {
+        Sleep(100);
+        after = Screenshot::take(folder_.file(L"after.png"));
+    }
+    EXPECT_GT(after.count(red, shownArea), 40) << "OK! is not shown at the end";
+}
+
 TEST_F(QrestoreWindow, TabRunsPrzywrocThenTheComboBoxThenPrzywrocWszystkie) {
     pressKey("Tab");
     EXPECT_TRUE(waitUntil([&] { return hasFocus(combStawek_); }, kSoon));
@@ -401,6 +459,19 @@ TEST_F(QrestoreWindow, TabRunsPrzywrocThenTheComboBoxThenPrzywrocWszystkie) {
     EXPECT_TRUE(waitUntil([&] { return hasFocus(button1_); }, kSoon));
     pressKey("Tab");
     EXPECT_TRUE(waitUntil([&] { return hasFocus(btnPrzywroc_); }, kSoon));
+}
+
+TEST_F(QrestoreWindow, AssistiveTechnologyNamesTheComboBoxByLabel1sText) {
+    const std::optional<AccessibleView> combo = accessibleView(combStawek_);
+    ASSERT_TRUE(combo.has_value()) << "no accessible object";
+    // One line: the label's line break reads as a space.
+    EXPECT_EQ(combo->name,
+              L"Aby przywrócić wykorzystane pytania wybierz kwote dla której "
+              L"chcesz to zrobić i naciśnij \"Przywróć\"");
+    // The rest is still the system's own: the buttons keep their captions.
+    const std::optional<AccessibleView> button = accessibleView(btnPrzywroc_);
+    ASSERT_TRUE(button.has_value());
+    EXPECT_EQ(button->name, kRestoreText);
 }
 
 // The key as xdotool names it.

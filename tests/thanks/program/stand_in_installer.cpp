@@ -1,7 +1,9 @@
 // A stand-in for the start-page installer zandor.exe. It appends to zandor.log beside
 // itself the command line it was given and the times it started and ended (nanoseconds
 // since 1970), waits as many milliseconds as zandor.delay beside it says, and ends with the
-// exit code that zandor.exit beside it holds (0 without one).
+// exit code that zandor.exit beside it holds (0 without one). With zandor.broadcast beside
+// it, it ends as many installers do: it tells every top-level window that a setting changed,
+// with a plain SendMessage that returns only when each of them has answered.
 
 #include <chrono>
 #include <filesystem>
@@ -47,6 +49,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     append(log, "command " + win32::toUtf8(GetCommandLineW()));
     append(log, "started " + std::to_string(nowNs()));
     std::this_thread::sleep_for(std::chrono::milliseconds(numberIn(folder / "zandor.delay")));
+    if (std::filesystem::exists(folder / "zandor.broadcast")) {
+        SendMessageW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"Environment"));
+        append(log, "broadcast " + std::to_string(nowNs()));
+    }
     append(log, "ended " + std::to_string(nowNs()));
     return static_cast<int>(numberIn(folder / "zandor.exit"));
 }

@@ -49,6 +49,8 @@ std::optional<InstallerRun> installerRunIn(const std::wstring& folder) {
             run.commandLine = value;
         } else if (key == "started") {
             run.startedNs = std::stoll(value);
+        } else if (key == "broadcast") {
+            run.broadcastNs = std::stoll(value);
         } else if (key == "ended") {
             run.endedNs = std::stoll(value);
         }
@@ -72,6 +74,8 @@ ThanksProgram::ThanksProgram(const ProgramSetup& setup) : root_(newRootFolder())
         fs::copy_file(installer, fs::path(programFolder_) / "zandor.exe");
         writeNumber(fs::path(programFolder_) / "zandor.exit", setup.installerExitCode);
         writeNumber(fs::path(programFolder_) / "zandor.delay", setup.installerDelayMs);
+        if (setup.installerBroadcasts)
+            writeNumber(fs::path(programFolder_) / "zandor.broadcast", 1);
     }
     if (setup.installerPlantedInWorkingFolder) {
         fs::copy_file(installer, fs::path(workingFolder_) / "zandor.exe");

@@ -17,6 +17,8 @@ struct ProgramSetup {
     bool installerBesideProgram = true;
     DWORD installerExitCode = 0;
     int installerDelayMs = 0;
+    // The installer broadcasts WM_SETTINGCHANGE with SendMessage before it ends.
+    bool installerBroadcasts = false;
     bool installerPlantedInWorkingFolder = false;
 };
 
@@ -24,6 +26,8 @@ struct ProgramSetup {
 struct InstallerRun {
     std::string commandLine;
     long long startedNs = 0;
+    // When its broadcast had been answered by every window.
+    std::optional<long long> broadcastNs;
     std::optional<long long> endedNs;
 };
 

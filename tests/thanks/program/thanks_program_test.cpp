@@ -12,13 +12,19 @@
 #include <vector>
 
 #include "browser_recorder.h"
+#include "desktop/accessible_probe.h"
 #include "desktop/screen_density.h"
 #include "desktop/screenshot.h"
 #include "desktop/taskbar.h"
 #include "desktop/user_input.h"
 #include "desktop/window_probe.h"
+#include "thanks/banner_text.h"
 #include "thanks/offer_site.h"
 #include "thanks_program.h"
+#include "win32/utf16.h"
+
+// After the project's <windows.h>.
+#include <oleacc.h>
 
 namespace thankstest {
 
@@ -352,14 +358,83 @@ TEST_F(ThanksProgramTest, DeclineOpensTheDeclinedPageAndEndsWithoutTheInstaller)
     EXPECT_FALSE(program_->installerBesideProgram().has_value());
 }
 
+TEST_F(ThanksProgramTest, AssistiveTechnologySeesTwoPushButtonsNamedByTheirCaptions) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const struct {
+        HWND button;
+        const wchar_t* caption;
+    } buttons[] = {{accept_, L"I ACCEPT"}, {decline_, L"Decline"}};
+    for (const auto& [button, caption] : buttons) {
+        SCOPED_TRACE(caption);
+        const std::optional<AccessibleView> view = accessibleView(button);
+        ASSERT_TRUE(view.has_value()) << "no accessible object";
+        EXPECT_EQ(view->role, ROLE_SYSTEM_PUSHBUTTON);
+        EXPECT_EQ(view->name, caption);
+        EXPECT_EQ(view->defaultAction, L"Press");
+        // The buttons take no keyboard focus, and say so.
+        EXPECT_EQ(view->state & STATE_SYSTEM_FOCUSABLE, 0);
+    }
+    // Asking presses nothing.
+    expectNothingHappened();
+}
+
+TEST_F(ThanksProgramTest, AssistiveTechnologyReadsTheWholeOfferOfTheBanner) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const HWND banner = findChild(window_, L"TRxGIFAnimator");
+    ASSERT_NE(banner, nullptr);
+    const std::optional<AccessibleView> view = accessibleView(banner);
+    ASSERT_TRUE(view.has_value()) << "no accessible object";
+    EXPECT_EQ(view->role, ROLE_SYSTEM_GRAPHIC);
+    EXPECT_EQ(view->name, L"Thank you for downloading Starfall Software!");
+    EXPECT_EQ(view->description, win32::toWide(thanks::kBannerText));
+    // What a user must hear before answering: the site, the notice to those under 18, and
+    // which button does what.
+    const std::wstring host = win32::toWide(kSite.substr(std::string("http://").size()));
+    for (const std::wstring& part :
+         {L"update your browser's start page to the Starfall Portal at " + host,
+          std::wstring(L"If you are under 18 years of age, please have your parents read this "
+                       L"bonus screen."),
+          std::wstring(L"Click I ACCEPT below to update your start page, or click Decline to "
+                       L"keep it as it is.")}) {
+        EXPECT_NE(view->description.find(part), std::wstring::npos) << win32::toUtf8(part);
+    }
+}
+
+TEST_F(ThanksProgramTest, TheDefaultActionOfDeclineOpensTheDeclinedPage) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(doDefaultAction(decline_));
+    expectEndedNormally();
+    EXPECT_THAT(waitForPages(1), ElementsAre(Field(&OpenedPage::address, kDeclinedPage)));
+    std::this_thread::sleep_for(kPageGrace);
+    EXPECT_EQ(browser_->pages().size(), 1u);
+    EXPECT_FALSE(program_->installerBesideProgram().has_value());
+}
+
+TEST_F(ThanksProgramTest, TheDefaultActionOfAcceptRunsTheInstallerThenOpensTheThanksPage) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(doDefaultAction(accept_));
+    expectEndedNormally();
+    ASSERT_THAT(waitForPages(1), ElementsAre(Field(&OpenedPage::address, kThanksPage)));
+    const std::optional<InstallerRun> installer = program_->installerBesideProgram();
+    ASSERT_TRUE(installer.has_value()) << "the installer did not run";
+    EXPECT_EQ(installer->commandLine, "zandor.exe " + kSite);
+}
+
 TEST_F(ThanksProgramTest, AcceptRunsTheInstallerWithTheSiteAndWaitsBeforeTheThanksPage) {
     ASSERT_NO_FATAL_FAILURE(start({.installerDelayMs = 1500}));
     leftClick(centreOf(clientRectOnScreen(accept_)));
 
-    // While the installer runs the window's thread is held and nothing is opened.
+    // While the installer runs the window takes no input and nothing is opened; messages
+    // that other programs send to it are answered.
     ASSERT_TRUE(waitUntil([&] { return program_->installerBesideProgram().has_value(); }, 10s))
         << "the installer did not start";
-    EXPECT_FALSE(program_->windowResponds(300ms)) << "the window answered during the install";
+    EXPECT_TRUE(program_->windowResponds(1s)) << "a sent message was not answered";
+    const RECT decline = clientRectOnScreen(decline_);
+    moveMouse(centreOf(decline));
+    std::this_thread::sleep_for(500ms);
+    const Screenshot waiting = screenshot(L"waiting");
+    EXPECT_EQ(waiting.at(decline.left, decline.top), kMaroon) << "the pointer was followed";
+    EXPECT_EQ(waiting.at(decline.right - 1, decline.bottom - 1), kMaroon);
     EXPECT_FALSE(program_->installerBesideProgram()->endedNs.has_value());
     EXPECT_THAT(browser_->pages(), IsEmpty());
     EXPECT_FALSE(program_->hasExited());
@@ -405,15 +480,17 @@ TEST_P(AcceptOutcomeTest, OpensTheThanksPageAndEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     , AcceptOutcomeTest,
-    ::testing::Values(AcceptCase{"InstallerEndsWithCode3", {.installerExitCode = 3}, true},
-                      AcceptCase{"InstallerMissing", {.installerBesideProgram = false}, false},
-                      AcceptCase{"InstallerBesideAndOnePlantedInTheWorkingFolder",
-                                 {.installerPlantedInWorkingFolder = true},
-                                 true},
-                      AcceptCase{"OnlyAnInstallerPlantedInTheWorkingFolder",
-                                 {.installerBesideProgram = false,
-                                  .installerPlantedInWorkingFolder = true},
-                                 false}),
+    ::testing::Values(
+        AcceptCase{"InstallerEndsWithCode3", {.installerExitCode = 3}, true},
+        AcceptCase{"InstallerMissing", {.installerBesideProgram = false}, false},
+        AcceptCase{
+            "InstallerBroadcastsASettingChangeBeforeItEnds", {.installerBroadcasts = true}, true},
+        AcceptCase{"InstallerBesideAndOnePlantedInTheWorkingFolder",
+                   {.installerPlantedInWorkingFolder = true},
+                   true},
+        AcceptCase{"OnlyAnInstallerPlantedInTheWorkingFolder",
+                   {.installerBesideProgram = false, .installerPlantedInWorkingFolder = true},
+                   false}),
     [](const ::testing::TestParamInfo<AcceptCase>& param) {
         return std::string(param.param.name);
     });

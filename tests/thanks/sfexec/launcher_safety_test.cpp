@@ -268,9 +268,9 @@ TEST_F(LauncherTest, TheFormsWindowIsTakenOnlyToPostTheEndMessage) {
     ASSERT_FALSE(form_.handleAllocated());
     test::ScopedLauncherSystem restore;
     std::optional<bool> windowDuringWait;
-    launcherSystem().waitForSingleObject = [&](HANDLE process, DWORD milliseconds) {
+    launcherSystem().waitForProcess = [&](HANDLE process, DWORD milliseconds) {
         windowDuringWait = form_.handleAllocated();
-        return realLauncherSystem().waitForSingleObject(process, milliseconds);
+        return realLauncherSystem().waitForProcess(process, milliseconds);
     };
     setProbeExitCode(4);
     launcher_->setApplicationName("zandor.exe");
@@ -299,10 +299,10 @@ TEST_F(LauncherTest, AFailedWaitGivesExitCodeZeroAndStillClosesAndPosts) {
     test::ScopedLauncherSystem restore;
     const std::size_t handlesBefore = test::openHandleCount();
     HANDLE waitedFor = nullptr;
-    launcherSystem().waitForSingleObject = [&](HANDLE process, DWORD milliseconds) {
+    launcherSystem().waitForProcess = [&](HANDLE process, DWORD milliseconds) {
         EXPECT_EQ(milliseconds, INFINITE);
         // Let the probe end so that its handle could be waited for, then fail anyway.
-        realLauncherSystem().waitForSingleObject(process, 10000);
+        realLauncherSystem().waitForProcess(process, 10000);
         waitedFor = process;
         SetLastError(ERROR_INVALID_HANDLE);
         return WAIT_FAILED;
@@ -329,8 +329,8 @@ TEST_F(LauncherTest, AnExceptionDuringTheWaitStillClosesTheProcessHandleAndPosts
     }
     test::ScopedLauncherSystem restore;
     const std::size_t handlesBefore = test::openHandleCount();
-    launcherSystem().waitForSingleObject = [](HANDLE process, DWORD) -> DWORD {
-        realLauncherSystem().waitForSingleObject(process, 10000);
+    launcherSystem().waitForProcess = [](HANDLE process, DWORD) -> DWORD {
+        realLauncherSystem().waitForProcess(process, 10000);
         throw std::runtime_error("wait interrupted");
     };
     bool afterCalled = false;

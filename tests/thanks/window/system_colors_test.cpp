@@ -1,0 +1,102 @@
+// The offer window follows the system's colours when they change while it is open (a switch
+// to high contrast, another colour scheme). Under Wine a change reaches only the process that
+// makes it, so the test makes it in the window's own process; the window learns of it as
+// from any other program, by the broadcast WM_SYSCOLORCHANGE.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "desktop/screenshot.h"
+#include "desktop/window_probe.h"
+#include "gui/application.h"
+#include "thanks/main.h"
+
+namespace thankstest {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace desktoptest;
+
+// Sets the system's face colour and puts the old one back at the end.
+class ScopedFaceColor {
+  public:
+    explicit ScopedFaceColor(COLORREF color) : previous_(GetSysColor(COLOR_BTNFACE)) { set(color); }
+    ScopedFaceColor(const ScopedFaceColor&) = delete;
+    ScopedFaceColor& operator=(const ScopedFaceColor&) = delete;
+    ~ScopedFaceColor() { set(previous_); }
+
+  private:
+    static void set(COLORREF color) {
+        const INT element = COLOR_BTNFACE;
+        SetSysColors(1, &element, &color);
+    }
+    COLORREF previous_;
+};
+
+void pumpMessagesFor(std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+}
+
+std::wstring screenshotPath(const wchar_t* name) {
+    wchar_t temp[MAX_PATH + 1]{};
+    GetTempPathW(MAX_PATH + 1, temp);
+    return std::wstring(temp) + L"thanks-colors-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+           name + L".png";
+}
+
+// Takes the screen until the check holds, letting the window paint in between.
+template <class Check>
+Screenshot screenshotWhen(const wchar_t* name, Check check) {
+    Screenshot shot = Screenshot::take(screenshotPath(name));
+    for (int attempt = 0; attempt < 20 && !check(shot); ++attempt) {
+        pumpMessagesFor(100ms);
+        shot = Screenshot::take(screenshotPath(name));
+    }
+    DeleteFileW(screenshotPath(name).c_str());
+    return shot;
+}
+
+TEST(SystemColorsTest, TheFormAndDeclineTakeTheNewFaceColourAndIAcceptKeepsItsRed) {
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_TRUE(display != nullptr && *display != '\0') << "these tests need an X display";
+    gui::Application->Initialize();
+    gui::Application->CreateForm(Form1);
+    ShowWindow(gui::Application->Handle(), SW_SHOWNOACTIVATE);
+    Form1->show();
+    pumpMessagesFor(500ms);
+
+    const RECT client = clientRectOnScreen(Form1->Handle());
+    const POINT strip{client.left + 60, client.top + 280};  // the form's face below the bevel
+    const RECT decline = clientRectOnScreen(Form1->FlatSpeedButton2->Handle());
+    const POINT declineFace{decline.left + 4, decline.top + 4};
+    const RECT accept = clientRectOnScreen(Form1->FlatSpeedButton1->Handle());
+    const POINT acceptFace{accept.left + 4, accept.top + 4};
+    const Rgb before = rgbOf(GetSysColor(COLOR_BTNFACE));
+    const Screenshot idle = screenshotWhen(
+        L"before", [&](const Screenshot& s) { return s.at(strip.x, strip.y) == before; });
+    ASSERT_EQ(idle.at(strip.x, strip.y), before);
+    ASSERT_EQ(idle.at(declineFace.x, declineFace.y), before);
+
+    constexpr Rgb kGreen{0, 128, 64};
+    const ScopedFaceColor green(RGB(kGreen.red, kGreen.green, kGreen.blue));
+    const Screenshot changed = screenshotWhen(L"after", [&](const Screenshot& s) {
+        return s.at(strip.x, strip.y) == kGreen && s.at(declineFace.x, declineFace.y) == kGreen;
+    });
+    EXPECT_EQ(changed.at(strip.x, strip.y), kGreen) << "the form keeps the old face colour";
+    EXPECT_EQ(changed.at(declineFace.x, declineFace.y), kGreen) << "Decline keeps the old face";
+    EXPECT_EQ(changed.at(acceptFace.x, acceptFace.y), (Rgb{255, 0, 0})) << "I ACCEPT is red";
+}
+
+}  // namespace
+}  // namespace thankstest
