@@ -55,7 +55,17 @@ void TControl::setSize(int width, int height) {
 void TControl::setVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
-    if (handle_ != nullptr) ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE);
+    if (handle_ == nullptr) return;
+    // As with a move: nothing is painted now, the place is marked for the next paint.
+    RECT place{};
+    GetWindowRect(handle_, &place);
+    HWND parent = GetParent(handle_);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&place), 2);
+    SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW |
+                     (visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    InvalidateRect(parent, &place, TRUE);
+    if (visible) InvalidateRect(handle_, nullptr, TRUE);
 }
 
 std::string TControl::Text() const {

@@ -18,6 +18,9 @@ set(THANKS_OFFER_HOST "${host}" CACHE INTERNAL "The offer site's host name")
 # density in between.
 set(THANKS_BANNER_DPIS 96 120 144 192 CACHE INTERNAL "Densities the banner is drawn for")
 
+# The system's python3 writes the banner's text for every site, and draws another site's banners.
+find_program(QB_PYTHON3 python3 HINTS /usr/bin REQUIRED)
+
 # The default site's drawings are committed (thanks/banners), so that the release does not
 # change when a Debian point release changes Pillow, FreeType or the fonts; a test keeps them
 # equal to what tools/draw_banner.py makes. Another site's are drawn when the project is
@@ -33,7 +36,6 @@ set(THANKS_BANNER_DIR "${PROJECT_BINARY_DIR}/banners" CACHE INTERNAL "Where the 
 set(THANKS_BANNER_SOURCE "drawn" CACHE INTERNAL "Committed or drawn banners")
 
 # The Python that draws needs PIL; Debian's python3-pil is for the system's python3.
-find_program(QB_PYTHON3 python3 HINTS /usr/bin REQUIRED)
 execute_process(COMMAND "${QB_PYTHON3}" -c "import PIL" RESULT_VARIABLE pil_missing
                 OUTPUT_QUIET ERROR_QUIET)
 if(pil_missing)

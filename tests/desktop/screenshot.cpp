@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "desktop/unix_side.h"
+#include "win32/scoped.h"
 
 namespace desktoptest {
 
@@ -78,6 +79,36 @@ std::optional<std::wstring> keptScreenshot(const std::wstring& name) {
     const char* keep = std::getenv("QB_SCREENSHOT_DIR");
     if (keep == nullptr || *keep == '\0') return std::nullopt;
     return windowsPath(keep) + L"\\" + name;
+}
+
+int countOnScreen(Rgb colour, const RECT& area) {
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) return 0;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const win32::WindowDC screen(nullptr);
+    const win32::BitmapHandle bitmap(
+        CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap || bits == nullptr) throw std::runtime_error("no bitmap for the screen's pixels");
+    const win32::MemoryDC memory;
+    const win32::Selection selected(memory.get(), bitmap.get());
+    if (!BitBlt(memory.get(), 0, 0, width, height, screen.get(), area.left, area.top, SRCCOPY)) {
+        throw std::runtime_error("the screen's pixels cannot be read");
+    }
+    GdiFlush();
+    const auto* pixel = static_cast<const std::uint8_t*>(bits);  // blue, green, red, unused
+    int count = 0;
+    for (int i = 0; i < width * height; ++i, pixel += 4) {
+        if (Rgb{pixel[2], pixel[1], pixel[0]} == colour) ++count;
+    }
+    return count;
 }
 
 }  // namespace desktoptest

@@ -37,6 +37,10 @@ class Screenshot {
     std::vector<std::uint8_t> pixels_;
 };
 
+// Pixels of that colour in the rectangle of the screen, as Wine has drawn it for the screen,
+// read through GDI: no process is started, so a test can look many times a second.
+int countOnScreen(Rgb colour, const RECT& area);
+
 // Writes the part [left, right) x [top, bottom) of a PNG file (Windows paths) to another.
 void cropPng(const std::wstring& from, const RECT& area, const std::wstring& to);
 

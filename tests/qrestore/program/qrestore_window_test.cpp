@@ -397,8 +397,8 @@ TEST_F(QrestoreWindow, RestoreAllIgnoresTheTypedTextAndRestoresEveryLevel) {
 }
 
 // The window is not repainted while the handler runs: "OK!", set after each level, shows
-// once, when the last level is done. A run takes about two seconds; it is repeated until the
-// screen was taken at least once between level 100 and the end.
+// once, when the last level is done. The screen is read many times a second while a run goes
+// on; a run is repeated until it was read at least once between level 100 and the end.
 TEST_F(QrestoreWindow, RestoreAllShowsOkOnlyWhenTheLastLevelIsDone) {
     // Full levels make the run long enough to look at the window while it goes on; one
     // dropped record shows in each file's size when its level is done.
@@ -419,7 +419,7 @@ TEST_F(QrestoreWindow, RestoreAllShowsOkOnlyWhenTheLastLevelIsDone) {
     const Rgb red{255, 0, 0};
 
     int looks = 0;
-    for (int run = 0; run < 5 && looks == 0; ++run) {
+    for (int run = 0; run < 20 && looks == 0; ++run) {
         if (run > 0) {
             ASSERT_NO_FATAL_FAILURE(pickLevel(1));  // hides OK! again
             ASSERT_TRUE(waitUntil([&] { return okHidden(); }, kSoon));
@@ -432,11 +432,11 @@ TEST_F(QrestoreWindow, RestoreAllShowsOkOnlyWhenTheLastLevelIsDone) {
         const auto deadline = std::chrono::steady_clock::now() + 30s;
         while (!lastLevelDone() && std::chrono::steady_clock::now() < deadline) {
             const bool okSet = IsWindowVisible(label2_) != FALSE;
-            const Screenshot shot = Screenshot::take(folder_.file(L"during.png"));
+            const int redPixels = countOnScreen(red, okArea);
             // Only what shows after level 100 and before the end counts.
             if (!okSet || lastLevelDone()) continue;
             ++looks;
-            EXPECT_EQ(shot.count(red, okArea), 0) << "OK! painted before the last level was done";
+            EXPECT_EQ(redPixels, 0) << "OK! painted before the last level was done";
         }
         ASSERT_TRUE(waitUntil([&] { return okShown(); }, 20s));
         EXPECT_EQ(errorBox(), nullptr);
