@@ -87,9 +87,21 @@ HANDLE startQbank(const std::vector<std::string>& arguments,
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(programPath().c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-                        nullptr, workingFolder.c_str(), &startup, &process)) {
-        throw std::runtime_error("cannot start qbank.exe, error " + std::to_string(GetLastError()));
+    // Wine now and then refuses a start under load with ERROR_INTERNAL_ERROR, before the
+    // program runs at all; such a start is tried again, any other failure is the test's.
+    DWORD error = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (CreateProcessW(programPath().c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                           nullptr, workingFolder.c_str(), &startup, &process)) {
+            error = ERROR_SUCCESS;
+            break;
+        }
+        error = GetLastError();
+        if (error != ERROR_INTERNAL_ERROR) break;
+        Sleep(100);
+    }
+    if (error != ERROR_SUCCESS) {
+        throw std::runtime_error("cannot start qbank.exe, error " + std::to_string(error));
     }
     CloseHandle(process.hThread);
     return process.hProcess;
