@@ -29,6 +29,11 @@ function(qb_add_gtest name)
     if(arg_ENVIRONMENT)
         set(environment ENVIRONMENT "${arg_ENVIRONMENT}")
     endif()
+    if(WIN32)
+        # A start that Wine refuses under load is tried again (see the script).
+        set_target_properties(${name} PROPERTIES
+            CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tools/wine-test-exec")
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
