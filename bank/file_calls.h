@@ -94,6 +94,9 @@ struct FileCalls {
     // that nothing of a live writer is ever taken for a leftover; a missing file is
     // io_code::kFileNotFound.
     std::function<int(const std::string& name, bool& held)> heldByWriter;
+    // Lets about `milliseconds` pass before the caller looks again (at a level file that
+    // another process is replacing this very moment); it touches no file.
+    std::function<void(unsigned milliseconds)> pause;
 };
 
 // The platform's real calls.

@@ -83,6 +83,16 @@ BackupState backupState(const std::string& path) {
     return state;
 }
 
+bool backupBeside(const std::string& path) {
+    const std::vector<LeftoverFile> leftovers = leftoverFiles(path);
+    return std::any_of(leftovers.begin(), leftovers.end(),
+                       [](const LeftoverFile& leftover) { return leftover.backup; });
+}
+
+// A replace's two moves follow each other at once; these leave it time under heavy load.
+constexpr int kLooksWhileReplaced = 20;
+constexpr unsigned kPauseWhileReplacedMs = 50;
+
 const char* const kBackupAdvice =
     "a backup of the level's questions kept by a replace that did not finish; compare it with "
     "the level file, keep what you need under the level file's name, then delete it";
@@ -124,14 +134,27 @@ std::vector<LeftoverFile> leftoverFiles(const std::string& path) {
     return leftovers;
 }
 
+int openLevelFileThroughReplaces(const std::string& path, const std::function<int()>& open) {
+    int code = open();
+    for (int look = 1; code == io_code::kFileNotFound && look < kLooksWhileReplaced &&
+                       backupBeside(path);
+         ++look) {
+        fileCalls().pause(kPauseWhileReplacedMs);
+        code = open();
+    }
+    return code;
+}
+
 std::vector<CleanUpStep> planCleanUp(const std::string& path) {
-    const std::vector<LeftoverFile> leftovers = leftoverFiles(path);
     std::vector<CleanUpStep> steps;
-    if (leftovers.empty()) {
+    if (leftoverFiles(path).empty()) {
         return steps;
     }
     const std::string folder = splitPath(path).folder;
-    const int levelCode = openCode(path);
+    // A backup is put back only when the level's name stays free, not between the two
+    // moves of another process's replace; what is left is listed once that is over.
+    const int levelCode = openLevelFileThroughReplaces(path, [&path] { return openCode(path); });
+    const std::vector<LeftoverFile> leftovers = leftoverFiles(path);
     // Only a level file that opens holds the level's questions (not a folder of that name).
     bool levelThere = levelCode == 0;
     // The newest complete backup goes back when the level's name is free.

@@ -16,6 +16,7 @@
 // questions.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,13 @@ struct CleanUpStep {
     CleanUpAction action = CleanUpAction::Leave;
     std::string reason;  // for people: why this action
 };
+
+// A Windows replace moves the old level file to a backup name, then the new one to the
+// level's name: for that moment the level file is missing and a backup lies beside it. So a
+// level file that `open` reports missing (io_code::kFileNotFound) while a backup lies beside
+// it is looked for again after a short pause, for about a second; a missing level without a
+// backup is missing at once. Returns the last code of `open` (0 when it opened).
+int openLevelFileThroughReplaces(const std::string& path, const std::function<int()>& open);
 
 // What the clean-up would do now for the level file at `path`, without changing anything.
 std::vector<CleanUpStep> planCleanUp(const std::string& path);

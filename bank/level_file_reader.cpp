@@ -1,6 +1,7 @@
 #include "bank/level_file_reader.h"
 
 #include "bank/in_out_error.h"
+#include "bank/leftover_files.h"
 #include "bank/record_file.h"
 
 namespace bank {
@@ -9,10 +10,20 @@ void readLevelRecords(const std::string& name, const ReadOptions& options, Quest
                       const RecordVisitor& visit, ReadSummary& summary) {
     RecordFile file;
     file.bind(name);
-    if (options.readOnly) {
-        file.openReadOnly();
-    } else {
-        file.openForReading();
+    const int opened = openLevelFileThroughReplaces(name, [&] {
+        try {
+            if (options.readOnly) {
+                file.openReadOnly();
+            } else {
+                file.openForReading();
+            }
+        } catch (const EInOutError& error) {
+            return error.code();
+        }
+        return 0;
+    });
+    if (opened != 0) {
+        throw EInOutError(opened);
     }
     summary.opened = true;
     QuestionRecord scratch;

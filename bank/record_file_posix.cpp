@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -244,6 +245,12 @@ FileCalls makePlatformCalls() {
     calls.isFolder = isFolder;
     calls.moveNoReplace = moveNoReplace;
     calls.heldByWriter = heldByWriter;
+    calls.pause = [](unsigned milliseconds) {
+        timespec wait{static_cast<time_t>(milliseconds / 1000),
+                      static_cast<long>(milliseconds % 1000) * 1000000L};
+        while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+        }
+    };
     return calls;
 }
 

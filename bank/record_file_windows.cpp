@@ -306,6 +306,7 @@ FileCalls makePlatformCalls() {
     // ReplaceFileW and MoveFileExW with MOVEFILE_WRITE_THROUGH leave nothing to flush.
     calls.syncFolder = [](const std::string&) { return 0; };
     calls.remove = removeFile;
+    calls.pause = [](unsigned milliseconds) { ::Sleep(milliseconds); };
     return calls;
 }
 

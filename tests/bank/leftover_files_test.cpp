@@ -12,6 +12,7 @@
 #include "bank/bank_file_inspection.h"
 #include "bank/file_calls.h"
 #include "bank/in_out_error.h"
+#include "bank/level_file_reader.h"
 #include "bank/level_file_writer.h"
 #include "bank/restore.h"
 #include "bank/restore_plan.h"
@@ -275,6 +276,49 @@ TEST_F(LeftoverTest, TheDryRunPlansTheCleanUpAndReadsWhatItWouldLeave) {
     EXPECT_EQ(plan.cleanUp[2].action, CleanUpAction::Leave);  // its writer lives
     EXPECT_EQ(folder_.entries(), (std::set<std::string>{"dane500.dat.~qr111b", "dane500.dat.~qr111",
                                                         "dane500.dat.~qr222"}));
+}
+
+// A level file missing beside a backup may be between the two moves of another process's
+// replace: readers look again after a pause instead of calling it missing at once. Without a
+// backup there is nothing to wait for, and a backup that stays does not make them wait long.
+TEST_F(LeftoverTest, AMissingLevelBesideABackupIsLookedForAgainAfterAPause) {
+    removeLevelFile();
+    plantRecords("dane500.dat.~qr222b", 2, 40);
+    int pauses = 0;
+    // The other process's replace makes its second move and deletes its backup.
+    override_.calls().pause = [&](unsigned) {
+        if (++pauses == 1) {
+            test::writeBytes(folder_.file("dane500.dat"), test::bytesOf(records_));
+            std::filesystem::remove(folder_.file("dane500.dat.~qr222b"));
+        }
+    };
+    const LevelRestore done = restoreLevelFile(folder_.file("dane500.dat"));
+    EXPECT_EQ(pauses, 1);
+    EXPECT_TRUE(done.cleanUp.empty());
+    EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), test::restoredBytes(records_));
+    EXPECT_EQ(folder_.entries(), std::set<std::string>{"dane500.dat"});
+}
+
+TEST_F(LeftoverTest, AMissingLevelIsMissingAtOnceWithoutABackupAndSoonBesideOneThatStays) {
+    removeLevelFile();
+    int pauses = 0;
+    override_.calls().pause = [&](unsigned) { ++pauses; };
+    const auto readCode = [&] {
+        try {
+            QuestionSlots slots;
+            readLevelFile(folder_.file("dane500.dat"), slots);
+        } catch (const EInOutError& error) {
+            return error.code();
+        }
+        return 0;
+    };
+    EXPECT_EQ(readCode(), io_code::kFileNotFound);
+    EXPECT_EQ(pauses, 0);
+
+    plant("dane500.dat.~qr111b");  // a cut backup, which no clean-up puts back
+    EXPECT_EQ(readCode(), io_code::kFileNotFound);
+    EXPECT_GT(pauses, 0);
+    EXPECT_LE(pauses, 40);  // about a second of 50 ms pauses, not for good
 }
 
 TEST_F(LeftoverTest, InspectionListsThemAsDamageAlsoBesideAMissingFile) {

@@ -220,8 +220,7 @@ TEST_F(CrashExplorerPairs, ImportAndTheCleanUpOfTwoBackupsWithoutTheLevelFile) {
 
 TEST_F(CrashExplorerPairs, RestoreAndImport) {
     const std::vector<Bytes> allowed{bank_.old, bank_.restored, bank_.imported};
-    expectNoViolationIn(
-        ReplaceMode::kPosixRename,
+    exploreInterleavingsInEveryMode(
         {"restore and import of level 500", bank_.folder(), restore(70001), import(70002),
          [&](const PairOutcome&) {
              return std::vector<LevelExpectation>{{"dane500.dat", allowed, false, {}}};
@@ -231,13 +230,34 @@ TEST_F(CrashExplorerPairs, RestoreAndImport) {
 
 TEST_F(CrashExplorerPairs, TwoRestores) {
     const std::vector<Bytes> allowed{bank_.old, bank_.restored};
-    expectNoViolationIn(
-        ReplaceMode::kPosixRename,
+    exploreInterleavingsInEveryMode(
         {"two restores of level 500", bank_.folder(), restore(70001), restore(70002),
          [&](const PairOutcome&) {
              return std::vector<LevelExpectation>{{"dane500.dat", allowed, false, {}}};
          },
          bank_.labels});
+}
+
+// A Windows replace moves the old level file away before it moves the new one in: a restore
+// that opens the level between the two moves waits for the second instead of being told
+// "File not found" (the first restore lists the folder, the second runs up to and including
+// its replace's first move, then the first opens the level file).
+TEST_F(CrashExplorerPairs, ARestoreBetweenTheTwoMovesOfAWindowsReplaceWaitsForTheSecond) {
+    MemoryFileSystem files(bank_.folder(), ReplaceMode::kWindowsTwoMoves);
+    PairOutcome outcome;
+    {
+        const CallsScope scope(files);
+        outcome = runInterleaved(files, restore(70001), restore(70002), 1, 13);
+    }
+    const std::vector<std::string>& trace = files.trace();
+    ASSERT_GE(trace.size(), 15u);
+    EXPECT_EQ(trace[13], "replace: move dane500.dat to its backup name -> 0");
+    EXPECT_EQ(trace[14], "openExisting dane500.dat -> 2");
+    EXPECT_EQ(outcome.first.code, 0) << outcome.first.message;
+    EXPECT_EQ(outcome.second.code, 0) << outcome.second.message;
+    FolderImage expected = bank_.folder();
+    expected["dane500.dat"] = bank_.restored;
+    EXPECT_EQ(files.image(), expected);  // no backup or temporary file left
 }
 
 }  // namespace

@@ -488,6 +488,11 @@ FileCalls MemoryFileSystem::calls() {
             return 0;
         });
     };
+    calls.pause = [this](unsigned) {
+        if (pauseHook_ && !crashed_) {
+            pauseHook_();
+        }
+    };
     return calls;
 }
 

@@ -51,6 +51,9 @@ class MemoryFileSystem {
     bool crashed() const { return crashed_; }
     // Called before every step (the place where a second writer may run).
     void onStep(std::function<void()> hook) { hook_ = std::move(hook); }
+    // Called where a writer pauses to let another process go on; a pause takes no time and
+    // is no step.
+    void onPause(std::function<void()> hook) { pauseHook_ = std::move(hook); }
 
     // What each step did, in order ("createNew dane500.dat.~qr70001", ...).
     const std::vector<std::string>& trace() const { return trace_; }
@@ -118,6 +121,7 @@ class MemoryFileSystem {
     std::string blockedName_;
     int blockedMoves_ = 0;
     std::function<void()> hook_;
+    std::function<void()> pauseHook_;
     std::vector<std::string> trace_;
 };
 

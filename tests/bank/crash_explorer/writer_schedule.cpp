@@ -15,8 +15,10 @@ namespace {
 thread_local int threadWriter = -1;
 
 // Lets exactly one writer run at a time, in the order of its phases. Only the writer whose
-// turn it is moves the turn on (when it asks for a step beyond its share, or ends), so the
-// other never runs while it is inside a step.
+// turn it is moves the turn on (when it asks for a step beyond its share, pauses, or ends),
+// so the other never runs while it is inside a step. A writer that pauses hands the turn to
+// the other until that one ends or pauses in its turn; steps taken on a handed turn count
+// toward no phase.
 class Scheduler {
   public:
     Scheduler(std::size_t firstSteps, std::size_t secondSteps)
@@ -32,23 +34,41 @@ class Scheduler {
 
     void beforeStep(int writer) {
         std::unique_lock<std::mutex> lock(mutex_);
-        if (owner() == writer) {
+        if (owner() == writer && handedTo_ < 0) {
             advance();
             turn_.notify_all();
         }
         turn_.wait(lock, [&] { return owner() == writer; });
-        ++taken_;
+        if (handedTo_ < 0) {
+            ++taken_;
+        }
+    }
+
+    void pause(int writer) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        const int other = 1 - writer;
+        if (owner() != writer || done_[static_cast<std::size_t>(other)]) {
+            return;
+        }
+        // Back to the phases if they give the other the turn; otherwise hand it over.
+        handedTo_ = phaseOwner() == other ? -1 : other;
+        turn_.notify_all();
+        turn_.wait(lock, [&] { return owner() == writer; });
     }
 
     void finished(int writer) {
         const std::lock_guard<std::mutex> lock(mutex_);
         done_[static_cast<std::size_t>(writer)] = true;
+        if (handedTo_ == writer) {
+            handedTo_ = -1;
+        }
         advance();
         turn_.notify_all();
     }
 
   private:
-    int owner() const { return phase_ < phases_.size() ? phases_[phase_].first : -1; }
+    int phaseOwner() const { return phase_ < phases_.size() ? phases_[phase_].first : -1; }
+    int owner() const { return handedTo_ >= 0 ? handedTo_ : phaseOwner(); }
 
     void advance() {
         while (phase_ < phases_.size() && (done_[static_cast<std::size_t>(phases_[phase_].first)] ||
@@ -63,6 +83,7 @@ class Scheduler {
     std::array<std::pair<int, std::size_t>, 4> phases_;
     std::size_t phase_ = 0;
     std::size_t taken_ = 0;
+    int handedTo_ = -1;
     std::array<bool, 2> done_{};
 };
 
@@ -89,6 +110,11 @@ PairOutcome runInterleaved(MemoryFileSystem& files, const Writer& first, const W
             scheduler.beforeStep(threadWriter);
         }
     });
+    files.onPause([&scheduler] {
+        if (threadWriter >= 0) {
+            scheduler.pause(threadWriter);
+        }
+    });
     PairOutcome outcome;
     const auto start = [&scheduler](int index, const Writer& writer, WriterOutcome& result) {
         return std::thread([&scheduler, index, &writer, &result] {
@@ -103,6 +129,7 @@ PairOutcome runInterleaved(MemoryFileSystem& files, const Writer& first, const W
     one.join();
     two.join();
     files.onStep({});
+    files.onPause({});
     return outcome;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Two writers, each on a thread of its own and a process of its own to the file system, run
 // one step at a time in a fixed order: the first takes `first` steps, then the second takes
-// `second`, then the first runs to its end, then the second.
+// `second`, then the first runs to its end, then the second. A writer that pauses (it waits
+// for the other process to go on) lets the other run until that one ends or pauses too.
 
 #include <cstddef>
 #include <cstdint>
