@@ -8,6 +8,7 @@
 #include "bank/error_box_text.h"
 #include "gui/application_title.h"
 #include "gui/form.h"
+#include "win32/executable_path.h"
 #include "win32/utf16.h"
 
 namespace gui {
@@ -15,19 +16,6 @@ namespace gui {
 namespace {
 
 TApplication theApplication;
-
-std::wstring executablePath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
 
 // The application's windows that a modal message box disables, and gives back.
 class DisabledTaskWindows {
@@ -78,15 +66,22 @@ HWND topOwnedWindow(HWND owner) {
 // takes the activation once the activation itself is over.
 constexpr UINT kActivateTopWindow = WM_APP + 1;
 
+void reportToTheApplication(std::exception_ptr error) noexcept {
+    Application->handleException(error);
+}
+
 }  // namespace
 
 TApplication* Application = &theApplication;
 
-TApplication::TApplication() : TComponent(nullptr) {}
+TApplication::TApplication() : TComponent(nullptr), WindowTarget(window_) {
+    setExceptionSink(&reportToTheApplication);
+}
 
 TApplication::~TApplication() {
+    setExceptionSink(nullptr);
     destroyComponents();
-    destroyWindow();
+    window_.reset();
 }
 
 void TApplication::Initialize() {
@@ -96,7 +91,7 @@ void TApplication::Initialize() {
 }
 
 std::string TApplication::Title() const {
-    return win32::toUtf8(titleSet_ ? title_ : titleFromExecutablePath(executablePath()));
+    return win32::toUtf8(titleSet_ ? title_ : titleFromExecutablePath(win32::executablePath()));
 }
 
 void TApplication::setTitle(std::string_view title) {

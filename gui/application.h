@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "gui/component.h"
+#include "gui/owned_window.h"
 #include "gui/window_target.h"
 
 namespace gui {
@@ -53,7 +54,8 @@ class TApplication : public TComponent, private WindowTarget {
 
     // Replaces the default exception report when set.
     TExceptionEvent OnException;
-    // Hands an exception to OnException or to the default report; never throws.
+    // Hands an exception to OnException or to the default report; never throws. It is the
+    // window layer's exception sink while the application exists.
     void handleException(std::exception_ptr error) noexcept;
     // The default report: the message (with the final full stop rule) in a message box
     // captioned with the title, with the stop icon and one OK button.
@@ -67,6 +69,7 @@ class TApplication : public TComponent, private WindowTarget {
     void activateTopWindow();
     bool isFormWindow(HWND hwnd) const;
 
+    OwnedWindow window_;
     std::wstring title_;
     bool titleSet_ = false;
     TForm* mainForm_ = nullptr;

@@ -1,17 +1,9 @@
 #include "gui/bevel.h"
 
+#include "gui/solid_fill.h"
 #include "win32/scoped.h"
 
 namespace gui {
-
-namespace {
-
-void fillRect(HDC dc, const RECT& rect, TColor color) {
-    win32::BrushHandle brush(CreateSolidBrush(colorToRgb(color)));
-    FillRect(dc, &rect, brush.get());
-}
-
-}  // namespace
 
 void paintBevelBox(HDC dc, int width, int height, TBevelStyle style) {
     if (width <= 0 || height <= 0) return;
@@ -37,7 +29,7 @@ void TBevel::handleCreated() {
     const win32::RegionHandle inside(CreateRectRgn(1, 1, width - 1, height - 1));
     if (width > 2 && height > 2) CombineRgn(ring.get(), ring.get(), inside.get(), RGN_DIFF);
     // The window owns the region once it has taken it.
-    if (SetWindowRgn(handle_, ring.get(), FALSE) != 0) ring.release();
+    if (SetWindowRgn(Handle(), ring.get(), FALSE) != 0) ring.release();
 }
 
 void TBevel::paint(HDC dc) {

@@ -26,6 +26,7 @@ class TButton : public TControl {
     TNotifyEvent OnClick;
     // Raises OnClick, as a mouse click, Space or Enter on the focused button does.
     void click();
+    bool defaultAction() override;
     bool reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
   protected:

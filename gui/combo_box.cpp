@@ -28,19 +28,19 @@ TControl::WindowClass TComboBox::windowClass() const {
 void TComboBox::createHandle(HWND parent, int id, const Scaling& scaling) {
     TControl::createHandle(parent, id, scaling);
     RECT rect{};
-    GetWindowRect(handle_, &rect);
+    GetWindowRect(Handle(), &rect);
     bounds_.height = rect.bottom - rect.top;
     // The height a drop-down combo box is given is that of the open list too: make room
     // for DropDownCount rows of the list's real row height below the text field.
-    const auto rowHeight = static_cast<int>(SendMessageW(handle_, CB_GETITEMHEIGHT, 0, 0));
-    SetWindowPos(handle_, nullptr, 0, 0, bounds_.width,
+    const auto rowHeight = static_cast<int>(SendMessageW(Handle(), CB_GETITEMHEIGHT, 0, 0));
+    SetWindowPos(Handle(), nullptr, 0, 0, bounds_.width,
                  bounds_.height + rowHeight * dropDownCount_ + 2,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TComboBox::handleCreated() {
     for (const std::string& item : items_) {
-        SendMessageW(handle_, CB_ADDSTRING, 0,
+        SendMessageW(Handle(), CB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(win32::toWide(item).c_str()));
     }
     // The window title of a combo box does not reach its text field.
@@ -48,17 +48,17 @@ void TComboBox::handleCreated() {
     writeWindowText(text);
     // The list starts at the entry that the text names, so that the arrow keys move on
     // from there.
-    const LRESULT index = SendMessageW(handle_, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+    const LRESULT index = SendMessageW(Handle(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                        reinterpret_cast<LPARAM>(text.c_str()));
     if (index != CB_ERR) {
         FlagScope setting(settingText_);
-        SendMessageW(handle_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     }
 }
 
 void TComboBox::writeWindowText(const std::wstring& text) {
     FlagScope setting(settingText_);
-    SetWindowTextW(handle_, text.c_str());
+    SetWindowTextW(Handle(), text.c_str());
 }
 
 void TComboBox::change() {
@@ -75,11 +75,11 @@ bool TComboBox::reflect(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
         case CBN_SELCHANGE: {
             // The list tells of a selection before the text field shows the entry: put the
             // entry's text there first, so that the handler reads the new text.
-            const LRESULT index = SendMessageW(handle_, CB_GETCURSEL, 0, 0);
+            const LRESULT index = SendMessageW(Handle(), CB_GETCURSEL, 0, 0);
             if (index == CB_ERR) return true;
-            const LRESULT length = SendMessageW(handle_, CB_GETLBTEXTLEN, index, 0);
+            const LRESULT length = SendMessageW(Handle(), CB_GETLBTEXTLEN, index, 0);
             std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-            SendMessageW(handle_, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+            SendMessageW(Handle(), CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
             text.resize(static_cast<std::size_t>(length));
             writeWindowText(text);
             change();

@@ -9,10 +9,6 @@ namespace gui {
 
 TControl::TControl(TComponent* owner) : TComponent(owner), parent_(dynamic_cast<TForm*>(owner)) {}
 
-TControl::~TControl() {
-    if (handle_ != nullptr) DestroyWindow(handle_);
-}
-
 void TControl::applySettings(const ControlSettings& settings) {
     bounds_ = settings.bounds;
     text_ = settings.text;
@@ -33,18 +29,15 @@ AccessibleFacts TControl::accessibleFacts() const {
 
 void TControl::setBounds(const Bounds& bounds) {
     bounds_ = bounds;
-    if (handle_ == nullptr) return;
+    if (!window_) return;
     // Nothing is painted now: the old and the new place are marked for the window's next
     // paint, so a handler that changes a control shows its result only when it has ended.
-    RECT old{};
-    GetWindowRect(handle_, &old);
-    HWND parent = GetParent(handle_);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&old), 2);
-    SetWindowPos(handle_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
+    const RECT old = window_.placeInParent();
+    SetWindowPos(window_.get(), nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-    if (IsWindowVisible(handle_)) {
-        InvalidateRect(parent, &old, TRUE);
-        InvalidateRect(handle_, nullptr, TRUE);
+    if (IsWindowVisible(window_.get())) {
+        InvalidateRect(GetParent(window_.get()), &old, TRUE);
+        InvalidateRect(window_.get(), nullptr, TRUE);
     }
 }
 
@@ -55,24 +48,21 @@ void TControl::setSize(int width, int height) {
 void TControl::setVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
-    if (handle_ == nullptr) return;
+    if (!window_) return;
     // As with a move: nothing is painted now, the place is marked for the next paint.
-    RECT place{};
-    GetWindowRect(handle_, &place);
-    HWND parent = GetParent(handle_);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&place), 2);
-    SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+    const RECT place = window_.placeInParent();
+    SetWindowPos(window_.get(), nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW |
                      (visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
-    InvalidateRect(parent, &place, TRUE);
-    if (visible) InvalidateRect(handle_, nullptr, TRUE);
+    InvalidateRect(GetParent(window_.get()), &place, TRUE);
+    if (visible) InvalidateRect(window_.get(), nullptr, TRUE);
 }
 
 std::string TControl::Text() const {
-    if (handle_ == nullptr) return text_;
-    const int length = GetWindowTextLengthW(handle_);
+    if (!window_) return text_;
+    const int length = GetWindowTextLengthW(window_.get());
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = GetWindowTextW(handle_, text.data(), length + 1);
+    const int copied = GetWindowTextW(window_.get(), text.data(), length + 1);
     text.resize(static_cast<std::size_t>(copied));
     return win32::toUtf8(text);
 }
@@ -81,7 +71,7 @@ void TControl::setText(std::string_view text) {
     // The same text again changes nothing, and so does not repaint.
     if (text == Text()) return;
     text_ = text;
-    if (handle_ != nullptr) writeWindowText(win32::toWide(text));
+    if (window_) writeWindowText(win32::toWide(text));
     textChanged();
 }
 
@@ -120,20 +110,20 @@ void TControl::createHandle(HWND parent, int id, const Scaling& scaling) {
     DWORD style = windowClass.style | WS_CHILD;
     if (tabOrder_ >= 0) style |= WS_TABSTOP;
     if (visible_) style |= WS_VISIBLE;
-    handle_ = CreateWindowExW(windowClass.exStyle, windowClass.name, win32::toWide(text_).c_str(),
-                              style, bounds_.left, bounds_.top, bounds_.width, bounds_.height,
-                              parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                              GetModuleHandleW(nullptr), nullptr);
-    if (handle_ == nullptr) throw std::runtime_error(Name() + ": the window cannot be created");
-    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle()), FALSE);
+    window_.reset(CreateWindowExW(
+        windowClass.exStyle, windowClass.name, win32::toWide(text_).c_str(), style, bounds_.left,
+        bounds_.top, bounds_.width, bounds_.height, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr));
+    if (!window_) throw std::runtime_error(Name() + ": the window cannot be created");
+    SendMessageW(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle()), FALSE);
     if (const AccessibleFacts facts = accessibleFacts(); !facts.empty()) {
-        reportAccessibleFacts(handle_, facts);
+        reportAccessibleFacts(window_.get(), facts);
     }
     handleCreated();
 }
 
 void TControl::writeWindowText(const std::wstring& text) {
-    SetWindowTextW(handle_, text.c_str());
+    SetWindowTextW(window_.get(), text.c_str());
 }
 
 bool TControl::reflect(UINT, WPARAM, LPARAM, LRESULT&) {

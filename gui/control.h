@@ -11,7 +11,8 @@
 #include "gui/color.h"
 #include "gui/component.h"
 #include "gui/font.h"
-#include "gui/window_placement.h"
+#include "gui/owned_window.h"
+#include "gui/scaling.h"
 #include "win32/windows_api.h"
 
 namespace gui {
@@ -42,12 +43,11 @@ class TControl : public TComponent {
   public:
     // The owner, when it is a form, is also the control's parent.
     explicit TControl(TComponent* owner);
-    ~TControl() override;
 
     void applySettings(const ControlSettings& settings);
 
     TForm* Parent() const { return parent_; }
-    HWND Handle() const { return handle_; }  // null until the parent's window exists
+    HWND Handle() const { return window_.get(); }  // null until the parent's window exists
 
     const Bounds& BoundsRect() const { return bounds_; }
     int Left() const { return bounds_.left; }
@@ -83,6 +83,10 @@ class TControl : public TComponent {
     // window.
     virtual AccessibleFacts accessibleFacts() const;
 
+    // Does the control's default action, what Enter on it or assistive technology's "do
+    // default action" does (a button's click); false when it has none.
+    virtual bool defaultAction() { return false; }
+
   protected:
     struct WindowClass {
         const wchar_t* name;
@@ -101,12 +105,15 @@ class TControl : public TComponent {
     const std::string& storedText() const { return text_; }
     HBRUSH backgroundBrush();
 
-    HWND handle_ = nullptr;
+    // The control's window, owned here whoever creates it.
+    OwnedWindow& window() { return window_; }
+
     Bounds bounds_;
     Scaling scaling_;
 
   private:
     TForm* parent_ = nullptr;
+    OwnedWindow window_;
     bool visible_ = true;
     std::string text_;
     std::optional<FontDefinition> font_;

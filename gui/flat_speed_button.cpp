@@ -4,19 +4,11 @@
 #include <windowsx.h>
 
 #include "gui/form.h"
+#include "gui/solid_fill.h"
 #include "win32/scoped.h"
 #include "win32/utf16.h"
 
 namespace gui {
-
-namespace {
-
-void fillRect(HDC dc, const RECT& rect, TColor color) {
-    win32::BrushHandle brush(CreateSolidBrush(colorToRgb(color)));
-    FillRect(dc, &rect, brush.get());
-}
-
-}  // namespace
 
 void paintFlatButton(HDC dc, int width, int height, const FlatButtonLook& look,
                      const std::wstring& caption, HFONT font, TColor textColor) {
@@ -44,6 +36,11 @@ void TFlatSpeedButton::click() {
     if (OnClick) OnClick(this);
 }
 
+bool TFlatSpeedButton::defaultAction() {
+    click();
+    return true;
+}
+
 FlatButtonColors TFlatSpeedButton::colors() const {
     FlatButtonColors colors = colors_;
     colors.color = parentColor_ && Parent() != nullptr ? Parent()->Color() : Color();
@@ -58,7 +55,7 @@ void TFlatSpeedButton::setColors(bool parentColor, const FlatButtonColors& color
 
 void TFlatSpeedButton::paint(HDC dc) {
     RECT client{};
-    GetClientRect(handle_, &client);
+    GetClientRect(Handle(), &client);
     paintFlatButton(dc, client.right, client.bottom, flatButtonLook(colors(), state()),
                     win32::toWide(Caption()), fontHandle(), FontColor());
 }
@@ -73,7 +70,7 @@ AccessibleFacts TFlatSpeedButton::accessibleFacts() const {
 
 bool TFlatSpeedButton::contains(POINT point) const {
     RECT client{};
-    GetClientRect(handle_, &client);
+    GetClientRect(Handle(), &client);
     return PtInRect(&client, point) != FALSE;
 }
 
@@ -88,7 +85,7 @@ void TFlatSpeedButton::showState(bool pointerOver, bool leftButtonHeld) {
 void TFlatSpeedButton::pointerMoved(POINT point) {
     const bool over = contains(point);
     if (over && !trackingLeave_) {
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, handle_, 0};
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
         trackingLeave_ = TrackMouseEvent(&track) != FALSE;
     }
     showState(over, leftButtonHeld_);
@@ -98,7 +95,7 @@ void TFlatSpeedButton::leftButtonReleased(POINT point) {
     const bool wasHeld = leftButtonHeld_;
     const bool over = contains(point);
     showState(over, false);
-    if (GetCapture() == handle_) ReleaseCapture();
+    if (GetCapture() == Handle()) ReleaseCapture();
     if (wasHeld && over) click();
 }
 
@@ -115,18 +112,15 @@ LRESULT TFlatSpeedButton::handleMessage(UINT message, WPARAM wParam, LPARAM lPar
             return 0;
         case WM_LBUTTONDOWN:
             // The capture makes sure the release is seen, wherever it happens.
-            SetCapture(handle_);
+            SetCapture(Handle());
             showState(contains(point), true);
             return 0;
         case WM_LBUTTONUP:
             leftButtonReleased(point);
             return 0;
-        case BM_CLICK:
-            click();
-            return 0;
         case WM_CAPTURECHANGED:
             // Capture taken away (another window, a message box): the press is abandoned.
-            if (reinterpret_cast<HWND>(lParam) != handle_ && leftButtonHeld_) {
+            if (reinterpret_cast<HWND>(lParam) != Handle() && leftButtonHeld_) {
                 showState(pointerOver_, false);
             }
             return 0;

@@ -45,6 +45,7 @@ class TFlatSpeedButton : public TGraphicControl {
 
     TNotifyEvent OnClick;
     void click();
+    bool defaultAction() override;
 
     // Color: the row's colour, or the form's while ParentColor is true (the default).
     bool ParentColor() const { return parentColor_; }

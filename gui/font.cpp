@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gui/window_placement.h"
+#include "gui/scaling.h"
 #include "win32/utf16.h"
 
 namespace gui {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "gui/application.h"
-#include "gui/button.h"
 #include "gui/control.h"
+#include "gui/window_placement.h"
 #include "win32/scoped.h"
 #include "win32/utf16.h"
 
@@ -39,12 +39,14 @@ int screenPixelsPerInch() {
 
 }  // namespace
 
-TForm::TForm(TComponent* owner) : TComponent(owner) {}
+// The target is given the window's owner before it is made; it holds no window until the
+// form creates one.
+TForm::TForm(TComponent* owner) : TComponent(owner), WindowTarget(window_) {}
 
 TForm::~TForm() {
     // Controls first, while the window they sit on still exists.
     destroyComponents();
-    destroyWindow();
+    window_.reset();
 }
 
 void TForm::applySettings(const FormSettings& settings) {
@@ -191,9 +193,9 @@ bool TForm::reflectToControl(HWND control, UINT message, WPARAM wParam, LPARAM l
 }
 
 void TForm::enterPressed() {
-    // Dialog keyboard handling turns Enter into IDOK for the window; it clicks the focused
-    // button and does nothing on any other control.
-    if (auto* button = dynamic_cast<TButton*>(ActiveControl())) button->click();
+    // Dialog keyboard handling turns Enter into IDOK for the window; it does the focused
+    // control's default action (a button's click), and nothing where there is none.
+    if (TControl* control = ActiveControl()) control->defaultAction();
 }
 
 void TForm::systemColorsChanged() {

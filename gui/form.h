@@ -2,8 +2,9 @@
 // TForm: a top-level window built from a form definition. Its window is created on demand
 // (Handle()), with its controls, scaled from 96 pixels per inch when the screen differs.
 // It gives dialog keyboard handling with the application's message loop: Tab moves through
-// the tab order, Enter clicks the focused button (and nothing else), and focus returns to
-// the control that had it when the window is activated again.
+// the tab order, Enter does the focused control's default action (a button's click; nothing
+// on other controls), and focus returns to the control that had it when the window is
+// activated again.
 
 #include <string>
 #include <string_view>
@@ -11,7 +12,8 @@
 #include "gui/color.h"
 #include "gui/component.h"
 #include "gui/font.h"
-#include "gui/window_placement.h"
+#include "gui/owned_window.h"
+#include "gui/scaling.h"
 #include "gui/window_target.h"
 #include "win32/scoped.h"
 
@@ -80,6 +82,7 @@ class TForm : public TComponent, private WindowTarget {
     void enterPressed();
     void systemColorsChanged();
 
+    OwnedWindow window_;
     FormSettings settings_;
     std::string caption_;
     Scaling scaling_;

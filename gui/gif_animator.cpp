@@ -69,7 +69,7 @@ void TRxGIFAnimator::paint(HDC dc) {
     // The control takes the picture's size; without a picture it shows its colour.
     if (picture_.pixels.empty()) {
         RECT client{};
-        GetClientRect(handle_, &client);
+        GetClientRect(Handle(), &client);
         FillRect(dc, &client, backgroundBrush());
         return;
     }

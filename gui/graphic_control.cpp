@@ -9,8 +9,7 @@ namespace gui {
 
 TGraphicControl::~TGraphicControl() {
     // The window goes while this part of the object still exists.
-    destroyWindow();
-    handle_ = nullptr;
+    window().reset();
 }
 
 TControl::WindowClass TGraphicControl::windowClass() const {
@@ -24,10 +23,9 @@ void TGraphicControl::createHandle(HWND parent, int id, const Scaling& scaling) 
     registerClass(windowClass.name, 0, nullptr);
     DWORD style = windowClass.style | WS_CHILD;
     if (Visible()) style |= WS_VISIBLE;
-    handle_ = createWindow(windowClass.name, windowClass.exStyle, style,
-                           win32::toWide(storedText()).c_str(), bounds_.left, bounds_.top,
-                           bounds_.width, bounds_.height, parent, id);
-    if (handle_ == nullptr) throw std::runtime_error(Name() + ": the window cannot be created");
+    createWindow(windowClass.name, windowClass.exStyle, style, win32::toWide(storedText()).c_str(),
+                 bounds_.left, bounds_.top, bounds_.width, bounds_.height, parent, id);
+    if (Handle() == nullptr) throw std::runtime_error(Name() + ": the window cannot be created");
     stackAboveEarlierGraphicControls();
     handleCreated();
 }
@@ -37,11 +35,11 @@ void TGraphicControl::stackAboveEarlierGraphicControls() {
     // the topmost graphic control that exists already, or to the bottom when it is the
     // first, so graphic controls stack in creation order below every standard control.
     // On a form, the layer's own windows among the controls are the graphic controls.
-    HWND parent = GetParent(handle_);
+    HWND parent = GetParent(Handle());
     HWND topmostGraphic = nullptr;
     for (HWND sibling = GetWindow(parent, GW_CHILD); sibling != nullptr;
          sibling = GetWindow(sibling, GW_HWNDNEXT)) {
-        if (sibling != handle_ && isLayerWindow(sibling)) {
+        if (sibling != Handle() && isLayerWindow(sibling)) {
             topmostGraphic = sibling;
             break;
         }
@@ -49,10 +47,10 @@ void TGraphicControl::stackAboveEarlierGraphicControls() {
     HWND insertAfter = HWND_BOTTOM;
     if (topmostGraphic != nullptr) {
         HWND above = GetWindow(topmostGraphic, GW_HWNDPREV);
-        if (above == handle_) return;  // already in place
+        if (above == Handle()) return;  // already in place
         insertAfter = above != nullptr ? above : HWND_TOP;
     }
-    SetWindowPos(handle_, insertAfter, 0, 0, 0, 0,
+    SetWindowPos(Handle(), insertAfter, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
@@ -63,13 +61,13 @@ AccessibleFacts TGraphicControl::accessibleFacts() const {
 }
 
 void TGraphicControl::invalidate() {
-    if (handle_ != nullptr) InvalidateRect(handle_, nullptr, FALSE);
+    if (Handle() != nullptr) InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 LRESULT TGraphicControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PAINT: {
-            const win32::PaintScope painting(handle_);
+            const win32::PaintScope painting(Handle());
             paint(painting.get());
             return 0;
         }
@@ -77,13 +75,17 @@ LRESULT TGraphicControl::handleMessage(UINT message, WPARAM wParam, LPARAM lPara
             return 1;  // paint covers every pixel
         case WM_GETOBJECT:
             if (const LRESULT answer =
-                    answerAccessibleObject(handle_, wParam, lParam, accessibleFacts())) {
+                    answerAccessibleObject(Handle(), wParam, lParam, accessibleFacts())) {
                 return answer;
             }
             return defaultHandling(message, wParam, lParam);
+        case BM_CLICK:
+            // As a standard button does: the control's default action.
+            if (!defaultAction()) return defaultHandling(message, wParam, lParam);
+            return 0;
         case WM_SETFOCUS:
             // A graphic control cannot hold the focus: it goes back to the form.
-            SetFocus(GetParent(handle_));
+            SetFocus(GetParent(Handle()));
             return 0;
         default:
             return defaultHandling(message, wParam, lParam);

@@ -12,7 +12,7 @@ namespace gui {
 
 class TGraphicControl : public TControl, private WindowTarget {
   public:
-    using TControl::TControl;
+    explicit TGraphicControl(TComponent* owner) : TControl(owner), WindowTarget(window()) {}
     ~TGraphicControl() override;
 
     void createHandle(HWND parent, int id, const Scaling& scaling) override;
@@ -29,7 +29,7 @@ class TGraphicControl : public TControl, private WindowTarget {
     WindowClass windowClass() const final;
 
     // Mouse and other messages of the control's window; the default handling is the
-    // system's. May throw: the window procedure hands the exception to the application.
+    // system's. May throw: the window procedure hands the exception to the program's sink.
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     using WindowTarget::defaultHandling;
 

@@ -18,16 +18,16 @@ void TLabel::writeWindowText(const std::wstring& text) {
     // The static control paints at once when its text is set; the label's text goes into
     // the window without that and shows with the window's next paint, so a handler that
     // changes it shows the result only when it has ended.
-    DefWindowProcW(handle_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    InvalidateRect(handle_, nullptr, TRUE);
+    DefWindowProcW(Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void TLabel::adjustSize() {
-    if (handle_ == nullptr) return;
+    if (Handle() == nullptr) return;
     const std::wstring text = win32::toWide(Text());
     RECT rect{};
     {
-        const win32::WindowDC dc(handle_);
+        const win32::WindowDC dc(Handle());
         const win32::Selection font(dc.get(), fontHandle());
         DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &rect,
                   kTextFormat | DT_CALCRECT);

@@ -1,14 +1,17 @@
 #include "gui/window_target.h"
 
-#include <exception>
-#include <utility>
-
-#include "gui/application.h"
-
 namespace gui {
 
-WindowTarget::~WindowTarget() {
-    destroyWindow();
+namespace {
+
+ExceptionSink exceptionSink = nullptr;
+
+}  // namespace
+
+ExceptionSink WindowTarget::setExceptionSink(ExceptionSink sink) noexcept {
+    const ExceptionSink previous = exceptionSink;
+    exceptionSink = sink;
+    return previous;
 }
 
 const wchar_t* WindowTarget::registerClass(const wchar_t* className, UINT style, HICON icon) {
@@ -39,15 +42,7 @@ HWND WindowTarget::createWindow(const wchar_t* className, DWORD exStyle, DWORD s
         (style & WS_CHILD) != 0 ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)) : nullptr;
     CreateWindowExW(exStyle, className, title, style, x, y, width, height, parent, menu,
                     GetModuleHandleW(nullptr), this);
-    return hwnd_;
-}
-
-void WindowTarget::destroyWindow() {
-    if (hwnd_ == nullptr) return;
-    // From now on the window's messages get the system's handling: the object may be
-    // half destroyed already.
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-    DestroyWindow(std::exchange(hwnd_, nullptr));
+    return window_.get();
 }
 
 LRESULT WindowTarget::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -55,7 +50,7 @@ LRESULT WindowTarget::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 LRESULT WindowTarget::defaultHandling(UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(hwnd_, message, wParam, lParam);
+    return DefWindowProcW(window_.get(), message, wParam, lParam);
 }
 
 LRESULT CALLBACK WindowTarget::windowProcedure(HWND hwnd, UINT message, WPARAM wParam,
@@ -65,7 +60,7 @@ LRESULT CALLBACK WindowTarget::windowProcedure(HWND hwnd, UINT message, WPARAM w
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         target = static_cast<WindowTarget*>(create->lpCreateParams);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(target));
-        if (target != nullptr) target->hwnd_ = hwnd;
+        if (target != nullptr) target->window_.reset(hwnd);
     }
     if (target == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
 
@@ -73,11 +68,12 @@ LRESULT CALLBACK WindowTarget::windowProcedure(HWND hwnd, UINT message, WPARAM w
     try {
         result = target->handleMessage(message, wParam, lParam);
     } catch (...) {
-        Application->handleException(std::current_exception());
+        if (exceptionSink != nullptr) exceptionSink(std::current_exception());
     }
     if (message == WM_NCDESTROY) {
+        // The system has destroyed the window: the owner lets the handle go.
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        target->hwnd_ = nullptr;
+        target->window_.release();
     }
     return result;
 }

@@ -57,22 +57,14 @@ std::wstring_view rootOf(std::wstring_view folder) {
     return folder;
 }
 
-// ".exe" for a last part without any extension; a dot in a folder's name does not count.
-std::wstring withProgramExtension(std::wstring path) {
-    const std::size_t lastPart = path.find_last_of(L"\\/:");
-    const std::size_t start = lastPart == std::wstring::npos ? 0 : lastPart + 1;
-    if (path.find(L'.', start) == std::wstring::npos) path += L".exe";
-    return path;
-}
-
 }  // namespace
 
 std::optional<std::wstring> programPathFor(std::wstring_view name,
                                            std::wstring_view programFolder) {
     if (name.empty()) return std::nullopt;
-    if (isDriveAbsolute(name) || isUnc(name)) return withProgramExtension(std::wstring(name));
+    if (isDriveAbsolute(name) || isUnc(name)) return withDefaultExtension(name);
     if (isSeparator(name.front())) {
-        return withProgramExtension(std::wstring(rootOf(programFolder)) + std::wstring(name));
+        return withDefaultExtension(std::wstring(rootOf(programFolder)) + std::wstring(name));
     }
     if (name.size() >= 2 && isDriveLetter(name[0]) && name[1] == L':') {
         if (!isDriveAbsolute(programFolder) || !sameDriveLetter(name[0], programFolder[0])) {
@@ -80,7 +72,7 @@ std::optional<std::wstring> programPathFor(std::wstring_view name,
         }
         name.remove_prefix(2);
     }
-    return withProgramExtension(joined(programFolder, name));
+    return withDefaultExtension(joined(programFolder, name));
 }
 
 bool hasFolderPart(std::wstring_view name) {
@@ -88,8 +80,11 @@ bool hasFolderPart(std::wstring_view name) {
 }
 
 std::wstring withDefaultExtension(std::wstring_view name) {
+    // A dot in a folder's name does not count.
+    const std::size_t lastPart = name.find_last_of(L"\\/:");
+    const std::size_t start = lastPart == std::wstring_view::npos ? 0 : lastPart + 1;
     std::wstring withExtension(name);
-    if (name.find(L'.') == std::wstring_view::npos) withExtension += L".exe";
+    if (name.find(L'.', start) == std::wstring_view::npos) withExtension += L".exe";
     return withExtension;
 }
 

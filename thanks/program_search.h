@@ -25,7 +25,8 @@ bool hasFolderPart(std::wstring_view name);
 // it a meaning.
 std::optional<std::wstring> programPathFor(std::wstring_view name, std::wstring_view programFolder);
 
-// ".exe" is added to a name without any extension, as the system does for a command line.
+// ".exe" is added to a name whose last part has no extension, as the system does for a
+// command line; a dot in a folder's name does not count.
 std::wstring withDefaultExtension(std::wstring_view name);
 
 // The absolute folders of a PATH value, in order. Empty and relative entries (".", "bin",

@@ -1,25 +1,12 @@
 // The Windows side of the program search: the running program's folder, the system and
 // Windows folders, the PATH value, and whether a path names a file.
 #include "thanks/program_search.h"
+#include "win32/executable_path.h"
 #include "win32/windows_api.h"
 
 namespace thanks {
 
 namespace {
-
-std::wstring moduleFileName() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return {};
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);  // cut short: try a longer buffer
-    }
-}
 
 std::wstring folderOf(const std::wstring& path) {
     const std::size_t separator = path.find_last_of(L"\\/");
@@ -57,8 +44,9 @@ bool isFile(const std::wstring& path) {
 
 std::vector<std::wstring> programSearchFolders() {
     std::vector<std::wstring> folders;
-    for (std::wstring folder : {folderOf(moduleFileName()), systemFolder(&GetSystemDirectoryW),
-                                systemFolder(&GetWindowsDirectoryW)}) {
+    for (std::wstring folder :
+         {folderOf(win32::executablePath()), systemFolder(&GetSystemDirectoryW),
+          systemFolder(&GetWindowsDirectoryW)}) {
         if (!folder.empty()) folders.push_back(std::move(folder));
     }
     for (std::wstring& folder : absolutePathFolders(pathVariable())) {
@@ -72,7 +60,8 @@ std::optional<std::wstring> locateProgram(std::wstring_view name) {
 }
 
 std::optional<std::wstring> resolveProgramPath(std::wstring_view name) {
-    const std::optional<std::wstring> path = programPathFor(name, folderOf(moduleFileName()));
+    const std::optional<std::wstring> path =
+        programPathFor(name, folderOf(win32::executablePath()));
     if (!path) return std::nullopt;
     // The path is absolute, so its normal form does not depend on the current directory.
     const DWORD needed = GetFullPathNameW(path->c_str(), 0, nullptr, nullptr);

@@ -8,4 +8,4 @@ add_library(thanks_sfexec STATIC
 )
 target_include_directories(thanks_sfexec PUBLIC "${PROJECT_SOURCE_DIR}")
 target_compile_options(thanks_sfexec PRIVATE ${QB_WARNINGS})
-target_link_libraries(thanks_sfexec PUBLIC gui)
+target_link_libraries(thanks_sfexec PUBLIC gui PRIVATE win32_executable_path)

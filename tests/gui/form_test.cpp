@@ -17,6 +17,7 @@
 #include "gui/form.h"
 #include "gui/form_definition.h"
 #include "gui/label.h"
+#include "gui/window_placement.h"
 #include "win32/utf16.h"
 
 namespace {

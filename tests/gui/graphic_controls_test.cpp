@@ -202,6 +202,27 @@ TEST_F(GraphicControlsTest, ASecondPressWithoutReleaseAfterCaptureLossDoesNotCli
     EXPECT_EQ(form_->clicks, 0);
 }
 
+TEST_F(GraphicControlsTest, BmClickDoesTheDefaultActionOfAControlThatHasOne) {
+    SendMessageW(form_->FlatSpeedButton1->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(form_->clicks, 1);
+    // The bevel has none: the message gets the system's handling and nothing happens.
+    EXPECT_FALSE(form_->Bevel1->defaultAction());
+    SendMessageW(form_->Bevel1->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(form_->clicks, 1);
+}
+
+TEST_F(GraphicControlsTest, AControlsWindowThatTheSystemDestroyedLeavesNoHandleBehind) {
+    // Destroyed from outside, as when its parent goes first: the control's one owner lets
+    // the handle go, so nothing later uses or destroys a window that no longer exists.
+    HWND bevel = form_->Bevel1->Handle();
+    ASSERT_TRUE(DestroyWindow(bevel));
+    EXPECT_EQ(form_->Bevel1->Handle(), nullptr);
+    form_->Bevel1->setVisible(false);
+    form_->Bevel1->setBounds({0, 0, 5, 5});
+    EXPECT_FALSE(IsWindow(bevel));
+    form_.reset();
+}
+
 TEST(GraphicControlSettingsTest, SettersTakeTheirValuesAndABrokenPictureThrows) {
     gui::TFlatSpeedButton button(nullptr);
     button.setColors(false, {.colorDown = gui::clRed, .colorBorder = gui::clMaroon});

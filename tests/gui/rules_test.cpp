@@ -7,6 +7,7 @@
 
 #include "gui/application.h"
 #include "gui/application_title.h"
+#include "gui/scaling.h"
 #include "gui/window_placement.h"
 #include "win32/utf16.h"
 

@@ -59,14 +59,15 @@ TEST_P(DefaultExtension, IsAddedOnlyWithoutAnyExtension) {
     EXPECT_EQ(withDefaultExtension(GetParam().name), GetParam().fileName);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, DefaultExtension,
-                         ::testing::Values(ExtensionCase{"added", L"zandor", L"zandor.exe"},
-                                           ExtensionCase{"exe", L"zandor.exe", L"zandor.exe"},
-                                           ExtensionCase{"upper_case", L"ZANDOR.EXE",
-                                                         L"ZANDOR.EXE"},
-                                           ExtensionCase{"com", L"setup.com", L"setup.com"},
-                                           ExtensionCase{"other", L"setup.v2", L"setup.v2"},
-                                           ExtensionCase{"blank", L"my setup", L"my setup.exe"}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, DefaultExtension,
+    ::testing::Values(ExtensionCase{"added", L"zandor", L"zandor.exe"},
+                      ExtensionCase{"exe", L"zandor.exe", L"zandor.exe"},
+                      ExtensionCase{"upper_case", L"ZANDOR.EXE", L"ZANDOR.EXE"},
+                      ExtensionCase{"com", L"setup.com", L"setup.com"},
+                      ExtensionCase{"other", L"setup.v2", L"setup.v2"},
+                      ExtensionCase{"blank", L"my setup", L"my setup.exe"},
+                      ExtensionCase{"dot_in_folder", L"v1.2\\zandor", L"v1.2\\zandor.exe"}));
 
 struct PathCase {
     const char* label;
