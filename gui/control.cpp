@@ -98,9 +98,15 @@ HBRUSH TControl::backgroundBrush() {
 
 void TControl::prepareForWindow(const Scaling& scaling) {
     scaling_ = scaling;
-    bounds_ = {scaling.apply(bounds_.left), scaling.apply(bounds_.top),
-               scaling.apply(bounds_.width), scaling.apply(bounds_.height)};
-    if (font_) ownFont_ = createFont(*font_, scaling.numerator, scaling.denominator);
+    // The edges are scaled, so that a control that reaches an edge of the design (the banner,
+    // one pixel left of the client area and as wide as it) still reaches it.
+    const int left = scaling.apply(bounds_.left);
+    const int top = scaling.apply(bounds_.top);
+    bounds_ = {left, top, scaling.apply(bounds_.left + bounds_.width) - left,
+               scaling.apply(bounds_.top + bounds_.height) - top};
+    if (font_) {
+        ownFont_ = createFont(*font_, scaling.numerator, scaling.denominator, win32::toWide(text_));
+    }
 }
 
 void TControl::createHandle(HWND parent, int id, const Scaling& scaling) {

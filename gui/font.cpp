@@ -1,25 +1,109 @@
 #include "gui/font.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
+#include "gui/own_face.h"
 #include "gui/scaling.h"
 #include "win32/utf16.h"
 
 namespace gui {
 
-win32::FontHandle createFont(const FontDefinition& font, int numerator, int denominator) {
+namespace {
+
+// A result, a number or a message that a window shows later is drawn in the same font.
+constexpr std::wstring_view kPrintableAscii =
+    L" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+    L"abcdefghijklmnopqrstuvwxyz{|}~";
+
+// In order of preference when the design's face cannot show the texts: the face Windows
+// itself uses for dialogs, the TrueType successor of "MS Sans Serif", and the face the
+// programs carry, which every system then has.
+constexpr std::array<const wchar_t*, 3> kReplacements{L"Tahoma", L"Microsoft Sans Serif",
+                                                      kOwnFaceName};
+
+win32::FontHandle makeFont(const FontDefinition& font, std::wstring_view face, int numerator,
+                           int denominator, BYTE quality) {
     LOGFONTW logFont{};
     logFont.lfHeight = scaleLength(font.height, numerator, denominator);
     logFont.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    // The texts are drawn as UTF-16; the face's own character set, whatever the code page,
+    // is checked glyph by glyph below.
     logFont.lfCharSet = DEFAULT_CHARSET;
     logFont.lfOutPrecision = OUT_DEFAULT_PRECIS;
     logFont.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    logFont.lfQuality = DEFAULT_QUALITY;
+    logFont.lfQuality = quality;
     logFont.lfPitchAndFamily = DEFAULT_PITCH;
-    const std::wstring face = win32::toWide(font.name);
     const std::size_t length = std::min<std::size_t>(face.size(), LF_FACESIZE - 1);
     std::copy_n(face.begin(), length, logFont.lfFaceName);
     return win32::FontHandle(CreateFontIndirectW(&logFont));
+}
+
+bool sameFace(std::wstring_view a, std::wstring_view b) {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The font is the face asked for, not a stand-in, and draws every character.
+bool showsAll(HFONT font, std::wstring_view face, std::wstring_view texts) {
+    if (font == nullptr) return false;
+    const FaceFacts facts = faceFacts(font, texts);
+    return facts.everyCharacter && sameFace(facts.face, face);
+}
+
+// Makes the programs' own face available to this process only, once.
+void addOwnFace() {
+    static const bool added = [] {
+        DWORD count = 0;
+        return AddFontMemResourceEx(const_cast<unsigned char*>(kOwnFaceBytes),
+                                    static_cast<DWORD>(kOwnFaceSize), nullptr,
+                                    &count) != nullptr;
+    }();
+    (void)added;
+}
+
+}  // namespace
+
+win32::FontHandle createFont(const FontDefinition& font, int numerator, int denominator,
+                             std::wstring_view texts) {
+    std::wstring shown(kPrintableAscii);
+    shown += texts;
+    const std::wstring face = win32::toWide(font.name);
+    win32::FontHandle asked = makeFont(font, face, numerator, denominator, DEFAULT_QUALITY);
+    if (showsAll(asked.get(), face, shown)) return asked;
+    for (const wchar_t* replacement : kReplacements) {
+        if (replacement == kOwnFaceName) addOwnFace();
+        // Unsmoothed, as the design's bitmap face is drawn.
+        win32::FontHandle candidate =
+            makeFont(font, replacement, numerator, denominator, NONANTIALIASED_QUALITY);
+        if (showsAll(candidate.get(), replacement, shown)) return candidate;
+    }
+    // No face has them all: the system's choice for the design's face.
+    return asked;
+}
+
+FaceFacts faceFacts(HFONT font, std::wstring_view texts) {
+    const win32::WindowDC screen(nullptr);
+    const win32::Selection selected(screen.get(), font);
+    FaceFacts facts;
+    std::array<wchar_t, LF_FACESIZE> face{};
+    if (GetTextFaceW(screen.get(), static_cast<int>(face.size()), face.data()) > 0) {
+        facts.face.assign(face.data(), std::find(face.begin(), face.end(), L'\0'));
+    }
+
+    std::wstring characters;
+    for (const wchar_t c : texts) {
+        if (c >= L' ') characters += c;
+    }
+    std::vector<WORD> glyphs(characters.size());
+    const DWORD converted =
+        GetGlyphIndicesW(screen.get(), characters.c_str(), static_cast<int>(characters.size()),
+                         glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+    facts.everyCharacter =
+        converted == characters.size() &&
+        std::none_of(glyphs.begin(), glyphs.end(), [](WORD glyph) { return glyph == 0xFFFF; });
+    return facts;
 }
 
 int textHeight(HFONT font) {

@@ -61,7 +61,7 @@ HWND TForm::Handle() {
 
 void TForm::createWindowAndControls() {
     const int dpi = screenPixelsPerInch();
-    font_ = createFont(settings_.font, dpi, settings_.pixelsPerInch);
+    font_ = createFont(settings_.font, dpi, settings_.pixelsPerInch, controlTexts());
     scaling_ =
         layoutScaling(dpi, settings_.pixelsPerInch, textHeight(font_.get()), settings_.textHeight);
 
@@ -85,6 +85,16 @@ void TForm::createWindowAndControls() {
         }
     }
     arrangeTabOrder();
+}
+
+std::wstring TForm::controlTexts() const {
+    std::wstring texts;
+    for (int i = 0; i < ComponentCount(); ++i) {
+        if (const auto* control = dynamic_cast<const TControl*>(Components(i))) {
+            texts += win32::toWide(control->Text());
+        }
+    }
+    return texts;
 }
 
 void TForm::arrangeTabOrder() {

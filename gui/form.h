@@ -73,6 +73,8 @@ class TForm : public TComponent, private WindowTarget {
 
   private:
     void createWindowAndControls();
+    // What the controls show: the form's font must have a glyph for each of its letters.
+    std::wstring controlTexts() const;
     void arrangeTabOrder();
     void placeByPosition();
     void focusFirstControl();

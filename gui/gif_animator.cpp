@@ -20,8 +20,9 @@ void TRxGIFAnimator::handleCreated() {
 
 void TRxGIFAnimator::pictureForScaling() {
     if (picture_.pixels.empty()) return;
-    const int width = scaling_.apply(picture_.width);
-    const int height = scaling_.apply(picture_.height);
+    // The control took the picture's size in the design; its edges, scaled, give the size.
+    const int width = Width();
+    const int height = Height();
     // The drawing to start from: the smallest that covers the size, else the largest. The
     // 96-dpi picture (no image) is a candidate too.
     struct Drawing {

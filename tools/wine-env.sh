@@ -11,29 +11,10 @@ export WINEDEBUG=-all
 export LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
-# The face that stands in for "MS Sans Serif", the windows' design face, at a screen
-# density. Wine's default stand-in is Liberation Sans, which at 11 and 17 pixels draws text a
-# few pixels wider than Wine measures it, so a label sized to its text loses its end. Wine's
-# own Tahoma (Debian's fonts-wine; Polish letters included) draws no wider than measured at
-# those sizes, so it stands in at 96 and 144 dpi; at 120 and 192 dpi Liberation Sans does.
-# (Wine's bitmap MS Sans Serif has no Polish letters in the Western code page.)
-qb_wine_fonts_for_dpi() {
-    local fonts="$WINEPREFIX/drive_c/windows/Fonts" file
-    local key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
-    mkdir -p "$fonts"
-    for file in tahoma.ttf tahomabd.ttf; do
-        [ -f "$fonts/$file" ] || cp "/usr/share/wine/fonts/$file" "$fonts/$file"
-    done
-    case "$1" in
-        96 | 144) wine reg add "$key" /v "MS Sans Serif" /d Tahoma /f >/dev/null 2>&1 9>&- ;;
-        *) wine reg delete "$key" /v "MS Sans Serif" /f >/dev/null 2>&1 9>&- || true ;;
-    esac
-}
-
 # Creates the prefix once; later calls return at once. A lock keeps parallel callers from
 # building it twice.
 qb_wine_ready() {
-    [ -f "$WINEPREFIX/.qb-ready" ] && [ -f "$WINEPREFIX/.qb-fonts" ] && return 0
+    [ -f "$WINEPREFIX/.qb-ready" ] && [ -f "$WINEPREFIX/.qb-defaults" ] && return 0
     mkdir -p "$(dirname "$WINEPREFIX")"
     (
         flock 9
@@ -47,16 +28,26 @@ qb_wine_ready() {
             wineserver -w
             touch "$WINEPREFIX/.qb-ready"
         fi
-        if [ ! -f "$WINEPREFIX/.qb-fonts" ]; then
-            # The stand-in for "MS Sans Serif" at 96 dpi (see above); a prefix made before
-            # this step gets it here too.
-            qb_wine_fonts_for_dpi 96
+        if [ ! -f "$WINEPREFIX/.qb-defaults" ]; then
+            # The programs see Wine's fonts as a user's prefix has them. A prefix made when
+            # this setup still mapped "MS Sans Serif" to a copy of Wine's Tahoma loses both.
+            if [ -f "$WINEPREFIX/.qb-fonts" ]; then
+                wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+                    /v "MS Sans Serif" /f >/dev/null 2>&1 9>&- || true
+                local file
+                for file in tahoma.ttf tahomabd.ttf; do
+                    if cmp -s "/usr/share/wine/fonts/$file" "$WINEPREFIX/drive_c/windows/Fonts/$file"; then
+                        rm -f "$WINEPREFIX/drive_c/windows/Fonts/$file"
+                    fi
+                done
+            fi
             # Wine's services, started here, outlive the command: they must not hold the lock.
             wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f \
                 >/dev/null 2>&1 9>&-
             # The caller starts its own persistent server next; this one must be gone first.
             wineserver -w
-            touch "$WINEPREFIX/.qb-fonts"
+            rm -f "$WINEPREFIX/.qb-fonts"
+            touch "$WINEPREFIX/.qb-defaults"
         fi
     ) 9>"$WINEPREFIX.lock"
 }

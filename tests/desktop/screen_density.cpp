@@ -35,22 +35,6 @@ ScreenDensity::~ScreenDensity() {
 }
 
 void ScreenDensity::apply(int pixelsPerInch) {
-    // As qb_wine_fonts_for_dpi in tools/wine-env.sh: Wine's Tahoma stands in for MS Sans
-    // Serif at 96 and 144 dpi, Liberation Sans at the others.
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE,
-                        L"Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes", 0,
-                        nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
-        throw std::runtime_error("cannot open the font substitutes");
-    }
-    if (pixelsPerInch == 96 || pixelsPerInch == 144) {
-        static const wchar_t kTahoma[] = L"Tahoma";
-        RegSetValueExW(key, L"MS Sans Serif", 0, REG_SZ, reinterpret_cast<const BYTE*>(kTahoma),
-                       sizeof kTahoma);
-    } else {
-        RegDeleteValueW(key, L"MS Sans Serif");
-    }
-    RegCloseKey(key);
     setLogPixels(pixelsPerInch);
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // A screen density (dots per inch) for the programs that a test starts from now on: Wine
-// reads it from the LogPixels value when a program starts. The project's prefix pairs each
-// density with a stand-in for MS Sans Serif (see tools/wine-env.sh); the same pairing is
-// made here. The 96-dpi setting comes back when the object goes.
+// reads it from the LogPixels value when a program starts. The 96-dpi setting comes back
+// when the object goes.
 
 #include "win32/windows_api.h"
 
