@@ -98,8 +98,9 @@ int runExport(const ExportOptions& options, TextOut& out, TextOut& err) {
         return kExitFailure;
     }
 
-    const std::string text = format == QuestionFormat::Csv ? writeQuestionCsv(rows)
-                                                           : writeQuestionJson(rows, target.name);
+    const std::string text = format == QuestionFormat::Csv    ? writeQuestionCsv(rows)
+                             : format == QuestionFormat::Xlsx ? writeQuestionXlsx(rows, target.name)
+                                                              : writeQuestionJson(rows, target.name);
     if (toStandardOutput) {
         out << text;  // a failed write is reported when the output is flushed at the end
         return kExitSuccess;

@@ -70,7 +70,7 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
 
     std::size_t index = 0;
     if (document.rows.empty() && !document.error) {
-        result.problems.push_back({1, 0, 0, "", "no header line (" + headerLine() + ")"});
+        result.problems.push_back({1, 0, 0, "", "no header line (" + headerLine() + ")", ""});
         return result;
     }
     if (!document.rows.empty()) {
@@ -79,7 +79,7 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
             result.problems.push_back({header.line, 0, 0, "",
                                        "the first line must be the header " + headerLine() +
                                            " (its fields separated by commas, semicolons or "
-                                           "tabs)"});
+                                           "tabs)", ""});
             return result;
         }
     }
@@ -94,14 +94,14 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
             result.problems.push_back({row.line, 0, 0, "",
                                        "more than " + std::to_string(kMaxImportedRecords) +
                                            " records; a level holds at most " +
-                                           std::to_string(kMaxImportedRecords)});
+                                           std::to_string(kMaxImportedRecords), ""});
             break;
         }
         if (row.fieldCount != kRowFieldCount) {
             result.problems.push_back({row.line, 0, recordNumber, "",
                                        std::to_string(row.fieldCount) + " fields, but " +
                                            std::to_string(kRowFieldCount) +
-                                           " columns are expected"});
+                                           " columns are expected", ""});
             continue;
         }
         RecordRow values;
@@ -113,18 +113,18 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
         for (const FieldProblem& problem : problems) {
             const CsvField& field = row.fields[static_cast<std::size_t>(problem.field)];
             result.problems.push_back({field.line, field.column, recordNumber,
-                                       rowFieldName(problem.field), problem.message});
+                                       rowFieldName(problem.field), problem.message, ""});
         }
     }
     if (document.moreRows && !tooMany) {
         result.problems.push_back({0, 0, 0, "",
                                    "more than " + std::to_string(kMaxImportedRecords) +
                                        " records; a level holds at most " +
-                                       std::to_string(kMaxImportedRecords)});
+                                       std::to_string(kMaxImportedRecords), ""});
     }
     if (document.error && !tooMany) {
         result.problems.push_back(
-            {document.error->line, document.error->column, 0, "", document.error->message});
+            {document.error->line, document.error->column, 0, "", document.error->message, ""});
     }
     return result;
 }

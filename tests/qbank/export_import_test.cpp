@@ -974,7 +974,7 @@ TEST_F(ExportImportTest, FormatComesFromTheNameUnlessGiven) {
 
     EXPECT_EQ(unknown.exitStatus, 2);
     EXPECT_EQ(unknown.err,
-              "qbank: ../rows.txt: the name ends in neither .csv nor .json; give --format\n");
+              "qbank: ../rows.txt: the name ends in none of .csv, .json and .xlsx; give --format\n");
     EXPECT_EQ(given.exitStatus, 0) << given.err;
     EXPECT_EQ(wrong.exitStatus, 1);
     EXPECT_EQ(exportUnknown.exitStatus, 2);
