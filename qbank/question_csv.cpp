@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "qbank/question_file.h"
+#include "qbank/spreadsheet_text.h"
 #include "text_formats/csv_text.h"
 
 namespace qbank {
@@ -110,6 +111,7 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
         }
         std::vector<FieldProblem> problems;
         result.records.push_back(recordFromRow(values, problems, &result.replacedLeftovers));
+        refuseSpreadsheetErrors(values, problems);
         for (const FieldProblem& problem : problems) {
             const CsvField& field = row.fields[static_cast<std::size_t>(problem.field)];
             result.problems.push_back({field.line, field.column, recordNumber,

@@ -1,5 +1,6 @@
 // The .xlsx form of a level's records: one sheet with the columns of the CSV form.
 #include "qbank/question_file.h"
+#include "qbank/spreadsheet_text.h"
 #include "text_formats/xlsx_sheet.h"
 
 namespace qbank {
@@ -73,6 +74,7 @@ ImportedQuestions readQuestionXlsx(std::string_view bytes) {
         }
         std::vector<FieldProblem> problems;
         result.records.push_back(recordFromRow(values, problems, &result.replacedLeftovers));
+        refuseSpreadsheetErrors(values, problems);
         for (const FieldProblem& problem : problems) {
             result.problems.push_back({0, 0, recordNumber, rowFieldName(problem.field),
                                        problem.message,

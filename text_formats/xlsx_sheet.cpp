@@ -617,7 +617,7 @@ std::string writeXlsx(const std::vector<SheetRow>& rows, std::string_view sheetN
             const SheetCell& cell = rows[r].cells[c];
             const std::string reference = cellName(r + 1, c);
             if (cell.kind == SheetCell::Kind::Number) {
-                sheet += "<c r=\"" + reference + "\"><v>" + cell.text + "</v></c>";
+                sheet += "<c r=\"" + reference + "\"><v>" + xmlText(cell.text) + "</v></c>";
             } else if (cell.kind == SheetCell::Kind::Text && !cell.text.empty()) {
                 sheet += "<c r=\"" + reference + "\" s=\"" + (r == 0 ? "2" : "1") +
                          "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" +
