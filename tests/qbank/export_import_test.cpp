@@ -142,7 +142,7 @@ TEST_P(RoundTripTest, StandardOutputCarriesTheSameExport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTripTest,
-                         ::testing::Combine(::testing::Values("csv", "json"),
+                         ::testing::Combine(::testing::Values("csv", "json", "xlsx"),
                                             ::testing::Values(std::size_t{403}, std::size_t{3500})),
                          [](const auto& testCase) {
                              return std::get<0>(testCase.param) +
