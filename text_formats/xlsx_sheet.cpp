@@ -448,10 +448,6 @@ class WorkbookReader {
                         }
                     }
                     cell = cellName(rowNumber, column);
-                    if (column >= limits_.columns) {
-                        fail(cell, "a cell beyond column " + columnName(limits_.columns - 1));
-                        return false;
-                    }
                     if (++cellCount > limits_.cells) {
                         fail(cell, "more than " + std::to_string(limits_.cells) + " cells");
                         return false;
@@ -545,9 +541,13 @@ class WorkbookReader {
             return false;
         }
         if (result.text.empty()) {
-            result.kind = SheetCell::Kind::Empty;
+            return true;  // an empty cell, perhaps only formatted, far out or not
         }
-        row.cells.resize(column + 1);
+        if (column >= limits_.columns) {
+            fail(cell, "a value beyond column " + columnName(limits_.columns - 1));
+            return false;
+        }
+        row.cells.resize(std::max(row.cells.size(), column + 1));
         row.cells[column] = std::move(result);
         return true;
     }

@@ -257,7 +257,8 @@ TEST(XlsxTest, ReadsTheFirstSheetAsSpreadsheetsSaveIt) {
         "<row r=\"4\"><c><v>4.294967295E9</v></c><c t=\"n\"><v>12</v></c>"
         "<c t=\"inlineStr\"><is><t>in</t><t>line</t></is></c><c t=\"str\"><v>s</v></c></row>"
         "<row><c r=\"B5\"><v>0.5</v></c><c r=\"D5\" t=\"s\"><v>2</v></c></row>"
-        "<row r=\"7\"/><row r=\"8\"><c r=\"A8\" t=\"s\"><v>3</v></c><c r=\"B8\"/></row>";
+        "<row r=\"7\"/><row r=\"8\"><c r=\"A8\" t=\"s\"><v>3</v></c><c r=\"B8\"/></row>"
+        "<row r=\"9\"><c r=\"XFD9\" s=\"2\"/></row>";  // formatted far out, but empty
     const std::string strings =
         "<si><t>first</t></si>"
         "<si><r><rPr><b/></rPr><t xml:space=\"preserve\">rich </t></r><r><t>text</t></r>"
@@ -282,7 +283,7 @@ TEST(XlsxTest, RefusesWhatItCannotTakeByCell) {
         {"<row r=\"3\"/><row r=\"2\"/>", "A2", "comes after row 3"},
         {"<row r=\"2\"><c r=\"B2\"/><c r=\"A2\"/></row>", "C2", "out of its place"},
         {"<row r=\"2\"><c r=\"A3\"/></row>", "A2", "out of its place"},
-        {"<row r=\"2\"><c r=\"BM2\"/></row>", "BM2", "beyond column BL"},
+        {"<row r=\"2\"><c r=\"BM2\"><v>1</v></c></row>", "BM2", "beyond column BL"},
         {"<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>" + std::string(40000, 'x') +
              "</t></is></c></row>",
          "A2", "more than 32767 bytes"},
