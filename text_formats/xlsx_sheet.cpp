@@ -647,12 +647,20 @@ std::string writeXlsx(const std::vector<SheetRow>& rows, std::string_view sheetN
                std::string(kPackageRelations) + "\">" + std::string(list) + "</Relationships>";
     };
     const std::string relation = "<Relationship Id=\"rId1\" Type=\"" + std::string(kRelations);
+    // A sheet's name has at most 31 characters, none of []:*?/\ (spreadsheets refuse others).
+    std::string name(sheetName.substr(0, 31));
+    for (char& c : name) {
+        c = std::string_view("[]:*?/\\").find(c) == std::string_view::npos ? c : '_';
+    }
+    if (name.empty()) {
+        name = "Sheet1";
+    }
     const std::vector<ZipPart> parts{
         {"[Content_Types].xml", contentTypes},
         {"_rels/.rels", relationships(relation + "/officeDocument\" Target=\"xl/workbook.xml\"/>")},
         {"xl/workbook.xml",
          std::string(kDeclaration) + "<workbook xmlns=\"" + std::string(kMain) + "\" xmlns:r=\"" +
-             std::string(kRelations) + "\"><sheets><sheet name=\"" + xmlText(sheetName) +
+             std::string(kRelations) + "\"><sheets><sheet name=\"" + xmlText(name) +
              "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
         {"xl/_rels/workbook.xml.rels",
          relationships(relation + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>" +

@@ -206,6 +206,11 @@ TEST(XlsxTest, WritesTextCellsAFrozenHeaderAndWidths) {
                                  "style=\"1\"/>"));
     const std::string styles = *reader.read(*reader.find("xl/styles.xml"));
     EXPECT_THAT(styles, HasSubstr("numFmtId=\"49\""));
+
+    // A name that a spreadsheet would refuse is made one it takes.
+    ZipReader named(writeXlsx({}, "level [500]: a/b*c?d\\e and more than 31 characters"));
+    EXPECT_THAT(*named.read(*named.find("xl/workbook.xml")),
+                HasSubstr("<sheet name=\"level _500__ a_b_c_d_e and more \""));
 }
 
 // A workbook as another program saves it: parts given, the rest as Excel writes them.
