@@ -210,7 +210,7 @@ TEST(XlsxTest, WritesTextCellsAFrozenHeaderAndWidths) {
     // A name that a spreadsheet would refuse is made one it takes.
     ZipReader named(writeXlsx({}, "level [500]: a/b*c?d\\e and more than 31 characters"));
     EXPECT_THAT(*named.read(*named.find("xl/workbook.xml")),
-                HasSubstr("<sheet name=\"level _500__ a_b_c_d_e and more \""));
+                HasSubstr("<sheet name=\"level _500__ a_b_c_d_e and more\" "));
 }
 
 // A workbook as another program saves it: parts given, the rest as Excel writes them.
