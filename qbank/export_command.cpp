@@ -72,9 +72,8 @@ void warnAboutSpreadsheets(std::span<const RecordRow> rows, QuestionFormat forma
             for (char& c : shown) {
                 c = static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
             }
-            lines.push_back("record " + std::to_string(i + 1) + ", " + rowFieldName(field) +
-                            " '" + shown + (shown.size() < text.size() ? "...'" : "'") + ": " +
-                            why);
+            lines.push_back("record " + std::to_string(i + 1) + ", " + rowFieldName(field) + " '" +
+                            shown + (shown.size() < text.size() ? "...'" : "'") + ": " + why);
             named = true;
         }
         records += named ? 1 : 0;
@@ -153,9 +152,10 @@ int runExport(const ExportOptions& options, TextOut& out, TextOut& err) {
         return kExitFailure;
     }
 
-    const std::string text = format == QuestionFormat::Csv    ? writeQuestionCsv(rows)
-                             : format == QuestionFormat::Xlsx ? writeQuestionXlsx(rows, target.name)
-                                                              : writeQuestionJson(rows, target.name);
+    const std::string text = format == QuestionFormat::Csv ? writeQuestionCsv(rows)
+                             : format == QuestionFormat::Xlsx
+                                 ? writeQuestionXlsx(rows, target.name)
+                                 : writeQuestionJson(rows, target.name);
     warnAboutSpreadsheets(rows, format, target, err);
     if (toStandardOutput) {
         out << text;  // a failed write is reported when the output is flushed at the end

@@ -80,7 +80,8 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
             result.problems.push_back({header.line, 0, 0, "",
                                        "the first line must be the header " + headerLine() +
                                            " (its fields separated by commas, semicolons or "
-                                           "tabs)", ""});
+                                           "tabs)",
+                                       ""});
             return result;
         }
     }
@@ -95,14 +96,15 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
             result.problems.push_back({row.line, 0, 0, "",
                                        "more than " + std::to_string(kMaxImportedRecords) +
                                            " records; a level holds at most " +
-                                           std::to_string(kMaxImportedRecords), ""});
+                                           std::to_string(kMaxImportedRecords),
+                                       ""});
             break;
         }
         if (row.fieldCount != kRowFieldCount) {
             result.problems.push_back({row.line, 0, recordNumber, "",
                                        std::to_string(row.fieldCount) + " fields, but " +
-                                           std::to_string(kRowFieldCount) +
-                                           " columns are expected", ""});
+                                           std::to_string(kRowFieldCount) + " columns are expected",
+                                       ""});
             continue;
         }
         RecordRow values;
@@ -122,7 +124,8 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
         result.problems.push_back({0, 0, 0, "",
                                    "more than " + std::to_string(kMaxImportedRecords) +
                                        " records; a level holds at most " +
-                                       std::to_string(kMaxImportedRecords), ""});
+                                       std::to_string(kMaxImportedRecords),
+                                   ""});
     }
     if (document.error && !tooMany) {
         result.problems.push_back(

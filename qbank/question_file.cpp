@@ -36,7 +36,8 @@ ImportedQuestions readQuestionFile(std::string_view bytes, QuestionFormat format
             {text.line, text.column, 0, "",
              text.failure + (text.notUtf8 ? "; a file saved in Windows-1250 (a spreadsheet's "
                                             "plain CSV) is read with --encoding windows-1250"
-                                          : ""), ""});
+                                          : ""),
+             ""});
         return refused;
     }
     return format == QuestionFormat::Csv ? readQuestionCsv(text.utf8) : readQuestionJson(text.utf8);

@@ -69,8 +69,8 @@ ImportedQuestions readQuestionFile(
     std::string_view bytes, QuestionFormat format,
     text_formats::AssumedEncoding encoding = text_formats::AssumedEncoding::Utf8);
 // From UTF-8.
-ImportedQuestions readQuestionCsv(std::string_view utf8);   // question_csv.cpp
-ImportedQuestions readQuestionJson(std::string_view utf8);  // question_json.cpp
+ImportedQuestions readQuestionCsv(std::string_view utf8);    // question_csv.cpp
+ImportedQuestions readQuestionJson(std::string_view utf8);   // question_json.cpp
 ImportedQuestions readQuestionXlsx(std::string_view bytes);  // question_xlsx.cpp
 
 // "questions.csv:4:12: record 3, answer2: 27 characters, but the field holds 25"; in a sheet

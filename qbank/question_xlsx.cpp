@@ -15,8 +15,8 @@ bool isNumberField(std::size_t field) {
 }
 
 std::string tooMany() {
-    return "more than " + std::to_string(kMaxImportedRecords) +
-           " records; a level holds at most " + std::to_string(kMaxImportedRecords);
+    return "more than " + std::to_string(kMaxImportedRecords) + " records; a level holds at most " +
+           std::to_string(kMaxImportedRecords);
 }
 
 }  // namespace
@@ -47,7 +47,8 @@ ImportedQuestions readQuestionXlsx(std::string_view bytes) {
         return result;
     }
     if (document.rows.empty()) {
-        result.problems.push_back({0, 0, 0, "", "the sheet is empty; its first row must be the header", ""});
+        result.problems.push_back(
+            {0, 0, 0, "", "the sheet is empty; its first row must be the header", ""});
         return result;
     }
     const SheetRow& header = document.rows[0];
@@ -76,9 +77,9 @@ ImportedQuestions readQuestionXlsx(std::string_view bytes) {
         result.records.push_back(recordFromRow(values, problems, &result.replacedLeftovers));
         refuseSpreadsheetErrors(values, problems);
         for (const FieldProblem& problem : problems) {
-            result.problems.push_back({0, 0, recordNumber, rowFieldName(problem.field),
-                                       problem.message,
-                                       cellName(row.number, static_cast<std::size_t>(problem.field))});
+            result.problems.push_back(
+                {0, 0, recordNumber, rowFieldName(problem.field), problem.message,
+                 cellName(row.number, static_cast<std::size_t>(problem.field))});
         }
     }
     if (document.moreRows) {

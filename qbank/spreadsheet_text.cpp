@@ -6,7 +6,9 @@
 namespace qbank {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Digits from `at` on; how many.
 std::size_t digitsAt(std::string_view text, std::size_t at) {
@@ -50,9 +52,10 @@ bool readsAsNumber(std::string_view text, bool& changed) {
     }
     const std::string_view integer = text.substr(plus || text[0] == '-' ? 1 : 0, whole);
     const std::size_t significant =
-        whole + fraction - std::min(whole, integer.find_first_not_of('0') == std::string_view::npos
-                                               ? whole
-                                               : integer.find_first_not_of('0'));
+        whole + fraction -
+        std::min(whole, integer.find_first_not_of('0') == std::string_view::npos
+                            ? whole
+                            : integer.find_first_not_of('0'));
     changed = plus || exponent || (whole > 1 && text[plus || text[0] == '-'] == '0') ||
               whole == 0 || (point && (fraction == 0 || text.back() == '0')) || significant > 15;
     return true;
@@ -105,9 +108,8 @@ bool isLogicalValue(std::string_view text) {
     return false;
 }
 
-constexpr std::array<RowField, 5> kTextFields{RowField::Question, RowField::Answer1,
-                                              RowField::Answer2, RowField::Answer3,
-                                              RowField::Answer4};
+constexpr std::array<RowField, 5> kTextFields{
+    RowField::Question, RowField::Answer1, RowField::Answer2, RowField::Answer3, RowField::Answer4};
 
 }  // namespace
 
@@ -142,9 +144,9 @@ std::optional<std::string_view> spreadsheetChange(std::string_view text, Spreads
 
 bool isSpreadsheetErrorValue(std::string_view text) {
     static constexpr std::string_view kErrors[] = {
-        "#NULL!",  "#DIV/0!",   "#VALUE!",  "#REF!",     "#NAME?",    "#NUM!",
-        "#N/A",    "#GETTING_DATA", "#SPILL!", "#CALC!", "#FIELD!",   "#BLOCKED!",
-        "#CONNECT!", "#UNKNOWN!", "#BUSY!",  "#EXTERNAL!", "#FMT!",   "#N/A!"};
+        "#NULL!",    "#DIV/0!",       "#VALUE!", "#REF!",      "#NAME?",  "#NUM!",
+        "#N/A",      "#GETTING_DATA", "#SPILL!", "#CALC!",     "#FIELD!", "#BLOCKED!",
+        "#CONNECT!", "#UNKNOWN!",     "#BUSY!",  "#EXTERNAL!", "#FMT!",   "#N/A!"};
     if (std::find(std::begin(kErrors), std::end(kErrors), text) != std::end(kErrors)) {
         return true;
     }

@@ -73,7 +73,8 @@ std::string xmlText(std::string_view text) {
             out += "&quot;";
         } else if ((c < 0x20 && c != '\t' && c != '\n') || isEscape(text, i)) {
             appendEscape(out, c);
-        } else if (c == 0xEF && i + 2 < text.size() && static_cast<std::uint8_t>(text[i + 1]) == 0xBF &&
+        } else if (c == 0xEF && i + 2 < text.size() &&
+                   static_cast<std::uint8_t>(text[i + 1]) == 0xBF &&
                    static_cast<std::uint8_t>(text[i + 2]) >= 0xBE) {
             appendEscape(out, 0xFFFE + (static_cast<std::uint8_t>(text[i + 2]) - 0xBE));
             i += 2;  // U+FFFE and U+FFFF
@@ -91,8 +92,8 @@ std::string unescapedText(std::string_view text) {
             std::uint32_t code = 0;
             for (std::size_t k = i + 2; k < i + 6; ++k) {
                 const char c = text[k];
-                code = code * 16 + static_cast<std::uint32_t>(
-                                       c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+                code = code * 16 +
+                       static_cast<std::uint32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
             }
             if (code < 0xD800 || code > 0xDFFF) {
                 appendUtf8(out, static_cast<char32_t>(code));
@@ -106,8 +107,9 @@ std::string unescapedText(std::string_view text) {
 }
 
 std::size_t characterCount(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<std::uint8_t>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<std::uint8_t>(c) & 0xC0) != 0x80;
+    }));
 }
 
 // A number as a spreadsheet writes it ("12", "1.5", "4.294967295E9") in plain decimals when
@@ -117,7 +119,8 @@ std::string numberText(const std::string& value) {
     std::string digits;
     long long pointShift = 0;
     bool point = false;
-    for (; at < value.size() && ((value[at] >= '0' && value[at] <= '9') || value[at] == '.'); ++at) {
+    for (; at < value.size() && ((value[at] >= '0' && value[at] <= '9') || value[at] == '.');
+         ++at) {
         if (value[at] == '.') {
             if (point) {
                 return value;
@@ -241,8 +244,7 @@ class WorkbookReader {
             return;
         }
         const std::string folder = workbook.substr(0, workbook.rfind('/') + 1);
-        const std::string relsName =
-            folder + "_rels/" + workbook.substr(folder.size()) + ".rels";
+        const std::string relsName = folder + "_rels/" + workbook.substr(folder.size()) + ".rels";
         const auto book = part(workbook, true);
         const auto bookRels = book ? part(relsName, true) : std::nullopt;
         if (!bookRels) {
@@ -254,7 +256,8 @@ class WorkbookReader {
         }
         const auto sheetTarget = relationTarget(*bookRels, *sheetId, "");
         if (!sheetTarget) {
-            return fail("", failed_ ? "" : "the workbook names a first sheet that it does not hold");
+            return fail("",
+                        failed_ ? "" : "the workbook names a first sheet that it does not hold");
         }
         if (const auto strings = relationTarget(*bookRels, "", "/sharedStrings")) {
             const auto text = part(partName(folder, *strings), true);
@@ -351,7 +354,8 @@ class WorkbookReader {
         void take(const XmlEvent& event, std::size_t depth) {
             if (event.kind == Kind::Start && event.name == "rPh" && phoneticDepth == 0) {
                 phoneticDepth = depth;
-            } else if (event.kind == Kind::End && event.name == "rPh" && depth + 1 == phoneticDepth) {
+            } else if (event.kind == Kind::End && event.name == "rPh" &&
+                       depth + 1 == phoneticDepth) {
                 phoneticDepth = 0;
             } else if (event.kind == Kind::Start && event.name == "t" && phoneticDepth == 0) {
                 tDepth = depth;
@@ -376,8 +380,8 @@ class WorkbookReader {
                     return false;
                 }
                 if (strings_.size() >= limits_.sharedStrings) {
-                    fail("", "more than " + std::to_string(limits_.sharedStrings) +
-                                 " shared strings");
+                    fail("",
+                         "more than " + std::to_string(limits_.sharedStrings) + " shared strings");
                     return false;
                 }
                 strings_.push_back(unescapedText(item->text));
@@ -620,8 +624,8 @@ std::string writeXlsx(const std::vector<SheetRow>& rows, std::string_view sheetN
                 sheet += "<c r=\"" + reference + "\"><v>" + xmlText(cell.text) + "</v></c>";
             } else if (cell.kind == SheetCell::Kind::Text && !cell.text.empty()) {
                 sheet += "<c r=\"" + reference + "\" s=\"" + (r == 0 ? "2" : "1") +
-                         "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" +
-                         xmlText(cell.text) + "</t></is></c>";
+                         "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + xmlText(cell.text) +
+                         "</t></is></c>";
             } else if (textColumn[c]) {
                 sheet += "<c r=\"" + reference + "\" s=\"1\"/>";
             }
@@ -658,10 +662,10 @@ std::string writeXlsx(const std::vector<SheetRow>& rows, std::string_view sheetN
     const std::vector<ZipPart> parts{
         {"[Content_Types].xml", contentTypes},
         {"_rels/.rels", relationships(relation + "/officeDocument\" Target=\"xl/workbook.xml\"/>")},
-        {"xl/workbook.xml",
-         std::string(kDeclaration) + "<workbook xmlns=\"" + std::string(kMain) + "\" xmlns:r=\"" +
-             std::string(kRelations) + "\"><sheets><sheet name=\"" + xmlText(name) +
-             "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/workbook.xml", std::string(kDeclaration) + "<workbook xmlns=\"" + std::string(kMain) +
+                                "\" xmlns:r=\"" + std::string(kRelations) +
+                                "\"><sheets><sheet name=\"" + xmlText(name) +
+                                "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
         {"xl/_rels/workbook.xml.rels",
          relationships(relation + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>" +
                        "<Relationship Id=\"rId2\" Type=\"" + std::string(kRelations) +

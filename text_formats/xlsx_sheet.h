@@ -36,10 +36,10 @@ struct SheetError {
 };
 
 struct SheetLimits {
-    std::size_t rows = 100000;       // rows holding a value
-    std::size_t columns = 64;        // a cell beyond is refused
+    std::size_t rows = 100000;  // rows holding a value
+    std::size_t columns = 64;   // a cell beyond is refused
     std::size_t cells = 2000000;
-    std::size_t textBytes = 32767;   // per cell, as spreadsheets allow
+    std::size_t textBytes = 32767;  // per cell, as spreadsheets allow
     std::size_t sharedStrings = 2000000;
     std::size_t partSize = 64u << 20;
 };

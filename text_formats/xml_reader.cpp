@@ -7,10 +7,12 @@
 namespace text_formats {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 bool isNameByte(char c) {
-    return !isBlank(c) && c != '<' && c != '>' && c != '/' && c != '=' && c != '"' &&
-           c != '\'' && c != '&' && c != '?' && c != '!';
+    return !isBlank(c) && c != '<' && c != '>' && c != '/' && c != '=' && c != '"' && c != '\'' &&
+           c != '&' && c != '?' && c != '!';
 }
 std::string localName(const std::string& name) {
     const std::size_t colon = name.find(':');
@@ -275,7 +277,8 @@ XmlEvent XmlReader::next() {
         return fail("the document ends inside <" + open_.back() + ">");
     }
     if (!open_.empty() || !sawRoot_) {
-        return fail(open_.empty() ? "no root element" : "the document ends inside <" + open_.back() + ">");
+        return fail(open_.empty() ? "no root element"
+                                  : "the document ends inside <" + open_.back() + ">");
     }
     return XmlEvent{};
 }

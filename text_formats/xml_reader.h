@@ -17,7 +17,7 @@ namespace text_formats {
 struct XmlEvent {
     enum class Kind { Start, End, Text, Finished, Failed };
     Kind kind = Kind::Finished;
-    std::string name;                                        // Start and End
+    std::string name;                                             // Start and End
     std::vector<std::pair<std::string, std::string>> attributes;  // Start
     std::string text;  // Text (line ends made LF, references decoded); Failed: why
 

@@ -119,9 +119,11 @@ ZipReader::ZipReader(std::string_view bytes, const ZipLimits& limits)
     // The end record is the last one; a comment of up to 65535 bytes may follow it.
     std::size_t end = std::string_view::npos;
     if (bytes.size() >= kEndSize) {
-        const std::size_t lowest = bytes.size() - kEndSize > 0xFFFF ? bytes.size() - kEndSize - 0xFFFF : 0;
+        const std::size_t lowest =
+            bytes.size() - kEndSize > 0xFFFF ? bytes.size() - kEndSize - 0xFFFF : 0;
         for (std::size_t at = bytes.size() - kEndSize + 1; at-- > lowest;) {
-            if (get32(bytes, at) == kEndSignature && at + kEndSize + get16(bytes, at + 20) == bytes.size()) {
+            if (get32(bytes, at) == kEndSignature &&
+                at + kEndSize + get16(bytes, at + 20) == bytes.size()) {
                 end = at;
                 break;
             }

@@ -973,8 +973,9 @@ TEST_F(ExportImportTest, FormatComesFromTheNameUnlessGiven) {
     const ProgramRun exportUnknown = run({"export", "100", "-o", "../out.txt"});
 
     EXPECT_EQ(unknown.exitStatus, 2);
-    EXPECT_EQ(unknown.err,
-              "qbank: ../rows.txt: the name ends in none of .csv, .json and .xlsx; give --format\n");
+    EXPECT_EQ(
+        unknown.err,
+        "qbank: ../rows.txt: the name ends in none of .csv, .json and .xlsx; give --format\n");
     EXPECT_EQ(given.exitStatus, 0) << given.err;
     EXPECT_EQ(wrong.exitStatus, 1);
     EXPECT_EQ(exportUnknown.exitStatus, 2);

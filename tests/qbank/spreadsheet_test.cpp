@@ -15,8 +15,8 @@ using ::testing::HasSubstr;
 using text_formats::SheetCell;
 using text_formats::SheetRow;
 
-constexpr std::array<const char*, 10> kColumns{"status",  "number",  "question", "answer1",
-                                               "answer2", "answer3", "answer4",  "extra",
+constexpr std::array<const char*, 10> kColumns{"status",    "number",  "question", "answer1",
+                                               "answer2",   "answer3", "answer4",  "extra",
                                                "available", "raw"};
 
 class SpreadsheetTest : public QbankTest {
@@ -40,12 +40,11 @@ std::string sheetOf(const std::vector<std::vector<std::string>>& values) {
     for (const auto& row : values) {
         rows.emplace_back();
         for (std::size_t i = 0; i < row.size(); ++i) {
-            const bool digits = !row[i].empty() && row[i].find_first_not_of("0123456789") ==
-                                                       std::string::npos;
+            const bool digits =
+                !row[i].empty() && row[i].find_first_not_of("0123456789") == std::string::npos;
             const bool numberColumn = i < 2 || i == 7 || i == 8;
             rows.back().cells.push_back(
-                {numberColumn && digits ? SheetCell::Kind::Number : SheetCell::Kind::Text,
-                 row[i]});
+                {numberColumn && digits ? SheetCell::Kind::Number : SheetCell::Kind::Text, row[i]});
         }
     }
     return text_formats::writeXlsx(rows, "sheet");
@@ -116,9 +115,9 @@ TEST_F(SpreadsheetTest, CsvImportRefusesErrorValuesWithLineAndColumn) {
 // records it keeps.
 std::vector<FixtureRecord> riskyRecords() {
     const std::vector<std::string> texts{
-        "1/2",   "0012",  "=2+2 to ile?", "+48", "-abc", "@home", "12345678901234567",
-        "3/4",   "1.50",  "1e5",          "12:30", "1 1/2", "true", "plain", "12",
-        "-5",    "0.5",   "#N/A to skrót", "2=4", "Ile to 1/2?", "TRUE"};
+        "1/2", "0012", "=2+2 to ile?", "+48",           "-abc",  "@home",       "12345678901234567",
+        "3/4", "1.50", "1e5",          "12:30",         "1 1/2", "true",        "plain",
+        "12",  "-5",   "0.5",          "#N/A to skrót", "2=4",   "Ile to 1/2?", "TRUE"};
     std::vector<FixtureRecord> records;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         FixtureRecord record(1, static_cast<std::uint32_t>(100 + i), 1);
@@ -146,20 +145,19 @@ TEST_F(SpreadsheetTest, CsvExportWarnsAboutTextsASpreadsheetChangesAndWritesThem
     for (std::size_t i = 1; i < warnings.size(); ++i) {
         named.push_back(warnings[i].substr(0, warnings[i].find(':', 16)));
     }
-    EXPECT_THAT(named,
-                ElementsAre("qbank: warning: record 1, answer1 '1/2'",
-                            "qbank: warning: record 2, answer2 '0012'",
-                            "qbank: warning: record 3, answer3 '=2+2 to ile?'",
-                            "qbank: warning: record 4, answer4 '+48'",
-                            "qbank: warning: record 5, answer1 '-abc'",
-                            "qbank: warning: record 6, answer2 '@home'",
-                            "qbank: warning: record 7, answer3 '12345678901234567'",
-                            "qbank: warning: record 8, answer4 '3/4'",
-                            "qbank: warning: record 9, answer1 '1.50'",
-                            "qbank: warning: record 10, answer2 '1e5'",
-                            "qbank: warning: record 11, answer3 '12",  // 12:30 (cut at ':')
-                            "qbank: warning: record 12, answer4 '1 1/2'",
-                            "qbank: warning: record 13, answer1 'true'"));
+    EXPECT_THAT(named, ElementsAre("qbank: warning: record 1, answer1 '1/2'",
+                                   "qbank: warning: record 2, answer2 '0012'",
+                                   "qbank: warning: record 3, answer3 '=2+2 to ile?'",
+                                   "qbank: warning: record 4, answer4 '+48'",
+                                   "qbank: warning: record 5, answer1 '-abc'",
+                                   "qbank: warning: record 6, answer2 '@home'",
+                                   "qbank: warning: record 7, answer3 '12345678901234567'",
+                                   "qbank: warning: record 8, answer4 '3/4'",
+                                   "qbank: warning: record 9, answer1 '1.50'",
+                                   "qbank: warning: record 10, answer2 '1e5'",
+                                   "qbank: warning: record 11, answer3 '12",  // 12:30 (cut at ':')
+                                   "qbank: warning: record 12, answer4 '1 1/2'",
+                                   "qbank: warning: record 13, answer1 'true'"));
     EXPECT_THAT(csv.out, HasSubstr("21 records exported"));
     EXPECT_THAT(readBeside("level.csv"), HasSubstr(",=2+2 to ile?,"));
     ASSERT_EQ(xlsx.exitStatus, 0) << xlsx.err;

@@ -10,15 +10,40 @@ namespace qbank::test {
 namespace {
 
 TEST(SpreadsheetTextTest, CsvTextsThatASpreadsheetChanges) {
-    const std::vector<std::string> changed{
-        "1/2", "3/4", "1/2/2026", "2026-12-13", "13.12.2026", "1 1/2", "12:30", "12:30:15",
-        "0012", "00", "+48", "1.50", "5.", ".5", "1e5", "2E-3", "12345678901234567",
-        "1234567890.123456", "=2+2 to ile?", "=", "-abc", "- lista", "@home", "true", "False",
-        std::string("a\0b", 3), "a\rb"};
-    const std::vector<std::string> kept{
-        "", "plain", "12", "-5", "0", "0.5", "1.5", "-0.25", "123456789012345", "TRUE",
-        "FALSE", "Ile to 1/2?", "1/2 jabłka", "2=4", "12:30 w południe", "a\nb", "a\tb",
-        "#N/A to skrót", "x=1", "1/2/3/4", "12345/1"};
+    const std::vector<std::string> changed{"1/2",
+                                           "3/4",
+                                           "1/2/2026",
+                                           "2026-12-13",
+                                           "13.12.2026",
+                                           "1 1/2",
+                                           "12:30",
+                                           "12:30:15",
+                                           "0012",
+                                           "00",
+                                           "+48",
+                                           "1.50",
+                                           "5.",
+                                           ".5",
+                                           "1e5",
+                                           "2E-3",
+                                           "12345678901234567",
+                                           "1234567890.123456",
+                                           "=2+2 to ile?",
+                                           "=",
+                                           "-abc",
+                                           "- lista",
+                                           "@home",
+                                           "true",
+                                           "False",
+                                           std::string("a\0b", 3),
+                                           "a\rb"};
+    const std::vector<std::string> kept{"",           "plain",   "12",
+                                        "-5",         "0",       "0.5",
+                                        "1.5",        "-0.25",   "123456789012345",
+                                        "TRUE",       "FALSE",   "Ile to 1/2?",
+                                        "1/2 jabłka", "2=4",     "12:30 w południe",
+                                        "a\nb",       "a\tb",    "#N/A to skrót",
+                                        "x=1",        "1/2/3/4", "12345/1"};
     for (const std::string& text : changed) {
         EXPECT_TRUE(spreadsheetChange(text, SpreadsheetFile::Csv)) << text;
     }

@@ -72,14 +72,16 @@ TEST(ZipTest, DamageIsFoundNotRead) {
         }
         EXPECT_THAT(failure, HasSubstr(damage.failure)) << damage.label;
     }
-    for (const std::size_t cut : {std::size_t{0}, std::size_t{21}, zip.size() / 2, zip.size() - 1}) {
+    for (const std::size_t cut :
+         {std::size_t{0}, std::size_t{21}, zip.size() / 2, zip.size() - 1}) {
         EXPECT_NE(ZipReader(zip.substr(0, cut)).failure(), "") << cut;
     }
 }
 
 TEST(ZipTest, LimitsAreKeptBeforeAnythingIsInflated) {
     // 10 MB of one byte deflate to a few kB.
-    const std::string zip = writeZip(std::vector<ZipPart>{{"a", std::string(10 << 20, 'a')}, {"b", "b"}});
+    const std::string zip =
+        writeZip(std::vector<ZipPart>{{"a", std::string(10 << 20, 'a')}, {"b", "b"}});
     ZipReader small(zip, ZipLimits{10, 1 << 20});
     ASSERT_EQ(small.failure(), "");
     EXPECT_FALSE(small.read(*small.find("a")));
@@ -125,18 +127,12 @@ TEST(XmlReaderTest, ReadsWhatOfficeDocumentsHold) {
 
 TEST(XmlReaderTest, RefusesWhatItCannotRead) {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"<a></b>", "does not match"},
-        {"<a>", "ends inside <a>"},
-        {"", "no root element"},
-        {"<!DOCTYPE a [<!ENTITY x \"y\">]><a/>", "document type"},
-        {"<a>&bogus;</a>", "reference"},
-        {"<a>&#0;</a>", "reference"},
-        {"<a>&#xD800;</a>", "reference"},
-        {"<a b=c/>", "not in quotes"},
-        {"<a b></a>", "has no value"},
-        {"<a/><b/>", ""},  // what follows the root is not read
-        {"text<a/>", "outside the root"},
-        {"<a><![CDATA[x</a>", "CDATA"},
+        {"<a></b>", "does not match"},    {"<a>", "ends inside <a>"},
+        {"", "no root element"},          {"<!DOCTYPE a [<!ENTITY x \"y\">]><a/>", "document type"},
+        {"<a>&bogus;</a>", "reference"},  {"<a>&#0;</a>", "reference"},
+        {"<a>&#xD800;</a>", "reference"}, {"<a b=c/>", "not in quotes"},
+        {"<a b></a>", "has no value"},    {"<a/><b/>", ""},  // what follows the root is not read
+        {"text<a/>", "outside the root"}, {"<a><![CDATA[x</a>", "CDATA"},
     };
     for (const auto& [xml, failure] : cases) {
         const std::string seen = events(xml);
@@ -156,8 +152,12 @@ TEST(XmlReaderTest, RefusesWhatItCannotRead) {
 
 // --- sheets ---
 
-SheetCell text(std::string value) { return {SheetCell::Kind::Text, std::move(value)}; }
-SheetCell number(std::string value) { return {SheetCell::Kind::Number, std::move(value)}; }
+SheetCell text(std::string value) {
+    return {SheetCell::Kind::Text, std::move(value)};
+}
+SheetCell number(std::string value) {
+    return {SheetCell::Kind::Number, std::move(value)};
+}
 
 TEST(XlsxTest, EveryTextComesBackExactly) {
     std::string allBytes;  // every character below 0x100, and the escape's own look-alikes
@@ -191,9 +191,8 @@ TEST(XlsxTest, EveryTextComesBackExactly) {
 }
 
 TEST(XlsxTest, WritesTextCellsAFrozenHeaderAndWidths) {
-    const std::string zip =
-        writeXlsx({{1, {text("status"), text("question")}}, {2, {number("1"), text("Ile?")}}},
-                  "dane500.dat");
+    const std::string zip = writeXlsx(
+        {{1, {text("status"), text("question")}}, {2, {number("1"), text("Ile?")}}}, "dane500.dat");
     ZipReader reader(zip);
     const std::string sheet = *reader.read(*reader.find("xl/worksheets/sheet1.xml"));
     EXPECT_THAT(sheet, HasSubstr("state=\"frozen\""));
@@ -235,8 +234,9 @@ std::string workbook(const std::string& sheetData, const std::string& sharedStri
         {"xl/sharedStrings.xml", "<sst>" + sharedStrings + "</sst>"},
         {"xl/worksheets/sheet1.xml",
          "<worksheet><sheetViews/><sheetData>" + sheetData + "</sheetData></worksheet>"},
-        {"xl/worksheets/other.xml", "<worksheet><sheetData><row><c t=\"b\"><v>1</v></c></row>"
-                                    "</sheetData></worksheet>"}};
+        {"xl/worksheets/other.xml",
+         "<worksheet><sheetData><row><c t=\"b\"><v>1</v></c></row>"
+         "</sheetData></worksheet>"}};
     return writeZip(parts);
 }
 
@@ -247,8 +247,7 @@ Rows cellsOf(const SheetDocument& document) {
     for (const SheetRow& row : document.rows) {
         rows.push_back({std::to_string(row.number)});
         for (const SheetCell& cell : row.cells) {
-            rows.back().push_back(
-                (cell.kind == SheetCell::Kind::Number ? "N:" : "") + cell.text);
+            rows.back().push_back((cell.kind == SheetCell::Kind::Number ? "N:" : "") + cell.text);
         }
     }
     return rows;
