@@ -373,8 +373,10 @@ class WorkbookReader {
             if (event.kind == Kind::Start && event.name == "si") {
                 item.emplace();
             } else if (event.kind == Kind::End && event.name == "si" && item) {
-                if (item->text.size() > limits_.textBytes) {
-                    fail("", "a shared string of " + std::to_string(item->text.size()) +
+                // The limit is the text's, not that of its escaped form (_x0001_ is one byte).
+                std::string text = unescapedText(item->text);
+                if (text.size() > limits_.textBytes) {
+                    fail("", "a shared string of " + std::to_string(text.size()) +
                                  " bytes; a cell holds at most " +
                                  std::to_string(limits_.textBytes));
                     return false;
@@ -384,7 +386,7 @@ class WorkbookReader {
                          "more than " + std::to_string(limits_.sharedStrings) + " shared strings");
                     return false;
                 }
-                strings_.push_back(unescapedText(item->text));
+                strings_.push_back(std::move(text));
                 item.reset();
             } else if (item) {
                 item->take(event, depth);
@@ -502,10 +504,6 @@ class WorkbookReader {
             } else if (event.kind == Kind::Text && inValue) {
                 value += event.text;
             }
-            if (value.size() > limits_.textBytes) {
-                fail(cell, "a text of more than " + std::to_string(limits_.textBytes) + " bytes");
-                return false;
-            }
             return true;
         });
     }
@@ -546,6 +544,10 @@ class WorkbookReader {
         }
         if (result.text.empty()) {
             return true;  // an empty cell, perhaps only formatted, far out or not
+        }
+        if (result.text.size() > limits_.textBytes) {
+            fail(cell, "a text of more than " + std::to_string(limits_.textBytes) + " bytes");
+            return false;
         }
         if (column >= limits_.columns) {
             fail(cell, "a value beyond column " + columnName(limits_.columns - 1));

@@ -164,15 +164,13 @@ TEST(XlsxTest, EveryTextComesBackExactly) {
     for (int c = 1; c < 0x80; ++c) {
         allBytes.push_back(static_cast<char>(c));
     }
-    const std::vector<std::string> texts{allBytes,
-                                         std::string("nul\0inside", 10),
-                                         "\r\n\r",
-                                         " leading and trailing ",
-                                         "_x0041_ _x005F_ _x00 _X0041_ _x0041",
-                                         "\xC2\x81\xC2\x9F \xEF\xBF\xBE\xEF\xBF\xBF",
-                                         "=2+2 to ile?",
-                                         "1/2",
-                                         "0012"};
+    const std::vector<std::string> texts{
+        allBytes, std::string("nul\0inside", 10), "\r\n\r", " leading and trailing ",
+        "_x0041_ _x005F_ _x00 _X0041_ _x0041", "\xC2\x81\xC2\x9F \xEF\xBF\xBE\xEF\xBF\xBF",
+        "=2+2 to ile?", "1/2", "0012",
+        // As long as a cell may be, and seven times that
+        // when escaped.
+        std::string(32767, '\x01')};
     std::vector<SheetRow> rows{{1, {text("header"), text("n")}}};
     for (const std::string& value : texts) {
         rows.push_back({0, {text(value), number("4294967295")}});
@@ -292,6 +290,9 @@ TEST(XlsxTest, RefusesWhatItCannotTakeByCell) {
              "</t></is></c></row>",
          "A2", "more than 32767 bytes"},
         {"<row r=\"2\"><c r=\"A2\"><v>1</x></c></row>", "", "does not match"},
+        {"<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>" + std::string(32767, 'x') +
+             "_x0041_</t></is></c></row>",
+         "A2", "more than 32767 bytes"},
     };
     for (const auto& [sheet, cell, message] : cases) {
         const SheetDocument read = readXlsx(workbook(sheet));
