@@ -527,7 +527,7 @@ class WorkbookReader {
             result = {SheetCell::Kind::Text, unescapedText(value)};
         } else if (type.empty() || type == "n") {
             if (hasValue && !value.empty()) {
-                result = {SheetCell::Kind::Number, numberText(value)};
+                result = {SheetCell::Kind::Number, numberText(unescapedText(value))};
             }
         } else if (type == "b") {
             fail(cell, "a logical value (TRUE or FALSE), not a text or number");

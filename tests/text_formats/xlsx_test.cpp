@@ -251,6 +251,15 @@ Rows cellsOf(const SheetDocument& document) {
     return rows;
 }
 
+TEST(XlsxTest, WhatANumberCellHoldsComesBackAsWritten) {
+    // Whole numbers in plain digits; anything else as it was written, even what is no number.
+    const std::vector<SheetRow> rows{
+        {1, {number("12"), number("0.5"), number("-3"), number("\x01<not>_x0041_")}}};
+    const SheetDocument read = readXlsx(writeXlsx(rows, "numbers"));
+    ASSERT_FALSE(read.error) << read.error->message;
+    EXPECT_EQ(cellsOf(read), (Rows{{"1", "N:12", "N:0.5", "N:-3", "N:\x01<not>_x0041_"}}));
+}
+
 TEST(XlsxTest, ReadsTheFirstSheetAsSpreadsheetsSaveIt) {
     const std::string sheet =
         "<row r=\"1\" spans=\"1:3\"><c r=\"A1\" s=\"3\" t=\"s\"><v>0</v></c>"
