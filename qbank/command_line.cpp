@@ -1,5 +1,6 @@
 #include "qbank/command_line.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -23,7 +24,7 @@ struct OptionRule {
     char shortName = 0;     // 'o' for -o
     bool takesValue = false;
     // The values it accepts, when they are few ("csv", "json"); empty: any non-empty text.
-    std::array<std::string_view, 2> choices{};
+    std::array<std::string_view, 3> choices{};
 };
 
 struct PositionalRule {
@@ -42,7 +43,7 @@ struct CommandRule {
 constexpr OptionRule kDir{"--dir", 0, true};
 constexpr OptionRule kJson{"--json"};
 constexpr OptionRule kDryRun{"--dry-run"};
-constexpr OptionRule kFormat{"--format", 0, true, {"csv", "json"}};
+constexpr OptionRule kFormat{"--format", 0, true, {"csv", "json", "xlsx"}};
 
 enum CommandIndex { kStatus, kShow, kRestore, kExport, kImport, kCheck };
 
@@ -198,10 +199,14 @@ class CommandParser {
         if (value.empty()) {
             return "option " + quoted(name) + " needs a value that is not empty";
         }
-        if (!option.choices[0].empty() && value != option.choices[0] &&
-            value != option.choices[1]) {
-            return "option " + quoted(name) + " must be " + std::string(option.choices[0]) +
-                   " or " + std::string(option.choices[1]) + ", not " + quoted(value);
+        if (!option.choices[0].empty() && std::find(option.choices.begin(), option.choices.end(),
+                                                    value) == option.choices.end()) {
+            std::string choices;
+            for (std::size_t i = 0; i < option.choices.size() && !option.choices[i].empty(); ++i) {
+                const bool last = i + 1 == option.choices.size() || option.choices[i + 1].empty();
+                choices += (i == 0 ? "" : last ? " or " : ", ") + std::string(option.choices[i]);
+            }
+            return "option " + quoted(name) + " must be " + choices + ", not " + quoted(value);
         }
         given_.options[index] = std::move(value);
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "qbank/export_command.h"
 
+#include <array>
+#include <span>
 #include <vector>
 
 #include "bank/bank_file_inspection.h"
@@ -11,6 +13,7 @@
 #include "qbank/input_file.h"
 #include "qbank/question_file.h"
 #include "qbank/record_row.h"
+#include "qbank/spreadsheet_text.h"
 #include "qbank/text_out.h"
 #include "qbank/transfer_setup.h"
 #include "qbank/whole_file.h"
@@ -37,6 +40,57 @@ bool isBankFileName(std::string_view name) {
     };
     const std::string lowered = lower(name);
     return lowered.size() >= 8 && lowered.starts_with("dane") && lowered.ends_with(".dat");
+}
+
+// Warns about the texts that a spreadsheet would not keep as the file holds them; the file
+// is written all the same, unchanged.
+void warnAboutSpreadsheets(std::span<const RecordRow> rows, QuestionFormat format,
+                           const BankFileTarget& target, TextOut& err) {
+    if (format == QuestionFormat::Json) {
+        return;
+    }
+    const SpreadsheetFile file =
+        format == QuestionFormat::Csv ? SpreadsheetFile::Csv : SpreadsheetFile::Xlsx;
+    constexpr std::array<RowField, 5> kTexts{RowField::Question, RowField::Answer1,
+                                             RowField::Answer2, RowField::Answer3,
+                                             RowField::Answer4};
+    std::vector<std::string> lines;
+    std::size_t records = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        bool named = false;
+        for (const RowField field : kTexts) {
+            const std::string& text = rows[i][field];
+            std::string why;
+            if (isSpreadsheetErrorValue(text)) {
+                why = "a spreadsheet's error value, which import refuses";
+            } else if (const auto change = spreadsheetChange(text, file)) {
+                why = std::string(*change);
+            } else {
+                continue;
+            }
+            std::string shown = text.substr(0, 40);
+            for (char& c : shown) {
+                c = static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+            }
+            lines.push_back("record " + std::to_string(i + 1) + ", " + rowFieldName(field) + " '" +
+                            shown + (shown.size() < text.size() ? "...'" : "'") + ": " + why);
+            named = true;
+        }
+        records += named ? 1 : 0;
+    }
+    if (records == 0) {
+        return;
+    }
+    err << "qbank: warning: " << target.description() << ": " << records
+        << (records == 1 ? " record holds" : " records hold")
+        << " texts that a spreadsheet changes when it opens this file; the file holds them as "
+           "they are"
+        << (file == SpreadsheetFile::Csv
+                ? ", and --format xlsx keeps them through a spreadsheet as well\n"
+                : "\n");
+    for (const std::string& line : lines) {
+        err << "qbank: warning: " << line << '\n';
+    }
 }
 
 }  // namespace
@@ -99,7 +153,10 @@ int runExport(const ExportOptions& options, TextOut& out, TextOut& err) {
     }
 
     const std::string text = format == QuestionFormat::Csv ? writeQuestionCsv(rows)
-                                                           : writeQuestionJson(rows, target.name);
+                             : format == QuestionFormat::Xlsx
+                                 ? writeQuestionXlsx(rows, target.name)
+                                 : writeQuestionJson(rows, target.name);
+    warnAboutSpreadsheets(rows, format, target, err);
     if (toStandardOutput) {
         out << text;  // a failed write is reported when the output is flushed at the end
         return kExitSuccess;

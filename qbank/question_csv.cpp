@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "qbank/question_file.h"
+#include "qbank/spreadsheet_text.h"
 #include "text_formats/csv_text.h"
 
 namespace qbank {
@@ -70,7 +71,7 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
 
     std::size_t index = 0;
     if (document.rows.empty() && !document.error) {
-        result.problems.push_back({1, 0, 0, "", "no header line (" + headerLine() + ")"});
+        result.problems.push_back({1, 0, 0, "", "no header line (" + headerLine() + ")", ""});
         return result;
     }
     if (!document.rows.empty()) {
@@ -79,7 +80,8 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
             result.problems.push_back({header.line, 0, 0, "",
                                        "the first line must be the header " + headerLine() +
                                            " (its fields separated by commas, semicolons or "
-                                           "tabs)"});
+                                           "tabs)",
+                                       ""});
             return result;
         }
     }
@@ -94,14 +96,15 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
             result.problems.push_back({row.line, 0, 0, "",
                                        "more than " + std::to_string(kMaxImportedRecords) +
                                            " records; a level holds at most " +
-                                           std::to_string(kMaxImportedRecords)});
+                                           std::to_string(kMaxImportedRecords),
+                                       ""});
             break;
         }
         if (row.fieldCount != kRowFieldCount) {
             result.problems.push_back({row.line, 0, recordNumber, "",
                                        std::to_string(row.fieldCount) + " fields, but " +
-                                           std::to_string(kRowFieldCount) +
-                                           " columns are expected"});
+                                           std::to_string(kRowFieldCount) + " columns are expected",
+                                       ""});
             continue;
         }
         RecordRow values;
@@ -110,21 +113,23 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
         }
         std::vector<FieldProblem> problems;
         result.records.push_back(recordFromRow(values, problems, &result.replacedLeftovers));
+        refuseSpreadsheetErrors(values, problems);
         for (const FieldProblem& problem : problems) {
             const CsvField& field = row.fields[static_cast<std::size_t>(problem.field)];
             result.problems.push_back({field.line, field.column, recordNumber,
-                                       rowFieldName(problem.field), problem.message});
+                                       rowFieldName(problem.field), problem.message, ""});
         }
     }
     if (document.moreRows && !tooMany) {
         result.problems.push_back({0, 0, 0, "",
                                    "more than " + std::to_string(kMaxImportedRecords) +
                                        " records; a level holds at most " +
-                                       std::to_string(kMaxImportedRecords)});
+                                       std::to_string(kMaxImportedRecords),
+                                   ""});
     }
     if (document.error && !tooMany) {
         result.problems.push_back(
-            {document.error->line, document.error->column, 0, "", document.error->message});
+            {document.error->line, document.error->column, 0, "", document.error->message, ""});
     }
     return result;
 }

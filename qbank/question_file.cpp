@@ -18,11 +18,17 @@ std::optional<QuestionFormat> formatOfFileName(std::string_view name) {
     if (endsWith(".json")) {
         return QuestionFormat::Json;
     }
+    if (endsWith(".xlsx")) {
+        return QuestionFormat::Xlsx;
+    }
     return std::nullopt;
 }
 
 ImportedQuestions readQuestionFile(std::string_view bytes, QuestionFormat format,
                                    text_formats::AssumedEncoding encoding) {
+    if (format == QuestionFormat::Xlsx) {
+        return readQuestionXlsx(bytes);
+    }
     const text_formats::DecodedText text = text_formats::decodeText(bytes, encoding);
     if (!text.failure.empty()) {
         ImportedQuestions refused;
@@ -30,7 +36,8 @@ ImportedQuestions readQuestionFile(std::string_view bytes, QuestionFormat format
             {text.line, text.column, 0, "",
              text.failure + (text.notUtf8 ? "; a file saved in Windows-1250 (a spreadsheet's "
                                             "plain CSV) is read with --encoding windows-1250"
-                                          : "")});
+                                          : ""),
+             ""});
         return refused;
     }
     return format == QuestionFormat::Csv ? readQuestionCsv(text.utf8) : readQuestionJson(text.utf8);
@@ -38,7 +45,9 @@ ImportedQuestions readQuestionFile(std::string_view bytes, QuestionFormat format
 
 std::string describeProblem(std::string_view fileName, const ImportProblem& problem) {
     std::string text(fileName);
-    if (problem.line != 0) {
+    if (!problem.cell.empty()) {
+        text += ":" + problem.cell;
+    } else if (problem.line != 0) {
         text += ":" + std::to_string(problem.line);
         if (problem.column != 0) {
             text += ":" + std::to_string(problem.column);

@@ -15,6 +15,8 @@
 // with the key names of show --json; one row per line. Read strictly: every key of a row
 // present, once, and no other; "file" is optional and names the level file it was taken
 // from, for the caller to compare.
+// XLSX: one sheet with the columns and rows of the CSV form, the texts and raw as text cells,
+// the integers as numbers (xlsx_sheet.h); an empty cell is an empty text.
 
 #include <cstddef>
 #include <optional>
@@ -29,23 +31,25 @@
 
 namespace qbank {
 
-enum class QuestionFormat { Csv, Json };
+enum class QuestionFormat { Csv, Json, Xlsx };
 
-// ".csv" or ".json" at the end of a file name, in any case; nothing otherwise.
+// ".csv", ".json" or ".xlsx" at the end of a file name, in any case; nothing otherwise.
 std::optional<QuestionFormat> formatOfFileName(std::string_view name);
 
 std::string writeQuestionCsv(std::span<const RecordRow> rows);
 std::string writeQuestionJson(std::span<const RecordRow> rows, std::string_view fileName);
+std::string writeQuestionXlsx(std::span<const RecordRow> rows, std::string_view sheetName);
 
 // Where a problem was found and what it is. Line and column count from 1; 0 when the
 // problem concerns the file as a whole. A problem of a record names the record (counted
-// from 1 in file order) and its field.
+// from 1 in file order) and its field. In a sheet, the cell ("B7") tells the place instead.
 struct ImportProblem {
     std::size_t line = 0;
     std::size_t column = 0;
     std::size_t record = 0;
     std::string field;
     std::string message;
+    std::string cell;
 };
 
 struct ImportedQuestions {
@@ -59,15 +63,18 @@ struct ImportedQuestions {
 // A level holds at most this many records.
 inline constexpr std::size_t kMaxImportedRecords = 3500;
 
-// The bytes decoded (a file that is not UTF-8 is refused with a hint at --encoding), then read.
+// The bytes decoded (a file that is not UTF-8 is refused with a hint at --encoding), then read;
+// an .xlsx file is read as it is (its parts say their encoding).
 ImportedQuestions readQuestionFile(
     std::string_view bytes, QuestionFormat format,
     text_formats::AssumedEncoding encoding = text_formats::AssumedEncoding::Utf8);
 // From UTF-8.
-ImportedQuestions readQuestionCsv(std::string_view utf8);   // question_csv.cpp
-ImportedQuestions readQuestionJson(std::string_view utf8);  // question_json.cpp
+ImportedQuestions readQuestionCsv(std::string_view utf8);    // question_csv.cpp
+ImportedQuestions readQuestionJson(std::string_view utf8);   // question_json.cpp
+ImportedQuestions readQuestionXlsx(std::string_view bytes);  // question_xlsx.cpp
 
-// "questions.csv:4:12: record 3, answer2: 27 characters, but the field holds 25".
+// "questions.csv:4:12: record 3, answer2: 27 characters, but the field holds 25"; in a sheet
+// "questions.xlsx:E4: record 3, ...".
 std::string describeProblem(std::string_view fileName, const ImportProblem& problem);
 
 }  // namespace qbank

@@ -103,7 +103,7 @@ class RowReader {
   private:
     void problem(const JsonValue& at, std::size_t record, std::string field, std::string message) {
         result_.problems.push_back(
-            {at.line, at.column, record, std::move(field), std::move(message)});
+            {at.line, at.column, record, std::move(field), std::move(message), ""});
     }
 
     void readRow(const JsonValue& item, std::size_t record) {
@@ -217,7 +217,7 @@ ImportedQuestions readQuestionJson(std::string_view bytes) {
     const JsonDocument document = parseJson(bytes, 64, kMaxValues);
     if (document.error) {
         result.problems.push_back(
-            {document.error->line, document.error->column, 0, "", document.error->message});
+            {document.error->line, document.error->column, 0, "", document.error->message, ""});
         return result;
     }
     RowReader(result).readTop(*document.value);

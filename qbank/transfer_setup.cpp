@@ -10,7 +10,9 @@ namespace qbank {
 std::optional<QuestionFormat> transferFormat(const std::string& formatOption,
                                              const std::string& fileName, TextOut& err) {
     if (!formatOption.empty()) {
-        return formatOption == "json" ? QuestionFormat::Json : QuestionFormat::Csv;
+        return formatOption == "json"   ? QuestionFormat::Json
+               : formatOption == "xlsx" ? QuestionFormat::Xlsx
+                                        : QuestionFormat::Csv;
     }
     if (fileName.empty()) {
         return QuestionFormat::Csv;
@@ -18,7 +20,7 @@ std::optional<QuestionFormat> transferFormat(const std::string& formatOption,
     const std::optional<QuestionFormat> named = formatOfFileName(fileName);
     if (!named) {
         err << "qbank: " << fileName
-            << ": the name ends in neither .csv nor .json; give --format\n";
+            << ": the name ends in none of .csv, .json and .xlsx; give --format\n";
     }
     return named;
 }

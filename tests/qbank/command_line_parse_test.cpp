@@ -161,8 +161,10 @@ const std::vector<ErrorCase> kUsageErrors{
     {{"export", "100", "-o", "-x"},
      "option '--output' needs a value, not the option '-x' (write --output=-x to mean it)"},
     // Values from a short list.
-    {{"export", "100", "--format", "xml"}, "option '--format' must be csv or json, not 'xml'"},
-    {{"export", "100", "--format", "CSV"}, "option '--format' must be csv or json, not 'CSV'"},
+    {{"export", "100", "--format", "xml"},
+     "option '--format' must be csv, json or xlsx, not 'xml'"},
+    {{"export", "100", "--format", "CSV"},
+     "option '--format' must be csv, json or xlsx, not 'CSV'"},
     {{"import", "100", "q.csv", "--encoding", "latin1"},
      "option '--encoding' must be utf-8 or windows-1250, not 'latin1'"},
     // Positionals: missing, and one too many (the first of them named).

@@ -142,7 +142,7 @@ TEST_P(RoundTripTest, StandardOutputCarriesTheSameExport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTripTest,
-                         ::testing::Combine(::testing::Values("csv", "json"),
+                         ::testing::Combine(::testing::Values("csv", "json", "xlsx"),
                                             ::testing::Values(std::size_t{403}, std::size_t{3500})),
                          [](const auto& testCase) {
                              return std::get<0>(testCase.param) +
@@ -973,8 +973,9 @@ TEST_F(ExportImportTest, FormatComesFromTheNameUnlessGiven) {
     const ProgramRun exportUnknown = run({"export", "100", "-o", "../out.txt"});
 
     EXPECT_EQ(unknown.exitStatus, 2);
-    EXPECT_EQ(unknown.err,
-              "qbank: ../rows.txt: the name ends in neither .csv nor .json; give --format\n");
+    EXPECT_EQ(
+        unknown.err,
+        "qbank: ../rows.txt: the name ends in none of .csv, .json and .xlsx; give --format\n");
     EXPECT_EQ(given.exitStatus, 0) << given.err;
     EXPECT_EQ(wrong.exitStatus, 1);
     EXPECT_EQ(exportUnknown.exitStatus, 2);

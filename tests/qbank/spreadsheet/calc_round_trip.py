@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""qbank's spreadsheet files through a real spreadsheet: LibreOffice Calc, headless.
+
+    calc_round_trip.py QBANK SOFFICE WORK_DIR
+
+1. export --format xlsx, Calc opens the file and saves it as .xlsx, import: the same level
+   file, byte for byte (texts a CSV would lose, random leftover bytes everywhere);
+2. the same with two cells edited in the exported file before Calc opens it (a question made
+   longer, an answer set to "3/4"): the level file differs from the first by exactly those
+   two texts (the text that is now longer covers leftover bytes; what is left of a shorter
+   one's old text is 0);
+3. export --format csv of the same level, Calc opens it as it opens a CSV file (UTF-8, its
+   special numbers detected) and saves it as CSV: the records that the export's warning names
+   are exactly the records whose texts Calc changed.
+Each Calc run gets a fresh profile in WORK_DIR. Prints how long the Calc runs took.
+"""
+
+import csv
+import io
+import random
+import re
+import shutil
+import subprocess
+import sys
+import time
+import zipfile
+from pathlib import Path
+
+RECORD = 280
+QUESTION = (8, 150)
+ANSWERS = [(159 + 26 * i, 25) for i in range(4)]
+
+# Texts that Calc changes when it opens a CSV file (and a warning must name), and texts it
+# keeps; the level holds each once, among random bytes.
+CHANGED_BY_CSV = ["1/2", "0012", "=2+2 to ile?", "+48", "12345678901234567", "3/4", "1.50",
+                  "1e5", "12:30", "nul\0w środku"]
+KEPT = ["zwykły tekst", "12", "-5", "0.5", " spacja z przodu", "na końcu ", "Ile to 1/2?",
+        "#N/A to skrót", "_x0041_ i _x005F_", "tab\tw środku", "dwa\nwiersze",
+        "sterujące \x01\x02\x1b\x1f", "Zażółć gęślą jaźń", "\u0081\u0083\u0088\u0090\u0098",
+        "a&b<c>\"d'"]
+
+failures = []
+calc_seconds = 0.0
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAILED: " + message)
+
+
+def cp1250(text):
+    # The five bytes that Windows-1250 leaves undefined stand for the C1 controls of their value.
+    return b"".join(bytes([ord(c)]) if c in "\u0081\u0083\u0088\u0090\u0098" else c.encode("cp1250")
+                    for c in text)
+
+
+def record(number, question, answers, rng):
+    data = bytearray(rng.getrandbits(8) for _ in range(RECORD))
+    data[0:2] = (1).to_bytes(2, "little")
+    data[4:8] = number.to_bytes(4, "little")
+    for (offset, capacity), text in zip([QUESTION] + ANSWERS, [question] + answers):
+        encoded = cp1250(text)
+        assert len(encoded) <= capacity
+        data[offset] = len(encoded)
+        data[offset + 1:offset + 1 + len(encoded)] = encoded
+    return bytes(data)
+
+
+def level_bytes():
+    rng = random.Random(20261213)
+    records = []
+    texts = CHANGED_BY_CSV + KEPT
+    for i, text in enumerate(texts):
+        # The text in one field, plain words in the others.
+        fields = ["Pytanie %d" % (i + 1), "a", "b", "c", "d"]
+        fields[i % 5] = text
+        records.append(record(100 + i, fields[0], fields[1:], rng))
+    return b"".join(records), texts
+
+
+def run(arguments, **kwargs):
+    return subprocess.run(arguments, capture_output=True, **kwargs)
+
+
+def calc_convert(soffice, work, source, target_format, out_dir, infilter=None):
+    global calc_seconds
+    profile = work / ("profile-" + out_dir.name)
+    arguments = [str(soffice), "-env:UserInstallation=" + profile.as_uri(), "--headless",
+                 "--norestore"]
+    if infilter:
+        arguments.append("--infilter=" + infilter)
+    arguments += ["--convert-to", target_format, "--outdir", str(out_dir), str(source)]
+    start = time.monotonic()
+    result = run(arguments, timeout=240)
+    calc_seconds += time.monotonic() - start
+    converted = out_dir / (source.stem + "." + target_format.split(":")[0])
+    if not converted.exists():
+        sys.exit("Calc did not convert %s (exit %d): %s %s" % (
+            source, result.returncode, result.stdout.decode(errors="replace"),
+            result.stderr.decode(errors="replace")))
+    return converted
+
+
+def import_level(qbank, bank, file):
+    (bank / "dane500.dat").write_bytes(b"")
+    result = run([str(qbank), "import", "500", str(file), "--dir", str(bank)])
+    check(result.returncode == 0, "import of %s: %s" % (file.name, result.stderr.decode()))
+    return (bank / "dane500.dat").read_bytes()
+
+
+def edit_cells(source, target, edits):
+    """Our own export with the inline strings of some cells replaced (text as XML)."""
+    with zipfile.ZipFile(source) as zin, zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as zout:
+        for item in zin.infolist():
+            data = zin.read(item.filename)
+            if item.filename == "xl/worksheets/sheet1.xml":
+                sheet = data.decode("utf-8")
+                for cell, text in edits.items():
+                    pattern = re.compile(r'(<c r="%s"[^>]*?)(/>|>.*?</c>)' % cell)
+                    match = pattern.search(sheet)
+                    assert match, cell
+                    attributes = re.sub(r' t="[^"]*"', "", match.group(1))
+                    sheet = sheet[:match.start()] + attributes + \
+                        ' t="inlineStr"><is><t xml:space="preserve">' + text + \
+                        "</t></is></c>" + sheet[match.end():]
+                data = sheet.encode("utf-8")
+            zout.writestr(item, data)
+
+
+def main():
+    qbank, soffice, work = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
+    shutil.rmtree(work, ignore_errors=True)
+    bank = work / "bank"
+    bank.mkdir(parents=True)
+    original, texts = level_bytes()
+    (bank / "dane500.dat").write_bytes(original)
+
+    # 1. Through Calc and back, unchanged.
+    exported = work / "level.xlsx"
+    result = run([str(qbank), "export", "500", "-o", str(exported), "--dir", str(bank)])
+    check(result.returncode == 0 and result.stderr == b"", "xlsx export: %r" % result.stderr)
+    saved = calc_convert(soffice, work, exported, "xlsx", work / "calc-saved")
+    check(import_level(qbank, bank, saved) == original,
+          "the level came back from Calc's .xlsx changed")
+
+    # 2. Two cells edited: record 2's question (C3) longer, record 3's answer2 (E4) "3/4".
+    longer = "Pytanie drugie, teraz o wiele dłuższe niż było"
+    edited = work / "edited.xlsx"
+    edit_cells(exported, edited, {"C3": longer, "E4": "3/4"})
+    saved = calc_convert(soffice, work, edited, "xlsx", work / "calc-edited")
+    expected = bytearray(original)
+    for index, (offset, capacity), text in [(1, QUESTION, longer), (2, ANSWERS[1], "3/4")]:
+        encoded = cp1250(text)
+        start = index * RECORD + offset
+        # What was left of a longer old text is no leftover: it becomes 0.
+        old_end = start + 1 + expected[start]
+        expected[start + 1:old_end] = bytes(old_end - start - 1)
+        expected[start] = len(encoded)
+        expected[start + 1:start + 1 + len(encoded)] = encoded
+    check(bytes(expected) != original, "the edits change nothing")
+    check(import_level(qbank, bank, saved) == bytes(expected),
+          "the edited level from Calc differs from the level with exactly the two edits")
+
+    # 3. The CSV of the same level, and what Calc does to it.
+    (bank / "dane500.dat").write_bytes(original)
+    csv_file = work / "level.csv"
+    result = run([str(qbank), "export", "500", "-o", str(csv_file), "--dir", str(bank)])
+    check(result.returncode == 0, "csv export")
+    warned = set(int(n) for n in re.findall(r"^qbank: warning: record (\d+),",
+                                            result.stderr.decode(), re.M))
+    # As Calc opens a CSV file: UTF-8, commas, formulas evaluated, special numbers detected.
+    saved = calc_convert(soffice, work, csv_file, "csv:Text - txt - csv (StarCalc):44,34,76,1",
+                         work / "calc-csv", infilter="CSV:44,34,76,1,,1033,false,true")
+    ours = list(csv.reader(io.StringIO(csv_file.read_text(encoding="utf-8-sig"), newline="")))
+    calcs = list(csv.reader(io.StringIO(saved.read_text(encoding="utf-8-sig"), newline="")))
+    check(len(ours) == len(calcs), "Calc's CSV has %d rows, ours %d" % (len(calcs), len(ours)))
+    changed = set(i for i in range(1, len(ours)) if ours[i] != calcs[i])
+    expected_changed = set(i + 1 for i, text in enumerate(texts) if text in CHANGED_BY_CSV)
+    print("Calc changed records %s; the warning named %s" % (sorted(changed), sorted(warned)))
+    check(changed == expected_changed, "Calc changed other records than the fixture expects")
+    check(warned == changed, "the warning names other records than Calc changed")
+
+    print("Calc ran for %.1f s in all" % calc_seconds, flush=True)
+    if failures:
+        sys.exit("%d checks failed" % len(failures))
+    print("all checks passed")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,59 @@
+#pragma once
+// One worksheet in an .xlsx workbook, as bytes in memory (zip_archive.h holds the
+// container). Written: a header row frozen at the top, text cells that no spreadsheet
+// reinterprets (strings, in a style whose number format is text, so that an edit stays text
+// too), numbers as numbers, columns as wide as their widest text. Read: the first sheet of
+// the workbook as Excel and LibreOffice save it, shared or inline strings, numbers, cells
+// named by reference or in order; a cell a reader cannot take is refused with its reference
+// ("B7"). Characters that XML 1.0 cannot carry travel as _xHHHH_, as spreadsheets write them.
+// No I/O.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace text_formats {
+
+struct SheetCell {
+    enum class Kind { Empty, Text, Number };
+    Kind kind = Kind::Empty;
+    std::string text;  // UTF-8; a number as its decimal text ("12", "0.5")
+};
+
+struct SheetRow {
+    std::size_t number = 0;        // counted from 1
+    std::vector<SheetCell> cells;  // from column A on, up to the row's last cell
+};
+
+// Writes rows 1, 2, ... from the rows given (their numbers are not read).
+std::string writeXlsx(const std::vector<SheetRow>& rows, std::string_view sheetName);
+
+struct SheetError {
+    std::string cell;  // "B7", or "" when it concerns the file as a whole
+    std::string message;
+};
+
+struct SheetLimits {
+    std::size_t rows = 100000;  // rows holding a value
+    std::size_t columns = 64;   // a cell beyond is refused
+    std::size_t cells = 2000000;
+    std::size_t textBytes = 32767;  // per cell, as spreadsheets allow
+    std::size_t sharedStrings = 2000000;
+    std::size_t partSize = 64u << 20;
+};
+
+struct SheetDocument {
+    std::vector<SheetRow> rows;  // rows that hold a value, in ascending order
+    bool moreRows = false;       // the sheet went on after the last row kept
+    std::optional<SheetError> error;
+};
+
+SheetDocument readXlsx(std::string_view bytes, const SheetLimits& limits = {});
+
+// "A", ..., "Z", "AA", ...: the letters of a column counted from 0; and a cell's reference.
+std::string columnName(std::size_t column);
+std::string cellName(std::size_t row, std::size_t column);
+
+}  // namespace text_formats
