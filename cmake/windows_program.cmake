@@ -31,6 +31,9 @@ function(qb_windows_program target)
         endif()
     endforeach()
 
+    # Linked as a source of the program, so that it stands in for libstdc++'s handler.
+    target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/win32/terminate_handler.cpp")
+
     # Stripped; the link map tells where the load configuration lies, since the stripped
     # program no longer names it.
     target_link_libraries(${target} PRIVATE win32_dll_search)

@@ -4,6 +4,9 @@
 #include "win32/windows_api.h"
 
 #include <shellapi.h>
+// <wingdi.h> names its TextOut function through a macro that would rename our TextOut class
+// in this file alone.
+#undef TextOut
 
 #include <string>
 

@@ -7,10 +7,21 @@
 namespace win32 {
 namespace {
 
+// The decimal digits of `value`: std::to_wstring would link the C library's whole printf
+// machinery (some 23 KB) into every program for this one number.
+std::wstring decimal(DWORD value) {
+    std::wstring digits;
+    do {
+        digits.insert(digits.begin(), static_cast<wchar_t>(L'0' + value % 10));
+        value /= 10;
+    } while (value != 0);
+    return digits;
+}
+
 [[noreturn]] void stopUnrestricted(DWORD error) noexcept {
     const std::wstring text =
         L"Windows refused to restrict where this program loads DLLs from (error " +
-        std::to_wstring(error) +
+        decimal(error) +
         L"), so it stops: a DLL lying beside it or in the current folder could be loaded.\r\n";
     // A console program (or one whose errors go to a file or pipe) writes it there; a window
     // program shows it.
