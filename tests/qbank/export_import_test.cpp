@@ -85,18 +85,7 @@ Bytes randomBank(std::uint32_t seed, std::size_t count) {
     return joined(records);
 }
 
-class ExportImportTest : public QbankTest {
-  protected:
-    // A file beside the bank folder, named relative to it (the working folder of each run).
-    std::string besideBank(const std::string& name, const std::string& content) {
-        writeBytes(folder_.root() / name, Bytes(content.begin(), content.end()));
-        return "../" + name;
-    }
-    std::string readBeside(const std::string& name) {
-        const Bytes bytes = readBytes(folder_.root() / name);
-        return std::string(bytes.begin(), bytes.end());
-    }
-};
+class ExportImportTest : public QbankTest {};
 
 class RoundTripTest : public ExportImportTest,
                       public ::testing::WithParamInterface<std::tuple<std::string, std::size_t>> {

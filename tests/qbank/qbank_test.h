@@ -25,6 +25,15 @@ class QbankTest : public ::testing::Test {
         writeBytes(levelFile(level), bytes);
     }
     std::map<std::string, Bytes> bankSnapshot() const { return folderSnapshot(folder_.bank()); }
+    // A file beside the bank folder, named relative to it (the working folder of each run).
+    std::string besideBank(const std::string& name, const std::string& content) {
+        writeBytes(folder_.root() / name, Bytes(content.begin(), content.end()));
+        return "../" + name;
+    }
+    std::string readBeside(const std::string& name) {
+        const Bytes bytes = readBytes(folder_.root() / name);
+        return std::string(bytes.begin(), bytes.end());
+    }
 
     TestFolder folder_;
 };

@@ -19,17 +19,7 @@ constexpr std::array<const char*, 10> kColumns{"status",    "number",  "question
                                                "answer2",   "answer3", "answer4",  "extra",
                                                "available", "raw"};
 
-class SpreadsheetTest : public QbankTest {
-  protected:
-    std::string besideBank(const std::string& name, const std::string& content) {
-        writeBytes(folder_.root() / name, Bytes(content.begin(), content.end()));
-        return "../" + name;
-    }
-    std::string readBeside(const std::string& name) {
-        const Bytes bytes = readBytes(folder_.root() / name);
-        return std::string(bytes.begin(), bytes.end());
-    }
-};
+class SpreadsheetTest : public QbankTest {};
 
 // A sheet of the header and these rows, number columns as numbers where they are digits.
 std::string sheetOf(const std::vector<std::vector<std::string>>& values) {

@@ -15,6 +15,7 @@
 #include "desktop/user_input.h"
 #include "desktop/western_system.h"
 #include "desktop/window_probe.h"
+#include "qrestore_texts.h"
 #include "question_bank_files.h"
 
 namespace uitest {
@@ -22,12 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace desktoptest;
-
-const std::wstring kTitle = L"Przywracanie wykorzystanych pytań";
-const std::wstring kLabel1Text =
-    L"Aby przywrócić wykorzystane pytania wybierz kwote dla której\r"
-    L"chcesz to zrobić i naciśnij \"Przywróć\"";
-const std::wstring kRestoreAllText = L"Przywróć wszystkie";
 
 TEST(QrestoreOnAWesternWindows, ShowsEveryLetterOfItsTextsWhole) {
     const char* display = std::getenv("DISPLAY");

@@ -21,6 +21,7 @@
 #include "desktop/user_input.h"
 #include "desktop/window_probe.h"
 #include "gui/window_placement.h"
+#include "qrestore_texts.h"
 #include "question_bank_files.h"
 #include "win32/windows_api.h"
 
@@ -30,12 +31,6 @@ namespace {
 using namespace std::chrono_literals;
 using namespace desktoptest;
 
-const std::wstring kTitle = L"Przywracanie wykorzystanych pytań";
-const std::wstring kLabel1Text =
-    L"Aby przywrócić wykorzystane pytania wybierz kwote dla której\r"
-    L"chcesz to zrobić i naciśnij \"Przywróć\"";
-const std::wstring kRestoreText = L"Przywróć";
-const std::wstring kRestoreAllText = L"Przywróć wszystkie";
 const std::array<std::wstring, 15> kLevels{
     L"100",   L"200",   L"300",   L"500",    L"1000",   L"2000",   L"4000",    L"8000",
     L"16000", L"32000", L"64000", L"125000", L"250000", L"500000", L"1000000",
