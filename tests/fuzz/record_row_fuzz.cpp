@@ -1,6 +1,7 @@
 // Any bytes as a record, cut or padded with zeros to 280: one that an export can carry comes
 // back from its CSV and its JSON row byte for byte; one it cannot carry is refused with a
-// reason.
+// reason. A text that is exactly a spreadsheet's error value ("#N/A") is refused from a CSV
+// file, which may have passed through a spreadsheet, and comes back from JSON.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "fuzz_reach.h"
 #include "qbank/question_file.h"
 #include "qbank/record_row.h"
+#include "qbank/spreadsheet_text.h"
 
 namespace {
 
@@ -28,12 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::vector<qbank::RecordRow> rows{qbank::rowFromRecord(record)};
+    std::vector<qbank::FieldProblem> errorValues;
+    qbank::refuseSpreadsheetErrors(rows[0], errorValues);
     for (const qbank::QuestionFormat format :
          {qbank::QuestionFormat::Csv, qbank::QuestionFormat::Json}) {
         const qbank::ImportedQuestions back = qbank::readQuestionFile(
             format == qbank::QuestionFormat::Csv ? qbank::writeQuestionCsv(rows)
                                                  : qbank::writeQuestionJson(rows, "dane500.dat"),
             format);
+        if (format == qbank::QuestionFormat::Csv && !errorValues.empty()) {
+            FUZZ_CHECK(!back.problems.empty());
+            continue;
+        }
         FUZZ_CHECK(back.problems.empty());
         FUZZ_CHECK(back.records.size() == 1 && back.records[0] == record);
     }
