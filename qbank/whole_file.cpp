@@ -89,6 +89,7 @@ std::string writeWholeFile(const std::string& utf8Path, const std::string& bytes
     if (code == 0) {
         code = calls.flush(handle);
     }
+    bool inPlace = false;
     if (code != 0) {
         calls.close(handle);
     } else {
@@ -96,19 +97,22 @@ std::string writeWholeFile(const std::string& utf8Path, const std::string& bytes
             // The replace closes the handle itself, whatever it returns.
             code = calls.replace(handle, temporary, utf8Path);
             if (code == bank::kReplaceNotApplicable) {
+                inPlace = true;
                 code = writeInPlace(utf8Path, bytes);
             }
         } catch (const bank::EInOutError& error) {
+            // The output's old content is where the message says; ours is made again by
+            // another export.
             calls.remove(temporary);
             return bank::errorBoxText(error.what());
         }
     }
-    if (code != 0) {
+    // Only while the temporary name still holds our file: after a replace that took it, the
+    // name is free, and a file that stands there now is another process's.
+    if (code != 0 || inPlace) {
         calls.remove(temporary);
-        return messageOf(code);
     }
-    calls.remove(temporary);  // gone already, unless the file was written in place
-    return {};
+    return code != 0 ? messageOf(code) : std::string();
 }
 
 }  // namespace qbank
