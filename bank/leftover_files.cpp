@@ -93,11 +93,12 @@ bool backupBeside(const std::string& path) {
 constexpr int kLooksWhileReplaced = 20;
 constexpr unsigned kPauseWhileReplacedMs = 50;
 
-const char* const kBackupAdvice =
-    "a backup of the level's questions kept by a replace that did not finish; compare it with "
-    "the level file, keep what you need under the level file's name, then delete it";
-
 }  // namespace
+
+const char* const kBackupAdvice =
+    "a backup of the level's earlier questions, left by a rewrite that ended before it could "
+    "delete it; compare it with the level file, keep what you need under the level file's "
+    "name, then delete it";
 
 std::optional<LeftoverFile> leftoverOf(std::string_view entry, std::string_view fileName) {
     std::optional<std::string_view> rest = afterFront(entry, fileName);

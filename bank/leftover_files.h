@@ -24,6 +24,9 @@
 
 namespace bank {
 
+// What a backup is and what a person does with it, for every report that names one.
+extern const char* const kBackupAdvice;
+
 struct LeftoverFile {
     std::string name;     // the entry's name in the level file's folder
     bool backup = false;  // the old content kept by a replace that could not finish

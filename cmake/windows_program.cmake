@@ -31,8 +31,10 @@ function(qb_windows_program target)
         endif()
     endforeach()
 
-    # Linked as a source of the program, so that it stands in for libstdc++'s handler.
-    target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/win32/terminate_handler.cpp")
+    # Linked as sources of the program, so that they stand in for libstdc++'s terminate
+    # handler and for winpthreads.
+    target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/win32/terminate_handler.cpp"
+                                     "${PROJECT_SOURCE_DIR}/win32/runtime_threads.cpp")
 
     # Stripped; the link map tells where the load configuration lies, since the stripped
     # program no longer names it.

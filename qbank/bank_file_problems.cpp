@@ -2,6 +2,7 @@
 
 #include "bank/error_box_text.h"
 #include "bank/in_out_error.h"
+#include "bank/leftover_files.h"
 #include "bank/question_slots.h"
 #include "text_formats/json_text.h"
 
@@ -15,11 +16,7 @@ std::vector<BankFileProblem> problemsOf(const bank::BankFileReport& report) {
     for (const bank::LeftoverFile& leftover : report.leftovers) {
         if (leftover.backup) {
             // Never removed by a program: a person settles it.
-            problems.push_back(
-                {"backup-file", leftover.name +
-                                    ": a backup of the level's questions kept by a replace that "
-                                    "did not finish; compare it with the level file, keep what you "
-                                    "need under the level file's name, then delete it"});
+            problems.push_back({"backup-file", leftover.name + ": " + bank::kBackupAdvice});
         } else {
             names += (names.empty() ? "" : ", ") + leftover.name;
         }

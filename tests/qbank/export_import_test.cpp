@@ -843,7 +843,7 @@ std::vector<AuthoringCase> authoringCases() {
          {},
          0,
          "qbank: warning: level 100 (dane100.dat): dane100.dat.~qr4000000b: a backup of the "
-         "level's questions",
+         "level's earlier questions",
          "{\"file\":\"dane100.dat\",\"questions\":[\n{\"number\":1,\"status\":1,\"available\":0,"
          "\"question\":\"Question 1\"",
          std::nullopt,

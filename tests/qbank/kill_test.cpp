@@ -1,8 +1,9 @@
 // qbank restore --all killed at random moments, as a power cut or a task manager would end
 // it: every level's questions are left old or restored, never cut, and the next restore
-// finishes the job and leaves no temporary file behind. A Windows replace moves the old file
-// to a backup name before the new one takes its place; a kill between the two moves leaves
-// the questions in that backup, and the next restore puts it back.
+// finishes the job and leaves no temporary file behind (only a backup of old questions that
+// are nowhere else, which it names). A Windows replace moves the old file to a backup name
+// before the new one takes its place; a kill between the two moves leaves the questions in
+// that backup, and the next restore puts it back.
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -49,6 +50,21 @@ class KillTest : public QbankTest {
         return {};
     }
 
+    // The level whose replace's backup is named `name` ("dane500.dat.~qr<id>b", "…-2b1"),
+    // or nothing.
+    std::string levelOfBackup(const std::string& name) const {
+        for (const std::string& level : kPrizeLevels) {
+            const std::string start = levelFile(level).filename().string() + ".~qr";
+            const std::size_t b = name.find('b', start.size());
+            if (name.starts_with(start) && b != std::string::npos &&
+                name.find_first_not_of("0123456789-", start.size()) == b &&
+                name.find_first_not_of("0123456789", b + 1) == std::string::npos) {
+                return level;
+            }
+        }
+        return {};
+    }
+
     std::map<std::string, Bytes> original_;
     std::map<std::string, Bytes> restored_;
 };
@@ -85,7 +101,20 @@ TEST_F(KillTest, EveryFileIsOldOrRestoredAndTheNextRestoreFinishesTheJob) {
         for (const std::string& level : kPrizeLevels) {
             EXPECT_EQ(readBytes(levelFile(level)), restored_[level]) << level;
         }
-        EXPECT_EQ(bankSnapshot().size(), kPrizeLevels.size()) << "a temporary file stayed";
+        // A kill after a replace, before it deleted its backup, leaves the old questions in
+        // that backup beside the new file. The restore dropped some of them, so they are
+        // nowhere else: the backup stays, named in the report, for a person to delete.
+        std::map<std::string, Bytes> stayed = bankSnapshot();
+        for (const std::string& level : kPrizeLevels) {
+            stayed.erase(levelFile(level).filename().string());
+        }
+        for (const auto& [name, bytes] : stayed) {
+            const std::string level = levelOfBackup(name);
+            EXPECT_TRUE(!level.empty() && bytes == original_[level])
+                << name << " stayed, " << bytes.size() << " bytes";
+            EXPECT_THAT(next.out, ::testing::HasSubstr("left " + name)) << name;
+            std::filesystem::remove(folder_.bank() / name);
+        }
     }
 }
 
