@@ -29,7 +29,7 @@ extern const char* const kBackupAdvice;
 
 struct LeftoverFile {
     std::string name;     // the entry's name in the level file's folder
-    bool backup = false;  // the old content kept by a replace that could not finish
+    bool backup = false;  // the old content, kept by a replace that ended before deleting it
 };
 
 // What the name `entry` says when it is a temporary file or a backup of the level file named
