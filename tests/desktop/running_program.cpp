@@ -1,5 +1,6 @@
 #include "desktop/running_program.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
@@ -45,6 +46,13 @@ bool RunningProgram::hasExited() const {
 
 bool RunningProgram::waitForExit(std::chrono::milliseconds timeout) const {
     return WaitForSingleObject(process_, static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
+}
+
+std::string RunningProgram::state() const {
+    if (!hasExited()) return "it still runs";
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%lx", static_cast<unsigned long>(exitCode()));
+    return std::string("it ended with code ") + code;
 }
 
 DWORD RunningProgram::exitCode() const {

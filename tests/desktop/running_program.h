@@ -23,6 +23,8 @@ class RunningProgram {
     // Waits for the program to end by itself; false on time-out.
     bool waitForExit(std::chrono::milliseconds timeout) const;
     DWORD exitCode() const;
+    // For a test's message: "it still runs" or "it ended with code 0x…".
+    std::string state() const;
 
     // The program's visible top-level window of that class (and caption when not empty);
     // null when there is none within the time-out.

@@ -32,7 +32,7 @@ TEST(QrestoreOnAWesternWindows, ShowsEveryLetterOfItsTextsWhole) {
     TemporaryFolder folder;
     RunningProgram program(windowsPath(QRESTORE_EXE), folder.path());
     const HWND form = program.waitForWindow(L"TForm", kTitle, 20s);
-    ASSERT_NE(form, nullptr) << "the restore window did not appear";
+    ASSERT_NE(form, nullptr) << "the restore window did not appear; " << program.state();
     const HWND label1 = findChild(form, L"Static", &kLabel1Text);
     const HWND button1 = findChild(form, L"Button", &kRestoreAllText);
     ASSERT_NE(label1, nullptr);

@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,7 +71,7 @@ class QrestoreWindow : public ::testing::Test {
     void start() {
         program_.emplace(qrestoreExecutable(), folder_.path());
         form_ = program_->waitForWindow(L"TForm", kTitle, 20s);
-        ASSERT_NE(form_, nullptr) << "the restore window did not appear";
+        ASSERT_NE(form_, nullptr) << "the restore window did not appear; " << program_->state();
         btnPrzywroc_ = findChild(form_, L"Button", &kRestoreText);
         button1_ = findChild(form_, L"Button", &kRestoreAllText);
         combStawek_ = findChild(form_, L"ComboBox");
@@ -423,7 +424,10 @@ TEST_F(QrestoreWindow, RestoreAllShowsOkOnlyWhenTheLastLevelIsDone) {
         for (std::size_t i = 1; i < kLevels.size(); ++i) writeLevel(kLevels[i], full);
         moveMouse({5, 5});
         Sleep(300);
-        click(button1_);
+        // Clicked from another thread, so that the looking starts at once: a click returns
+        // only after a pause for Wine's desktop, and on a fast disk the whole run can end
+        // within it.
+        std::future<void> clicked = std::async(std::launch::async, [&] { click(button1_); });
         const auto deadline = std::chrono::steady_clock::now() + 30s;
         while (!lastLevelDone() && std::chrono::steady_clock::now() < deadline) {
             const bool okSet = IsWindowVisible(label2_) != FALSE;
@@ -433,6 +437,7 @@ TEST_F(QrestoreWindow, RestoreAllShowsOkOnlyWhenTheLastLevelIsDone) {
             ++looks;
             EXPECT_EQ(redPixels, 0) << "OK! painted before the last level was done";
         }
+        clicked.get();
         ASSERT_TRUE(waitUntil([&] { return okShown(); }, 20s));
         EXPECT_EQ(errorBox(), nullptr);
     }

@@ -55,6 +55,7 @@ class ThanksProgram {
         return program_->waitForExit(timeout);
     }
     DWORD exitCode() const { return program_->exitCode(); }
+    std::string state() const { return program_->state(); }
     // Whether the window's thread answers a message within the time.
     bool windowResponds(std::chrono::milliseconds timeout) const;
 

@@ -64,7 +64,8 @@ class ThanksProgramTest : public ::testing::Test {
     void start(const ProgramSetup& setup = {}) {
         program_.emplace(setup);
         browser_.emplace(program_->scratchFolder());
-        ASSERT_NE(program_->start(), nullptr) << "the offer window did not appear";
+        ASSERT_NE(program_->start(), nullptr)
+            << "the offer window did not appear; " << program_->state();
         window_ = program_->window();
         accept_ = program_->button(L"I ACCEPT");
         decline_ = program_->button(L"Decline");

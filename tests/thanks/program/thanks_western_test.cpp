@@ -40,7 +40,7 @@ TEST(ThanksOnAWesternWindows, ShowsBothCaptionsWholeInItsDesignFace) {
     const std::wstring folder = temporaryFolder();
     RunningProgram program(windowsPath(THANKS_EXE), folder);
     const HWND window = program.waitForWindow(L"TForm", kCaption, 40s);
-    ASSERT_NE(window, nullptr) << "the offer window did not appear";
+    ASSERT_NE(window, nullptr) << "the offer window did not appear; " << program.state();
     Sleep(300);
     const std::wstring png = folder + L"thanks-western-screen.png";
     const Screenshot shot = Screenshot::take(png);
