@@ -137,8 +137,8 @@ std::vector<LeftoverFile> leftoverFiles(const std::string& path) {
 
 int openLevelFileThroughReplaces(const std::string& path, const std::function<int()>& open) {
     int code = open();
-    for (int look = 1; code == io_code::kFileNotFound && look < kLooksWhileReplaced &&
-                       backupBeside(path);
+    for (int look = 1;
+         code == io_code::kFileNotFound && look < kLooksWhileReplaced && backupBeside(path);
          ++look) {
         fileCalls().pause(kPauseWhileReplacedMs);
         code = open();

@@ -14,8 +14,8 @@
 // locks). Anything else of winpthreads that a program comes to need (a thread, a timed wait,
 // std::condition_variable) brings its object file back, and the linker refuses the double
 // definitions.
-#include <windows.h>
 #include <pthread.h>
+#include <windows.h>
 
 #include <cerrno>
 
@@ -68,9 +68,8 @@ int pthread_mutex_unlock(pthread_mutex_t* mutex) {
 }
 
 int pthread_cond_wait(pthread_cond_t* condition, pthread_mutex_t* mutex) {
-    return SleepConditionVariableSRW(conditionOf(condition), lockOf(mutex), INFINITE, 0)
-               ? 0
-               : EINVAL;
+    return SleepConditionVariableSRW(conditionOf(condition), lockOf(mutex), INFINITE, 0) ? 0
+                                                                                         : EINVAL;
 }
 
 int pthread_cond_broadcast(pthread_cond_t* condition) {

@@ -106,4 +106,18 @@ HWND RunningProgram::waitForWindow(const wchar_t* className, const std::wstring&
     return found;
 }
 
+HWND startForWindow(std::optional<RunningProgram>& program, const std::wstring& executable,
+                    const std::wstring& workingFolder, const wchar_t* className,
+                    const std::wstring& caption, std::chrono::milliseconds timeout) {
+    for (int attempt = 1;; ++attempt) {
+        program.emplace(executable, workingFolder);
+        const HWND window = program->waitForWindow(className, caption, timeout);
+        if (window != nullptr || !program->hasExited() || attempt == 3) return window;
+        std::fprintf(stderr,
+                     "startForWindow: the program ended before its window came (%s; start %d "
+                     "of 3)\n",
+                     program->state().c_str(), attempt);
+    }
+}
+
 }  // namespace desktoptest

@@ -4,6 +4,7 @@
 // the test program itself dies.
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "desktop/wait_until.h"
@@ -39,6 +40,15 @@ class RunningProgram {
     HANDLE process_ = nullptr;
     DWORD processId_ = 0;
 };
+
+// Starts the program into `program` and waits for its visible window of that class and
+// caption. Under load Wine now and then ends a new process before it has run: a program that
+// ends before showing its window is started again, up to three times, and each such start is
+// said on standard error with how it ended. A program that ends so every time, or runs
+// without showing the window, gets no window (null), as with waitForWindow.
+HWND startForWindow(std::optional<RunningProgram>& program, const std::wstring& executable,
+                    const std::wstring& workingFolder, const wchar_t* className,
+                    const std::wstring& caption, std::chrono::milliseconds timeout);
 
 using desktoptest::waitUntil;
 

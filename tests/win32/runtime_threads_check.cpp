@@ -3,8 +3,8 @@
 // run-once functions, statically set-up mutexes) holds with threads that really contend.
 // The threads are Windows' own, and the test is a plain program: std::thread, and GoogleTest
 // through std::condition_variable, would bring winpthreads back.
-#include <windows.h>
 #include <pthread.h>
+#include <windows.h>
 
 #include <atomic>
 #include <cstdio>
@@ -26,19 +26,19 @@ void check(bool holds, const char* what, int line) {
 
 #define EXPECT_TRUE(condition) check((condition), #condition, __LINE__)
 #define EXPECT_EQ(a, b) check((a) == (b), #a " == " #b, __LINE__)
-#define ASSERT_NE(a, b)                              \
-    do {                                             \
-        if ((a) == (b)) {                            \
-            check(false, #a " != " #b, __LINE__);    \
-            return;                                  \
-        }                                            \
+#define ASSERT_NE(a, b)                           \
+    do {                                          \
+        if ((a) == (b)) {                         \
+            check(false, #a " != " #b, __LINE__); \
+            return;                               \
+        }                                         \
     } while (false)
-#define ASSERT_EQ(a, b)                              \
-    do {                                             \
-        if (!((a) == (b))) {                         \
-            check(false, #a " == " #b, __LINE__);    \
-            return;                                  \
-        }                                            \
+#define ASSERT_EQ(a, b)                           \
+    do {                                          \
+        if (!((a) == (b))) {                      \
+            check(false, #a " == " #b, __LINE__); \
+            return;                               \
+        }                                         \
     } while (false)
 
 constexpr int kThreads = 8;
@@ -207,11 +207,12 @@ void MutexesSetUpEveryWayKeepOutEachOther() {
 void AKeyHoldsAValuePerThreadAndItsDestructorRunsAtThreadEnd() {
     static std::atomic<int> destroyed{0};
     pthread_key_t key = 0;
-    ASSERT_EQ(pthread_key_create(&key, [](void* value) {
-                  if (value != nullptr) {
-                      ++destroyed;
-                  }
-              }),
+    ASSERT_EQ(pthread_key_create(&key,
+                                 [](void* value) {
+                                     if (value != nullptr) {
+                                         ++destroyed;
+                                     }
+                                 }),
               0);
     std::atomic<int> ownValue{0};
     std::vector<int> values(kThreads);
@@ -231,12 +232,17 @@ void AKeyHoldsAValuePerThreadAndItsDestructorRunsAtThreadEnd() {
 
 int main() {
     const std::pair<const char*, void (*)()> cases[] = {
-        {"EachThreadCatchesItsOwnExceptionsWhileOthersThrow", EachThreadCatchesItsOwnExceptionsWhileOthersThrow},
-        {"AStaticLocalIsBuiltOnceAndSeenBuiltByEveryThread", AStaticLocalIsBuiltOnceAndSeenBuiltByEveryThread},
-        {"AStaticLocalWhoseBuildThrowsIsBuiltAgainByAWaitingThread", AStaticLocalWhoseBuildThrowsIsBuiltAgainByAWaitingThread},
-        {"ARunOnceFunctionRunsOnceAndEveryCallerReturnsAfterIt", ARunOnceFunctionRunsOnceAndEveryCallerReturnsAfterIt},
+        {"EachThreadCatchesItsOwnExceptionsWhileOthersThrow",
+         EachThreadCatchesItsOwnExceptionsWhileOthersThrow},
+        {"AStaticLocalIsBuiltOnceAndSeenBuiltByEveryThread",
+         AStaticLocalIsBuiltOnceAndSeenBuiltByEveryThread},
+        {"AStaticLocalWhoseBuildThrowsIsBuiltAgainByAWaitingThread",
+         AStaticLocalWhoseBuildThrowsIsBuiltAgainByAWaitingThread},
+        {"ARunOnceFunctionRunsOnceAndEveryCallerReturnsAfterIt",
+         ARunOnceFunctionRunsOnceAndEveryCallerReturnsAfterIt},
         {"MutexesSetUpEveryWayKeepOutEachOther", MutexesSetUpEveryWayKeepOutEachOther},
-        {"AKeyHoldsAValuePerThreadAndItsDestructorRunsAtThreadEnd", AKeyHoldsAValuePerThreadAndItsDestructorRunsAtThreadEnd},
+        {"AKeyHoldsAValuePerThreadAndItsDestructorRunsAtThreadEnd",
+         AKeyHoldsAValuePerThreadAndItsDestructorRunsAtThreadEnd},
     };
     for (const auto& [name, run] : cases) {
         const int before = failures;

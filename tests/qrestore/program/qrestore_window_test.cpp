@@ -69,8 +69,8 @@ class QrestoreWindow : public ::testing::Test {
     }
 
     void start() {
-        program_.emplace(qrestoreExecutable(), folder_.path());
-        form_ = program_->waitForWindow(L"TForm", kTitle, 20s);
+        form_ =
+            startForWindow(program_, qrestoreExecutable(), folder_.path(), L"TForm", kTitle, 20s);
         ASSERT_NE(form_, nullptr) << "the restore window did not appear; " << program_->state();
         btnPrzywroc_ = findChild(form_, L"Button", &kRestoreText);
         button1_ = findChild(form_, L"Button", &kRestoreAllText);

@@ -92,9 +92,10 @@ ThanksProgram::~ThanksProgram() {
 }
 
 HWND ThanksProgram::start() {
-    program_.emplace(programFolder_ + L"\\thanks.exe", workingFolder_);
     // The first window after a new Wine prefix can take many seconds.
-    window_ = program_->waitForWindow(kFormClass, kCaption, std::chrono::seconds(40));
+    window_ =
+        desktoptest::startForWindow(program_, programFolder_ + L"\\thanks.exe", workingFolder_,
+                                    kFormClass, kCaption, std::chrono::seconds(40));
     return window_;
 }
 
