@@ -1,9 +1,11 @@
-# Signs a release with tools/sign-release, with a throwaway certificate and a throwaway
-# time-stamping key, and checks it as a user would: each program's signature and timestamp
-# verify, removing the signature gives back the unsigned program byte for byte, and the
-# signed program still starts under Wine. Also checks what the signing step refuses: no
-# timestamp, a key or password file that other users can read, a key inside the repository,
-# and a signed program without a timestamp countersignature.
+# Signs a release with tools/sign-release, with a throwaway certificate, timestamped by a
+# throwaway RFC 3161 server on the loopback address (timestamp_server.py, answered by
+# `openssl ts -reply`), and checks it as a user would: each program's signature and
+# timestamp verify, removing the signature gives back the unsigned program byte for byte,
+# and the signed program still starts under Wine. Also checks what the signing step
+# refuses: no timestamp, a key or password file that other users can read, a key inside the
+# repository, an unreachable time-stamping server, and a signed program without a timestamp
+# countersignature.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DVERSION=... -DPYTHON=... -DOSSLSIGNCODE=...
 #         -DOPENSSL=... -DWINE_EXEC=... -DSTARTER=<program_starts.exe>
 #         -DUNSIGNED=<qrestore.exe|thanks.exe|qbank.exe> -P check_signed_release.cmake
@@ -66,8 +68,22 @@ file(COPY_FILE "${keys}/password" "${keys}/open-password")
 file(CHMOD "${keys}/open-password" PERMISSIONS OWNER_READ OWNER_WRITE WORLD_READ)
 file(COPY_FILE "${keys}/signing.p12" "${BUILD_DIR}/inside-the-repository.p12")
 file(CHMOD "${BUILD_DIR}/inside-the-repository.p12" PERMISSIONS OWNER_READ OWNER_WRITE)
-set(throwaway_timestamps
-    --throwaway-timestamp-key "${keys}/tsa-certificate.pem" "${keys}/tsa-key.pem")
+
+# The time-stamping server, stopped before the keys go (and ending itself if this test
+# ends early).
+set(timestamp_server "${PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/timestamp_server.py")
+set(server_folder "${keys}/timestamp-server")
+run(${timestamp_server} start --openssl "${OPENSSL}" --cert "${keys}/tsa-certificate.pem"
+    --key "${keys}/tsa-key.pem" --folder "${server_folder}")
+string(STRIP "${output}" timestamp_url)
+if(NOT result EQUAL 0 OR NOT timestamp_url MATCHES "^http://127\\.0\\.0\\.1:[0-9]+/$")
+    file(REMOVE_RECURSE "${keys}")
+    message(FATAL_ERROR "the time-stamping server did not start:\n${output}")
+endif()
+macro(stop_timestamp_server)
+    execute_process(COMMAND ${timestamp_server} stop --folder "${server_folder}")
+endmacro()
+set(throwaway_timestamps --timestamp-url "${timestamp_url}")
 set(trust --ca-file "${keys}/certificate.pem" --tsa-ca-file "${keys}/tsa-certificate.pem")
 
 # What signing refuses. Each case: a name, the key, the password file, whether it is
@@ -128,6 +144,7 @@ execute_process(COMMAND ${sign_release} sign --key "${keys}/signing.p12" --passw
         ${throwaway_timestamps} ${trust} "${zip}"
     INPUT_FILE "${keys}/password"
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+stop_timestamp_server()
 if(NOT result EQUAL 0 OR NOT EXISTS "${signed_zip}")
     file(REMOVE_RECURSE "${keys}")
     message(FATAL_ERROR "signing the release failed:\n${output}")
@@ -150,7 +167,7 @@ foreach(unsigned IN LISTS UNSIGNED)
     set(signed "${unpacked}/${top}/${program}")
     run("${OSSLSIGNCODE}" verify -CAfile "${keys}/certificate.pem"
         -TSA-CAfile "${keys}/tsa-certificate.pem" -in "${signed}")
-    if(NOT result EQUAL 0 OR NOT output MATCHES "Timestamp time:")
+    if(NOT result EQUAL 0 OR NOT output MATCHES "(Timestamp time|The signature is timestamped):")
         fail("${program}: the signature or its timestamp does not verify:\n${output}")
         continue()
     endif()
