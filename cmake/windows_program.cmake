@@ -5,8 +5,6 @@ if(NOT WIN32)
     return()
 endif()
 
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
-
 # qb_windows_program(<target> DESCRIPTION <text>)
 # The target's .rc includes "program_version.h" and names "program.manifest" as its manifest;
 # both are written into the target's generated folder.
@@ -42,7 +40,7 @@ function(qb_windows_program target)
     target_link_options(${target} PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>
                         "-Wl,-Map=$<TARGET_FILE:${target}>.map")
     add_custom_command(TARGET ${target} POST_BUILD
-        COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/tools/set_load_config.py"
+        COMMAND "${QB_PYTHON3}" "${PROJECT_SOURCE_DIR}/tools/set_load_config.py"
                 "$<TARGET_FILE:${target}>" "$<TARGET_FILE:${target}>.map"
         VERBATIM)
 endfunction()

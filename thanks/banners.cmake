@@ -18,8 +18,8 @@ set(THANKS_OFFER_HOST "${host}" CACHE INTERNAL "The offer site's host name")
 # density in between.
 set(THANKS_BANNER_DPIS 96 120 144 192 CACHE INTERNAL "Densities the banner is drawn for")
 
-# The system's python3 writes the banner's text for every site, and draws another site's banners.
-find_program(QB_PYTHON3 python3 HINTS /usr/bin REQUIRED)
+# The build's python3 (cmake/build_python.cmake) writes the banner's text for every site, and
+# draws another site's banners.
 
 # The default site's drawings are committed (thanks/banners), so that the release does not
 # change when a Debian point release changes Pillow, FreeType or the fonts; a test keeps them

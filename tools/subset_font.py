@@ -22,6 +22,9 @@ def main(argv):
     options = subset.Options()
     options.hinting = True
     options.drop_tables += ["FFTM"]
+    # The names a face needs (0-6), and its licence (13) with the licence's address (14):
+    # the Bitstream Vera licence asks that its notice stay in every copy of the face.
+    options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]
     # The same bytes on every run: no time stamps of today.
     options.recalc_timestamp = False
     font = subset.load_font(source, options)

@@ -1,5 +1,7 @@
 # The release is made from a commit: in a small git repository of its own, the release
-# script makes a release of a committed tree and names the commit in BUILD-INFO.txt, refuses
+# script makes a release of a committed tree and names the commit in BUILD-INFO.txt (also
+# where git would not read a checkout owned by another user, which git's own test switch
+# stands in for), refuses
 # uncommitted changes unless told to allow them for a test (and then says so in
 # BUILD-INFO.txt), refuses a tree that is not a git checkout, and refuses to run with a
 # signing password in its environment.
@@ -25,6 +27,7 @@ file(MAKE_DIRECTORY "${repo}/tools")
 file(COPY "${SOURCE_DIR}/tools/release_zip.py" DESTINATION "${repo}/tools")
 file(WRITE "${repo}/program.exe" "MZ not really a program")
 file(WRITE "${repo}/README.txt" "read me")
+file(WRITE "${repo}/NOTICES.txt" "notices")
 git(init -q)
 git(add -A)
 git(commit -q -m "the release's sources")
@@ -35,6 +38,7 @@ string(STRIP "${git_output}" commit)
 # and what the output or BUILD-INFO.txt must show.
 set(cases
     "Committed||yes|made|commit: ${commit}\n"
+    "CheckoutOfAnotherUser|GIT_TEST_ASSUME_DIFFERENT_OWNER=1|yes|made|commit: ${commit}\n"
     "Uncommitted||no-commit|refused|the tree has uncommitted changes"
     "UncommittedAllowedForATest|QB_RELEASE_ALLOW_UNCOMMITTED=1|no-commit|made|commit: ${commit} with uncommitted changes"
     "NotAGitCheckout||not-git|refused|is not a git checkout"
@@ -60,6 +64,7 @@ foreach(case IN LISTS cases)
                 --unset=QB_SIGN_PASSWORD --unset=QB_RELEASE_DIR SOURCE_DATE_EPOCH= ${environment}
                 "${CMAKE_COMMAND}" -DSOURCE_DIR=${source} -DOUTPUT_DIR=${output_dir}
                 -DVERSION=9.8.7 -DPROGRAMS=${repo}/program.exe -DREADME=${repo}/README.txt
+                -DNOTICES=${repo}/NOTICES.txt
                 -DPYTHON=${PYTHON} -DOFFER_SITE=http://www.example.com -DBANNERS=committed
                 -P "${SOURCE_DIR}/cmake/release.cmake"
         RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)

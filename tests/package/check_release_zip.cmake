@@ -1,12 +1,15 @@
 # Makes the release zip with the release target and checks what a user unpacks: one folder
-# holding qrestore.exe, thanks.exe, qbank.exe and README.txt, nothing else; each program stripped,
-# importing known DLLs only, restricting its DLL search, with its manifest, load
-# configuration, icon and version information, under its size ceiling.
+# holding qrestore.exe, thanks.exe, qbank.exe, README.txt, BUILD-INFO.txt and
+# THIRD-PARTY-NOTICES.txt with every notice the programs owe, nothing else; each program
+# stripped, importing known DLLs only, restricting its DLL search, with its manifest, load
+# configuration, icon and version information, under its size ceiling. BUILD-INFO.txt names
+# only what decides the zip's bytes; the build machine is described beside the zip.
 #   cmake -DBUILD_DIR=... -DOBJDUMP=... -DPYTHON=... -DVERSION=... -P check_release_zip.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
 include("${CMAKE_CURRENT_LIST_DIR}/release_program_checks.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/release_notice_checks.cmake")
 
 set(failures "")
 macro(fail text)
@@ -33,21 +36,45 @@ file(REMOVE_RECURSE "${unpacked}")
 file(ARCHIVE_EXTRACT INPUT "${zip}" DESTINATION "${unpacked}")
 file(GLOB_RECURSE files RELATIVE "${unpacked}" "${unpacked}/*")
 list(SORT files)
-set(expected
-    "${top}/BUILD-INFO.txt;${top}/README.txt;${top}/qbank.exe;${top}/qrestore.exe;${top}/thanks.exe")
+set(expected "${top}/BUILD-INFO.txt" "${top}/README.txt" "${top}/THIRD-PARTY-NOTICES.txt"
+             "${top}/qbank.exe" "${top}/qrestore.exe" "${top}/thanks.exe")
 if(NOT files STREQUAL expected)
     fail("the zip holds [${files}], not [${expected}]")
 endif()
+qb_check_notices("${unpacked}/${top}/THIRD-PARTY-NOTICES.txt" "THIRD-PARTY-NOTICES.txt")
 
-# The build-info file names the commit, the time and the packages a rebuild needs.
+# The build-info file names the commit, the time and the packages that decide the bytes, and
+# nothing of the build machine that does not: a python patch level or CMake's version there
+# would make two honest builds publish different zips.
 set(info "${unpacked}/${top}/BUILD-INFO.txt")
 if(EXISTS "${info}")
     file(READ "${info}" text)
     foreach(line "\ncommit: ([0-9a-f]+|none)" "\nSOURCE_DATE_EPOCH: [0-9]+\n"
                  "\n  g\\+\\+-mingw-w64-x86-64-posix [0-9]" "\n  binutils-mingw-w64-x86-64 [0-9]"
-                 "\n  mingw-w64-x86-64-dev [0-9]" "\n  python3 [0-9]" "\n  zlib1g [0-9:]")
+                 "\n  mingw-w64-x86-64-dev [0-9]" "\n  libz-mingw-w64-dev [0-9]"
+                 "\n  zlib1g [0-9:]" "\npacked by: Python 3\\.[0-9]+ ")
         if(NOT text MATCHES "${line}")
             fail("BUILD-INFO.txt lacks a line like '${line}':\n${text}")
+        endif()
+    endforeach()
+    foreach(line "\n  python3(\\.[0-9]+)? [0-9]" "\n  cmake [0-9]" "Python 3\\.[0-9]+\\.[0-9]" "\nsystem:")
+        if(text MATCHES "${line}")
+            fail("BUILD-INFO.txt names what does not decide the zip's bytes ('${line}'):\n${text}")
+        endif()
+    endforeach()
+endif()
+# Beside the zip: the build machine, with the versions left out of the zip and the zip's hash.
+set(buildinfo "${BUILD_DIR}/package/${top}.buildinfo")
+if(NOT EXISTS "${buildinfo}")
+    fail("no ${top}.buildinfo beside the zip")
+else()
+    file(READ "${buildinfo}" text)
+    file(SHA256 "${zip}" zip_hash)
+    foreach(line "\nBuild-Python: /usr/bin/python3 \\(Python 3\\.[0-9]+\\.[0-9]+"
+                 "\n python3\\.[0-9]+ \\(= [0-9]" "\n cmake \\(= [0-9]"
+                 "\n libz-mingw-w64-dev \\(= [0-9]" "\n ${zip_hash} [0-9]+ ${top}.zip\n")
+        if(NOT text MATCHES "${line}")
+            fail("${top}.buildinfo lacks a line like '${line}':\n${text}")
         endif()
     endforeach()
 endif()

@@ -1,11 +1,12 @@
 # Signs a release with tools/sign-release, with a throwaway certificate, timestamped by a
 # throwaway RFC 3161 server on the loopback address (timestamp_server.py, answered by
-# `openssl ts -reply`), and checks it as a user would: each program's signature and
-# timestamp verify, removing the signature gives back the unsigned program byte for byte,
-# and the signed program still starts under Wine. Also checks what the signing step
-# refuses: no timestamp, a key or password file that other users can read, a key inside the
-# repository, an unreachable time-stamping server, and a signed program without a timestamp
-# countersignature.
+# `openssl ts -reply`) named after one that no longer answers, and checks it as a user
+# would: each program's signature and timestamp verify, the build info says it is signed,
+# removing the signature gives back the unsigned program byte for byte, and the signed
+# program still starts under Wine. Also checks what the signing step refuses: no timestamp,
+# a key or password file that other users can read, a key inside the repository, no
+# time-stamping server that answers (leaving no signed zip where the earlier one was, and
+# keeping that one), and a signed program without a timestamp countersignature.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DVERSION=... -DPYTHON=... -DOSSLSIGNCODE=...
 #         -DOPENSSL=... -DWINE_EXEC=... -DSTARTER=<program_starts.exe>
 #         -DUNSIGNED=<qrestore.exe|thanks.exe|qbank.exe> -P check_signed_release.cmake
@@ -83,7 +84,15 @@ endif()
 macro(stop_timestamp_server)
     execute_process(COMMAND ${timestamp_server} stop --folder "${server_folder}")
 endmacro()
-set(throwaway_timestamps --timestamp-url "${timestamp_url}")
+# A server that has gone: its port answers no more.
+run(${timestamp_server} start --openssl "${OPENSSL}" --cert "${keys}/tsa-certificate.pem"
+    --key "${keys}/tsa-key.pem" --folder "${keys}/gone-server")
+string(STRIP "${output}" gone_url)
+execute_process(COMMAND ${timestamp_server} stop --folder "${keys}/gone-server")
+# Servers are tried in turn: the one that has gone first, then the one that answers. The
+# last one named has gone too, so the signing goes through only when an earlier one counts.
+set(throwaway_timestamps --timestamp-url "${gone_url}" --timestamp-url "${timestamp_url}"
+    --timestamp-url "${gone_url}")
 set(trust --ca-file "${keys}/certificate.pem" --tsa-ca-file "${keys}/tsa-certificate.pem")
 
 # What signing refuses. Each case: a name, the key, the password file, whether it is
@@ -144,8 +153,8 @@ execute_process(COMMAND ${sign_release} sign --key "${keys}/signing.p12" --passw
         ${throwaway_timestamps} ${trust} "${zip}"
     INPUT_FILE "${keys}/password"
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-stop_timestamp_server()
 if(NOT result EQUAL 0 OR NOT EXISTS "${signed_zip}")
+    stop_timestamp_server()
     file(REMOVE_RECURSE "${keys}")
     message(FATAL_ERROR "signing the release failed:\n${output}")
 endif()
@@ -161,6 +170,10 @@ endif()
 set(unpacked "${release}/unpacked")
 file(REMOVE_RECURSE "${unpacked}")
 file(ARCHIVE_EXTRACT INPUT "${signed_zip}" DESTINATION "${unpacked}")
+file(READ "${unpacked}/${top}/BUILD-INFO.txt" info)
+if(info MATCHES "unsigned build" OR NOT info MATCHES "\nsignature: Authenticode [^\n]*timestamped")
+    fail("the signed zip's BUILD-INFO.txt does not say that it is signed:\n${info}")
+endif()
 string(REPLACE "|" ";" UNSIGNED "${UNSIGNED}")
 foreach(unsigned IN LISTS UNSIGNED)
     get_filename_component(program "${unsigned}" NAME)
@@ -195,6 +208,109 @@ foreach(unsigned IN LISTS UNSIGNED)
         fail("${program}: signed, it does not start under Wine: ${output}")
     endif()
 endforeach()
+
+# An offline signing machine: the certificate comes from an authority whose revocation list
+# lies at an address that does not answer, and the list is given as a file. A current list
+# lets the signing through; one that revokes the certificate stops it, said plainly.
+set(ca "${keys}/authority")
+file(MAKE_DIRECTORY "${ca}")
+file(WRITE "${ca}/index.txt" "")
+file(WRITE "${ca}/crlnumber" "01\n")
+file(WRITE "${ca}/ca.cnf" "[ca]\ndefault_ca = throwaway\n[throwaway]\ndatabase = ${ca}/index.txt
+crlnumber = ${ca}/crlnumber\ndefault_md = sha256\ndefault_crl_days = 2
+[signer]\nextendedKeyUsage = codeSigning\ncrlDistributionPoints = URI:${gone_url}ca.crl\n")
+set(openssl_ca "${OPENSSL}" ca -config "${ca}/ca.cnf" -cert "${ca}/ca.pem" -keyfile "${ca}/ca-key.pem")
+run("${OPENSSL}" req -x509 -newkey rsa:2048 -nodes -days 2 -keyout "${ca}/ca-key.pem"
+    -out "${ca}/ca.pem" -subj "/CN=Quiz bank tools test authority"
+    -addext "basicConstraints=critical,CA:true" -addext "keyUsage=critical,keyCertSign,cRLSign")
+set(steps_output "${output}")
+if(result EQUAL 0)
+    run("${OPENSSL}" req -newkey rsa:2048 -nodes -keyout "${ca}/signer-key.pem"
+        -out "${ca}/signer.csr" -subj "/CN=Quiz bank tools test offline signer")
+    string(APPEND steps_output "${output}")
+endif()
+if(result EQUAL 0)
+    run("${OPENSSL}" x509 -req -in "${ca}/signer.csr" -CA "${ca}/ca.pem" -CAkey "${ca}/ca-key.pem"
+        -CAcreateserial -days 2 -out "${ca}/signer.pem" -extfile "${ca}/ca.cnf" -extensions signer)
+    string(APPEND steps_output "${output}")
+endif()
+if(result EQUAL 0)
+    run("${OPENSSL}" pkcs12 -export -inkey "${ca}/signer-key.pem" -in "${ca}/signer.pem"
+        -certfile "${ca}/ca.pem" -out "${ca}/offline.p12" -passout "file:${keys}/password")
+    string(APPEND steps_output "${output}")
+endif()
+if(result EQUAL 0)
+    run(${openssl_ca} -gencrl -out "${ca}/current.crl")
+    string(APPEND steps_output "${output}")
+endif()
+if(result EQUAL 0)
+    run(${openssl_ca} -revoke "${ca}/signer.pem")
+    string(APPEND steps_output "${output}")
+endif()
+if(result EQUAL 0)
+    run(${openssl_ca} -gencrl -out "${ca}/revoking.crl")
+    string(APPEND steps_output "${output}")
+endif()
+if(NOT result EQUAL 0)
+    fail("openssl could not make the offline signer's authority:\n${steps_output}")
+else()
+    file(CHMOD "${ca}/offline.p12" PERMISSIONS OWNER_READ OWNER_WRITE)
+    # Each case: a name, the revocation list given, whether the signing goes through, and
+    # what it says. The last one leaves a signed zip for the case below.
+    set(offline_cases
+        "ListThatRevokesTheSigner|revoking.crl|refused|the signature does not verify \\(a certificate is revoked"
+        "CurrentList|current.crl|signed|signed with Authenticode")
+    foreach(case IN LISTS offline_cases)
+        string(REPLACE "|" ";" fields "${case}")
+        list(GET fields 0 name)
+        list(GET fields 1 list)
+        list(GET fields 2 expected)
+        list(GET fields 3 says)
+        file(REMOVE "${signed_zip}")
+        run(${sign_release} sign --key "${ca}/offline.p12" --password-file "${keys}/password"
+            --timestamp-url "${timestamp_url}" --ca-file "${ca}/ca.pem"
+            --tsa-ca-file "${keys}/tsa-certificate.pem" --crl-file "${ca}/${list}" "${zip}")
+        if(expected STREQUAL "signed" AND (NOT result EQUAL 0 OR NOT EXISTS "${signed_zip}"))
+            fail("Offline${name}: not signed:\n${output}")
+        elseif(expected STREQUAL "refused" AND (result EQUAL 0 OR EXISTS "${signed_zip}"))
+            fail("Offline${name}: signed:\n${output}")
+        elseif(NOT output MATCHES "${says}")
+            fail("Offline${name}: does not say '${says}':\n${output}")
+        else()
+            message(STATUS "Offline${name}: ${expected}")
+        endif()
+    endforeach()
+endif()
+stop_timestamp_server()
+
+# No time-stamping server answers: signing fails, says so first, and leaves no signed zip
+# where the earlier one was; the earlier one is kept under another name, whole.
+if(NOT EXISTS "${signed_zip}")
+    file(COPY_FILE "${zip}" "${signed_zip}")  # stands in for a signed zip of an earlier run
+endif()
+file(SHA256 "${signed_zip}" earlier_hash)
+file(GLOB earlier_kept "${release}/signed/${top}.zip.earlier-*")
+if(earlier_kept)
+    file(REMOVE ${earlier_kept})
+endif()
+run(${sign_release} sign --key "${keys}/signing.p12" --password-file "${keys}/password"
+    ${throwaway_timestamps} ${trust} "${zip}")
+file(GLOB earlier_kept "${release}/signed/${top}.zip.earlier-*")
+if(result EQUAL 0 OR NOT output MATCHES "signing [a-z]+\\.exe failed: no time-stamping server answered")
+    fail("signing without a server that answers was not refused plainly:\n${output}")
+endif()
+if(EXISTS "${signed_zip}")
+    fail("a failed signing left a signed zip at ${signed_zip}")
+endif()
+list(LENGTH earlier_kept kept)
+if(NOT kept EQUAL 1)
+    fail("the earlier signed zip was not kept under another name: [${earlier_kept}]")
+else()
+    file(SHA256 "${earlier_kept}" kept_hash)
+    if(NOT kept_hash STREQUAL earlier_hash)
+        fail("the earlier signed zip kept as ${earlier_kept} is not what it was")
+    endif()
+endif()
 file(REMOVE_RECURSE "${keys}")
 
 if(failures)

@@ -1,0 +1,48 @@
+# Runs the release zip's notice check on the project's notices with one section taken out
+# (or with no notices file at all) and passes only when the check refuses with the expected
+# finding; and on the whole notices, where it must pass.
+#   cmake -DNOTICES=<docs/third-party-notices.txt> -DWORK_DIR=... -DWITHOUT=<section>|file|none
+#         -DFINDING=<regex> -P expect_notices_refused.cmake
+cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/release_notice_checks.cmake")
+
+file(MAKE_DIRECTORY "${WORK_DIR}")
+set(checked "${WORK_DIR}/THIRD-PARTY-NOTICES.txt")
+file(REMOVE "${checked}")
+if(NOT WITHOUT STREQUAL "file")
+    file(READ "${NOTICES}" text)
+    if(NOT WITHOUT STREQUAL "none")
+        # A section runs from its heading ("N. Name" under a rule) to the next section's rule.
+        set(rule "========================================================================")
+        string(FIND "${text}" "${rule}\n${WITHOUT}. " start)
+        math(EXPR next "${WITHOUT} + 1")
+        string(FIND "${text}" "${rule}\n${next}. " end)
+        if(start EQUAL -1)
+            message(FATAL_ERROR "${NOTICES} has no section ${WITHOUT}")
+        endif()
+        string(LENGTH "${text}" length)
+        if(end EQUAL -1)
+            set(end ${length})
+        endif()
+        string(SUBSTRING "${text}" 0 ${start} before)
+        string(SUBSTRING "${text}" ${end} -1 after)
+        set(text "${before}${after}")
+    endif()
+    file(WRITE "${checked}" "${text}")
+endif()
+
+set(failures "")
+qb_check_notices("${checked}" "THIRD-PARTY-NOTICES.txt")
+list(JOIN failures "\n  " found)
+if(WITHOUT STREQUAL "none")
+    if(failures)
+        message(FATAL_ERROR "the project's own notices are refused:\n  ${found}")
+    endif()
+    message(STATUS "the project's notices hold every required notice")
+elseif(NOT failures)
+    message(FATAL_ERROR "notices without ${WITHOUT} were accepted")
+elseif(NOT found MATCHES "${FINDING}")
+    message(FATAL_ERROR "notices without ${WITHOUT} were refused, but not with '${FINDING}':\n  ${found}")
+else()
+    message(STATUS "refused as expected:\n  ${found}")
+endif()
