@@ -11,11 +11,15 @@ add_subdirectory("${QB_GOOGLETEST_SOURCE}" "${CMAKE_BINARY_DIR}/_googletest" EXC
 include(GoogleTest)
 
 # qb_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>]
-#              [ENVIRONMENT <NAME=value...>])
+#              [ENVIRONMENT <NAME=value...>] [SCREEN] [WINDOWS_TEST_FILTER <filter>])
 # One GoogleTest program; its tests are listed by running it just before the test run
-# (under Wine for the Windows build).
+# (under Wine for the Windows build). SCREEN: its tests show windows or send input on the one
+# screen, so they run one at a time with every other test that does (the lock "screen"); the
+# rest may run in parallel. WINDOWS_TEST_FILTER: under Wine only the tests that it matches
+# (a GoogleTest filter).
 function(qb_add_gtest name)
-    cmake_parse_arguments(arg "" "" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(arg "SCREEN" "WINDOWS_TEST_FILTER" "SOURCES;LIBS;LABELS;ENVIRONMENT"
+                          ${ARGN})
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_options(${name} PRIVATE ${QB_WARNINGS})
@@ -29,13 +33,22 @@ function(qb_add_gtest name)
     if(arg_ENVIRONMENT)
         set(environment ENVIRONMENT "${arg_ENVIRONMENT}")
     endif()
+    set(screen)
+    if(arg_SCREEN)
+        set(screen RESOURCE_LOCK screen)
+    endif()
+    set(filter)
     if(WIN32)
-        # A start that Wine refuses under load is tried again (see the script).
+        # Only a start that Wine itself refused is tried again (see the script).
         set_target_properties(${name} PROPERTIES
             CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tools/wine-test-exec")
+        if(arg_WINDOWS_TEST_FILTER)
+            set(filter TEST_FILTER "${arg_WINDOWS_TEST_FILTER}")
+        endif()
     endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${labels}" ${environment})
+        ${filter}
+        PROPERTIES LABELS "${labels}" ${environment} ${screen})
 endfunction()

@@ -1,5 +1,8 @@
 #include "desktop/running_program.h"
 
+#include "desktop/retry_log.h"
+#include "win32/utf16.h"
+
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -63,6 +66,16 @@ DWORD RunningProgram::exitCode() const {
 
 namespace {
 
+// The loader ends a process with STATUS_DLL_INIT_FAILED when one of its DLLs fails to
+// initialise, before any of the program's own code runs; the programs under test link their
+// own code statically, so that DLL is Wine's. Only such a start is Wine's refusal: an abort,
+// a crash or any other end before the window is the program's own.
+constexpr DWORD kDllInitFailed = 0xC0000142;
+
+bool startRefused(const RunningProgram& program) {
+    return program.hasExited() && program.exitCode() == kDllInitFailed;
+}
+
 struct WindowSearch {
     DWORD processId;
     const wchar_t* className;
@@ -112,11 +125,12 @@ HWND startForWindow(std::optional<RunningProgram>& program, const std::wstring& 
     for (int attempt = 1;; ++attempt) {
         program.emplace(executable, workingFolder);
         const HWND window = program->waitForWindow(className, caption, timeout);
-        if (window != nullptr || !program->hasExited() || attempt == 3) return window;
-        std::fprintf(stderr,
-                     "startForWindow: the program ended before its window came (%s; start %d "
-                     "of 3)\n",
-                     program->state().c_str(), attempt);
+        if (window != nullptr || !startRefused(*program)) return window;
+        noteRetry("startForWindow: the loader refused to start " + win32::toUtf8(executable) +
+                  " (" + program->state() + ", a DLL failed to initialise); start " +
+                  std::to_string(attempt) + " of 3" +
+                  (attempt < 3 ? ", trying again" : ", giving up"));
+        if (attempt == 3) return window;
     }
 }
 

@@ -42,10 +42,11 @@ class RunningProgram {
 };
 
 // Starts the program into `program` and waits for its visible window of that class and
-// caption. Under load Wine now and then ends a new process before it has run: a program that
-// ends before showing its window is started again, up to three times, and each such start is
-// said on standard error with how it ended. A program that ends so every time, or runs
-// without showing the window, gets no window (null), as with waitForWindow.
+// caption. A start that Wine's loader refused (the process ended with STATUS_DLL_INIT_FAILED
+// before the window came) is tried again, up to three times, each retry said (retry_log.h).
+// Any other end before the window, an abort or a crash, is the program's own: it is not
+// started again, and like a program that runs without showing the window it gets no window
+// (null), as with waitForWindow; program->state() tells how it ended.
 HWND startForWindow(std::optional<RunningProgram>& program, const std::wstring& executable,
                     const std::wstring& workingFolder, const wchar_t* className,
                     const std::wstring& caption, std::chrono::milliseconds timeout);

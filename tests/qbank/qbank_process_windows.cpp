@@ -6,6 +6,7 @@
 #include <tuple>
 #include <utility>
 
+#include "desktop/retry_log.h"
 #include "qbank_process.h"
 #include "win32/scoped.h"
 #include "win32/utf16.h"
@@ -88,9 +89,10 @@ HANDLE startQbank(const std::vector<std::string>& arguments,
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
     // Wine now and then refuses a start under load with ERROR_INTERNAL_ERROR, before the
-    // program runs at all; such a start is tried again, any other failure is the test's.
+    // program runs at all; such a start is tried again, and said, any other failure is the
+    // test's.
     DWORD error = ERROR_SUCCESS;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 1; attempt <= 3; ++attempt) {
         if (CreateProcessW(programPath().c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
                            nullptr, workingFolder.c_str(), &startup, &process)) {
             error = ERROR_SUCCESS;
@@ -98,7 +100,11 @@ HANDLE startQbank(const std::vector<std::string>& arguments,
         }
         error = GetLastError();
         if (error != ERROR_INTERNAL_ERROR) break;
-        Sleep(100);
+        desktoptest::noteRetry(
+            "startQbank: Wine refused to start qbank.exe (CreateProcessW "
+            "error ERROR_INTERNAL_ERROR); start " +
+            std::to_string(attempt) + " of 3" + (attempt < 3 ? ", trying again" : ", giving up"));
+        if (attempt < 3) Sleep(100);
     }
     if (error != ERROR_SUCCESS) {
         throw std::runtime_error("cannot start qbank.exe, error " + std::to_string(error));
