@@ -17,6 +17,12 @@ BankFileTarget levelTarget(std::string_view level, std::string_view folder) {
     return target;
 }
 
+std::string notALevel(std::string_view argument) {
+    return "'" + std::string(argument) +
+           "' is not a level: a level is a prize amount such as 500, whose file is dane500.dat "
+           "in the bank's folder (--dir)";
+}
+
 BankFileTarget levelOrFileTarget(std::string_view argument, std::string_view folder) {
     if (!argument.ends_with(".dat")) {
         return levelTarget(argument, folder);

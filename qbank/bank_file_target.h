@@ -20,6 +20,10 @@ struct BankFileTarget {
 // A level text that cannot name a file there raises the library's EInOutError, as a restore would.
 BankFileTarget levelTarget(std::string_view level, std::string_view folder);
 
+// What to tell a user who gave `argument` where a level goes and it cannot be one (a path,
+// say): what a level is, in words to act on.
+std::string notALevel(std::string_view argument);
+
 // An argument ending in ".dat" is a path (a relative one is taken in `folder`); anything
 // else is a level text.
 BankFileTarget levelOrFileTarget(std::string_view argument, std::string_view folder);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "qbank/command_line_help.h"
@@ -33,48 +35,42 @@ struct PositionalRule {
     bool many = false;  // takes every remaining positional
 };
 
-struct CommandRule {
-    std::string_view name;
-    std::string_view help;
-    std::vector<OptionRule> options;
-    std::vector<PositionalRule> positionals;
-};
+// What a command was given: its options by long name (a flag's value is empty), and its
+// positionals in order. A builder asks only for options of its own command's rule: a
+// misspelt name throws, so that the tests meet it, rather than an option silently unset.
+class Given {
+  public:
+    explicit Given(const std::vector<OptionRule>& rules) : rules_(&rules) {}
 
-constexpr OptionRule kDir{"--dir", 0, true};
-constexpr OptionRule kJson{"--json"};
-constexpr OptionRule kDryRun{"--dry-run"};
-constexpr OptionRule kFormat{"--format", 0, true, {"csv", "json", "xlsx"}};
+    bool flag(std::string_view name) const { return values_.contains(known(name)); }
+    std::string value(std::string_view name) const {
+        const auto found = values_.find(known(name));
+        return found == values_.end() ? std::string() : found->second;
+    }
+    std::string positional(std::size_t index) const {
+        return index < positionals.size() ? positionals[index] : std::string();
+    }
 
-enum CommandIndex { kStatus, kShow, kRestore, kExport, kImport, kCheck };
+    bool given(const OptionRule& option) const { return values_.contains(option.name); }
+    void take(const OptionRule& option, std::string value) {
+        values_.emplace(option.name, std::move(value));
+    }
 
-const std::array<CommandRule, 6>& commandRules() {
-    static const std::array<CommandRule, 6> rules{{
-        {"status", kStatusHelp, {kDir, kJson}, {}},
-        {"show",
-         kShowHelp,
-         {kDir, {"--used"}, {"--available"}, kJson},
-         {{"LEVEL|FILE", true, false}}},
-        {"restore", kRestoreHelp, {{"--all"}, kDir, kDryRun}, {{"LEVEL", false, true}}},
-        {"export", kExportHelp, {kFormat, kDir, {"--output", 'o', true}}, {{"LEVEL", true, false}}},
-        {"import",
-         kImportHelp,
-         {kFormat,
-          kDir,
-          kDryRun,
-          {"--encoding", 0, true, {"utf-8", "windows-1250"}},
-          {"--new-level"},
-          {"--other-level"}},
-         {{"LEVEL", true, false}, {"FILE", true, false}}},
-        {"check", kCheckHelp, {kDir}, {}},
-    }};
-    return rules;
-}
-
-// What a command was given: per option, whether it was and its value; the positionals.
-struct Given {
-    std::vector<std::optional<std::string>> options;
     std::vector<std::string> positionals;
     bool help = false;
+
+  private:
+    std::string_view known(std::string_view name) const {
+        for (const OptionRule& rule : *rules_) {
+            if (rule.name == name) {
+                return rule.name;
+            }
+        }
+        throw std::logic_error("qbank: the command has no option " + std::string(name));
+    }
+
+    const std::vector<OptionRule>* rules_;
+    std::map<std::string_view, std::string, std::less<>> values_;
 };
 
 std::string quoted(std::string_view text) {
@@ -86,6 +82,117 @@ CommandLineMessage usageError(std::string_view command, const std::string& probl
     return {"qbank: " + problem + " (see " + where + " --help)\n", kExitUsage};
 }
 
+// Each command's options from what it was given, or a usage error for options that do not
+// go together.
+
+ParsedCommandLine statusOptions(const Given& given) {
+    return StatusOptions{given.value("--dir"), given.flag("--json")};
+}
+
+ParsedCommandLine showOptions(const Given& given) {
+    if (given.flag("--used") && given.flag("--available")) {
+        return usageError("show", "--used and --available exclude each other");
+    }
+    ShowOptions show;
+    show.levelOrFile = given.positional(0);
+    show.folder = given.value("--dir");
+    show.filter = given.flag("--used")        ? ShowFilter::Used
+                  : given.flag("--available") ? ShowFilter::Available
+                                              : ShowFilter::All;
+    show.json = given.flag("--json");
+    return show;
+}
+
+ParsedCommandLine restoreOptions(const Given& given) {
+    RestoreOptions restore;
+    restore.levels = given.positionals;
+    restore.all = given.flag("--all");
+    restore.folder = given.value("--dir");
+    restore.dryRun = given.flag("--dry-run");
+    if (restore.all && !restore.levels.empty()) {
+        return usageError("restore", "name levels or give --all, not both");
+    }
+    if (restore.levels.empty() && !restore.all) {
+        return usageError("restore", "name one or more levels, or give --all");
+    }
+    return restore;
+}
+
+ParsedCommandLine exportOptions(const Given& given) {
+    ExportOptions options;
+    options.level = given.positional(0);
+    options.format = given.value("--format");
+    options.folder = given.value("--dir");
+    options.output = given.value("--output");
+    return options;
+}
+
+ParsedCommandLine importOptions(const Given& given) {
+    ImportOptions options;
+    options.level = given.positional(0);
+    options.file = given.positional(1);
+    options.format = given.value("--format");
+    options.folder = given.value("--dir");
+    options.dryRun = given.flag("--dry-run");
+    options.encoding = given.value("--encoding");
+    options.newLevel = given.flag("--new-level");
+    options.otherLevel = given.flag("--other-level");
+    options.allowEmpty = given.flag("--allow-empty");
+    return options;
+}
+
+ParsedCommandLine checkOptions(const Given& given) {
+    return CheckOptions{given.value("--dir")};
+}
+
+struct CommandRule {
+    std::string_view name;
+    std::string_view help;
+    std::vector<OptionRule> options;
+    std::vector<PositionalRule> positionals;
+    ParsedCommandLine (*build)(const Given&);
+};
+
+constexpr OptionRule kDir{"--dir", 0, true};
+constexpr OptionRule kJson{"--json"};
+constexpr OptionRule kDryRun{"--dry-run"};
+constexpr OptionRule kFormat{"--format", 0, true, {"csv", "json", "xlsx"}};
+
+// One row per command; a new option or command is one more entry here and in its builder.
+const std::vector<CommandRule>& commandRules() {
+    static const std::vector<CommandRule> rules{
+        {"status", kStatusHelp, {kDir, kJson}, {}, statusOptions},
+        {"show",
+         kShowHelp,
+         {kDir, {"--used"}, {"--available"}, kJson},
+         {{"LEVEL|FILE", true, false}},
+         showOptions},
+        {"restore",
+         kRestoreHelp,
+         {{"--all"}, kDir, kDryRun},
+         {{"LEVEL", false, true}},
+         restoreOptions},
+        {"export",
+         kExportHelp,
+         {kFormat, kDir, {"--output", 'o', true}},
+         {{"LEVEL", true, false}},
+         exportOptions},
+        {"import",
+         kImportHelp,
+         {kFormat,
+          kDir,
+          kDryRun,
+          {"--encoding", 0, true, {"utf-8", "windows-1250"}},
+          {"--new-level"},
+          {"--other-level"},
+          {"--allow-empty"}},
+         {{"LEVEL", true, false}, {"FILE", true, false}},
+         importOptions},
+        {"check", kCheckHelp, {kDir}, {}, checkOptions},
+    };
+    return rules;
+}
+
 bool looksLikeOption(std::string_view argument) {
     return argument.size() > 1 && argument[0] == '-';
 }
@@ -94,9 +201,7 @@ class CommandParser {
   public:
     CommandParser(const CommandRule& rule, const std::vector<std::string>& arguments,
                   std::size_t next)
-        : rule_(rule), arguments_(arguments), next_(next) {
-        given_.options.resize(rule.options.size());
-    }
+        : rule_(rule), arguments_(arguments), next_(next), given_(rule.options) {}
 
     // The first problem, or nothing; `given()` holds what was read.
     std::optional<std::string> parse() {
@@ -174,14 +279,14 @@ class CommandParser {
     std::optional<std::string> take(std::size_t index, std::optional<std::string> attached) {
         const OptionRule& option = rule_.options[index];
         const std::string name(option.name);
-        if (given_.options[index]) {
+        if (given_.given(option)) {
             return "option " + quoted(name) + " given twice";
         }
         if (!option.takesValue) {
             if (attached) {
                 return "option " + quoted(name) + " takes no value";
             }
-            given_.options[index] = std::string();
+            given_.take(option, std::string());
             return std::nullopt;
         }
         std::string value;
@@ -208,7 +313,7 @@ class CommandParser {
             }
             return "option " + quoted(name) + " must be " + choices + ", not " + quoted(value);
         }
-        given_.options[index] = std::move(value);
+        given_.take(option, std::move(value));
         return std::nullopt;
     }
 
@@ -235,105 +340,109 @@ class CommandParser {
     Given given_;
 };
 
-std::string text(const Given& given, std::size_t index) {
-    return given.options[index].value_or(std::string());
-}
+// The program's own options, before the command: --help (-h, also among other short
+// letters as in a command) and --version; "--" ends them, so the next argument is the command.
+struct ProgramOptions {
+    bool help = false;
+    bool version = false;
+    std::optional<std::string> problem;  // the first
+    std::size_t command = 0;             // the index of the command's argument
+};
 
-bool flag(const Given& given, std::size_t index) {
-    return given.options[index].has_value();
-}
-
-std::string positional(const Given& given, std::size_t index) {
-    return index < given.positionals.size() ? given.positionals[index] : std::string();
-}
-
-ParsedCommandLine commandOptions(std::size_t command, const Given& given) {
-    switch (command) {
-        case kStatus:
-            return StatusOptions{text(given, 0), flag(given, 1)};
-        case kShow: {
-            if (flag(given, 1) && flag(given, 2)) {
-                return usageError("show", "--used and --available exclude each other");
-            }
-            ShowOptions show{positional(given, 0), text(given, 0), ShowFilter::All, flag(given, 3)};
-            show.filter = flag(given, 1)   ? ShowFilter::Used
-                          : flag(given, 2) ? ShowFilter::Available
-                                           : ShowFilter::All;
-            return show;
+ProgramOptions programOptions(const std::vector<std::string>& arguments) {
+    ProgramOptions options;
+    const auto problem = [&](std::string text) {
+        if (!options.problem) {
+            options.problem = std::move(text);
         }
-        case kRestore: {
-            RestoreOptions restore{given.positionals, flag(given, 0), text(given, 1),
-                                   flag(given, 2)};
-            if (restore.all && !restore.levels.empty()) {
-                return usageError("restore", "name levels or give --all, not both");
-            }
-            if (restore.levels.empty() && !restore.all) {
-                return usageError("restore", "name one or more levels, or give --all");
-            }
-            return restore;
+    };
+    std::size_t& next = options.command;
+    for (; next < arguments.size(); ++next) {
+        const std::string& argument = arguments[next];
+        if (argument == "--") {
+            ++next;
+            break;
         }
-        case kExport:
-            return ExportOptions{positional(given, 0), text(given, 0), text(given, 1),
-                                 text(given, 2)};
-        case kImport: {
-            ImportOptions import;
-            import.level = positional(given, 0);
-            import.file = positional(given, 1);
-            import.format = text(given, 0);
-            import.folder = text(given, 1);
-            import.dryRun = flag(given, 2);
-            import.encoding = text(given, 3);
-            import.newLevel = flag(given, 4);
-            import.otherLevel = flag(given, 5);
-            return import;
+        if (!looksLikeOption(argument)) {
+            break;
         }
-        default:
-            return CheckOptions{text(given, 0)};
+        if (argument.starts_with("--")) {
+            const std::string_view name = std::string_view(argument).substr(0, argument.find('='));
+            if (name != "--help" && name != "--version") {
+                problem("unknown option " + quoted(name));
+                break;  // what follows may be its value, not the command
+            }
+            if (name.size() != argument.size()) {
+                problem("option " + quoted(name) + " takes no value");
+                break;
+            }
+            (name == "--help" ? options.help : options.version) = true;
+            continue;
+        }
+        for (std::size_t at = 1; at < argument.size(); ++at) {
+            if (argument[at] != 'h') {
+                problem("unknown option " + quoted(std::string("-") + argument[at]));
+                break;
+            }
+            options.help = true;
+        }
+        if (options.problem) {
+            break;
+        }
     }
+    return options;
 }
 
 }  // namespace
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+    const ProgramOptions program = programOptions(arguments);
+    if (program.version) {
+        return CommandLineMessage{"qbank " QBANK_VERSION_TEXT "\n", kExitSuccess};
+    }
+    const CommandLineMessage mainHelp{std::string(kMainHelp), kExitSuccess};
+    if (program.problem) {
+        return program.help ? mainHelp : usageError("", *program.problem);
+    }
+    if (program.command == arguments.size()) {
+        return program.help ? mainHelp : usageError("", "no command given");
+    }
     const auto& rules = commandRules();
-    // The program's own options come before the command.
-    bool help = false;
-    std::size_t next = 0;
-    for (; next < arguments.size(); ++next) {
-        const std::string& argument = arguments[next];
-        if (argument == "--help" || argument == "-h") {
-            help = true;
-        } else if (argument == "--version") {
-            return CommandLineMessage{"qbank " QBANK_VERSION_TEXT "\n", kExitSuccess};
-        } else if (looksLikeOption(argument)) {
-            return help ? CommandLineMessage{std::string(kMainHelp), kExitSuccess}
-                        : usageError("", "unknown option " + quoted(argument));
-        } else {
-            break;
-        }
+    const std::string& name = arguments[program.command];
+    const auto rule = std::find_if(rules.begin(), rules.end(),
+                                   [&](const CommandRule& each) { return each.name == name; });
+    if (rule == rules.end()) {
+        return program.help ? mainHelp : usageError("", "unknown command " + quoted(name));
     }
-    if (next == arguments.size()) {
-        return help ? CommandLineMessage{std::string(kMainHelp), kExitSuccess}
-                    : usageError("", "no command given");
-    }
-    std::size_t command = 0;
-    while (command < rules.size() && rules[command].name != arguments[next]) {
-        ++command;
-    }
-    if (command == rules.size()) {
-        return help ? CommandLineMessage{std::string(kMainHelp), kExitSuccess}
-                    : usageError("", "unknown command " + quoted(arguments[next]));
-    }
-    const CommandRule& rule = rules[command];
-    CommandParser parser(rule, arguments, next + 1);
+    CommandParser parser(*rule, arguments, program.command + 1);
     const std::optional<std::string> problem = parser.parse();
-    if (help || parser.given().help) {
-        return CommandLineMessage{std::string(rule.help), kExitSuccess};
+    if (program.help || parser.given().help) {
+        return CommandLineMessage{std::string(rule->help), kExitSuccess};
     }
     if (problem) {
-        return usageError(rule.name, *problem);
+        return usageError(rule->name, *problem);
     }
-    return commandOptions(command, parser.given());
+    return rule->build(parser.given());
+}
+
+std::vector<std::string_view> commandOptionNames(std::string_view command) {
+    std::vector<std::string_view> names;
+    for (const CommandRule& rule : commandRules()) {
+        if (rule.name == command) {
+            for (const OptionRule& option : rule.options) {
+                names.push_back(option.name);
+            }
+        }
+    }
+    return names;
+}
+
+std::vector<std::string_view> commandNames() {
+    std::vector<std::string_view> names;
+    for (const CommandRule& rule : commandRules()) {
+        names.push_back(rule.name);
+    }
+    return names;
 }
 
 }  // namespace qbank

@@ -4,6 +4,7 @@
 // can be tested and fuzzed on any argument list.
 
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -28,5 +29,10 @@ using ParsedCommandLine = std::variant<CommandLineMessage, StatusOptions, ShowOp
 
 // The arguments after the program's name (UTF-8).
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+// The commands, and the long names of a command's options, as the parser knows them (for
+// the tests that hold the help to them).
+std::vector<std::string_view> commandNames();
+std::vector<std::string_view> commandOptionNames(std::string_view command);
 
 }  // namespace qbank

@@ -1,118 +1,175 @@
 #include "qbank/command_line_help.h"
 
-// The tests compare them byte for byte with the reference texts in tests/qbank/help.
+// Laid out as the help of a getopt_long program: a synopsis, what the command does, its
+// arguments, its options in groups, and notes; no line wider than 80 columns. The tests
+// compare them byte for byte with the reference texts in tests/qbank/help.
 
 namespace qbank {
 
-const std::string_view kMainHelp =
-    R"help(Inspect, check, restore, export and import the quiz's question bank files (dane<level>.dat) from the command line.
-Usage: qbank [OPTIONS] SUBCOMMAND
+const std::string_view kMainHelp = R"help(Usage: qbank [-h | --help] [--version] COMMAND [ARGUMENTS]
+
+Inspect, check, restore, export and import the quiz's question bank files
+(dane<LEVEL>.dat, one per prize level) from the command line.
+
+Commands:
+  status    One row per prize level: its file, its records and any damage
+  show      The questions of one file, decoded from Windows-1250
+  restore   Make every question of some levels, or of all, available again
+  export    A level's records as an .xlsx workbook, CSV or JSON, without loss
+  import    Build a level's file from an .xlsx, CSV or JSON file
+  check     Check every prize level's file as import would check it
 
 Options:
-  -h,--help                   Print this help message and exit
-  --version                   Display program version information and exit
+  -h, --help     Print this help and exit
+      --version  Print qbank's version and exit
 
-Subcommands:
-  status                      One row per prize level: the file, its records, and any damage
-  show                        The questions of one file, decoded from Windows-1250
-  restore                     Make every question of the levels available again, keeping the records whose Status is 1; stops at the first error
-  export                      Every record of a level's file, in file order, as an .xlsx workbook, CSV or JSON that a spreadsheet or a text editor opens; nothing is lost
-  import                      Build a level's file from an .xlsx, CSV or JSON file as export writes it; every problem is reported and nothing is written unless there is none
-  check                       Check every prize level's file as import would check it: one line per problem
-
+Run 'qbank COMMAND --help' for the arguments and options of a command.
+Exit status: 0 when all went well, 1 on a damaged or unreadable file, 2 on a
+usage error.
 )help";
 
-const std::string_view kStatusHelp =
-    R"help(One row per prize level: the file, its records, and any damage
-Usage: qbank status [OPTIONS]
+const std::string_view kStatusHelp = R"help(Usage: qbank status [OPTIONS]
+
+One row per prize level: the level's file, whether it exists, its records
+(available, used, dropped) and any damage.
 
 Options:
-  -h,--help                   Print this help message and exit
-  --dir DIR                   Folder of the question bank (default: the working folder)
-  --json                      Write JSON for scripts
-
+      --dir DIR   Folder of the question bank (default: the working folder)
+      --json      Write JSON for scripts
+  -h, --help      Print this help and exit
 )help";
 
-const std::string_view kShowHelp = R"help(The questions of one file, decoded from Windows-1250
-Usage: qbank show [OPTIONS] LEVEL|FILE
+const std::string_view kShowHelp = R"help(Usage: qbank show [OPTIONS] LEVEL|FILE
 
-Positionals:
-  LEVEL|FILE TEXT REQUIRED    A prize level (dane<LEVEL>.dat) or the path of a file ending in .dat
+The questions of one question bank file, decoded from Windows-1250.
+
+Arguments:
+  LEVEL           A prize level: its file dane<LEVEL>.dat in the bank's folder
+  FILE            The path of a file whose name ends in .dat
+
+Which questions:
+      --used       Only the questions already used (Available not 1)
+      --available  Only the available questions (Available 1)
+                   (--used and --available exclude each other)
 
 Options:
-  -h,--help                   Print this help message and exit
-  --dir DIR                   Folder of the question bank (default: the working folder)
-  --used Excludes: --available
-                              Only the questions already used (Available not 1)
-  --available Excludes: --used
-                              Only the available questions (Available 1)
-  --json                      Write JSON for scripts
-
+      --dir DIR    Folder of the question bank (default: the working folder)
+      --json       Write JSON for scripts
+  -h, --help       Print this help and exit
 )help";
 
-const std::string_view kRestoreHelp =
-    R"help(Make every question of the levels available again, keeping the records whose Status is 1; stops at the first error
-Usage: qbank restore [OPTIONS] [LEVEL...]
+const std::string_view kRestoreHelp = R"help(Usage: qbank restore [OPTIONS] LEVEL...
+   or: qbank restore [OPTIONS] --all
 
-Positionals:
-  LEVEL TEXT ... Excludes: --all
-                              Prize levels, restored in this order
+Make every question of the levels available again, keeping the records whose
+Status is 1, as qrestore does. The levels are restored in the order given;
+the first error stops the command, and the levels after it are left as they
+are.
+
+Which levels:
+  LEVEL...        Prize levels (dane<LEVEL>.dat), in this order
+      --all       All fifteen prize levels, 100 to 1000000
 
 Options:
-  -h,--help                   Print this help message and exit
-  --all Excludes: LEVEL       All fifteen prize levels, 100 to 1000000
-  --dir DIR                   Folder of the question bank (default: the working folder)
-  --dry-run                   Report what would be kept and dropped, and write nothing
-
+      --dir DIR   Folder of the question bank (default: the working folder)
+      --dry-run   Report what would be kept and dropped, and write nothing
+  -h, --help      Print this help and exit
 )help";
 
-const std::string_view kExportHelp =
-    R"help(Every record of a level's file, in file order, as an .xlsx workbook, CSV or JSON that a spreadsheet or a text editor opens; nothing is lost
-Usage: qbank export [OPTIONS] LEVEL
+const std::string_view kExportHelp = R"help(Usage: qbank export [OPTIONS] LEVEL
 
-Positionals:
-  LEVEL TEXT REQUIRED         The prize level (dane<LEVEL>.dat)
+Every record of a level's file (dane<LEVEL>.dat), in file order, as an .xlsx
+workbook, CSV or JSON that a spreadsheet or a text editor opens.
+
+Output:
+  -o, --output FILE    Write to FILE instead of standard output (- for
+                       standard output)
+      --format FORMAT  csv, json or xlsx (default: from FILE's name, else csv)
 
 Options:
-  -h,--help                   Print this help message and exit
-  --format TEXT:{csv,json,xlsx}
-                              csv, json or xlsx (default: from -o, else csv)
-  --dir DIR                   Folder of the question bank (default: the working folder)
-  -o,--output FILE            Write to FILE instead of standard output (- for standard output)
+      --dir DIR        Folder of the question bank (default: the working
+                       folder)
+  -h, --help           Print this help and exit
 
-The rows: status, number, question, answer1..answer4, extra, available, raw. Texts are decoded from Windows-1250 to UTF-8. raw holds every byte that belongs to no field (the gap bytes 2, 3 and 263, the tail 267-279, the bytes of each text field beyond its length) as blank-separated runs OFFSET=HEX (e.g. "2=0a01 267=ff"); it is empty when they are all 0. CSV is UTF-8 with a byte-order mark, commas and CRLF line ends; JSON is {"file": ..., "questions": [...]} with the key names of show --json, plus extra and raw; xlsx is one sheet with the CSV's columns, every text and raw a text cell that a spreadsheet keeps as it is. CSV export warns on standard error about texts that a spreadsheet would change on opening. Importing an export gives the same file, byte for byte. FILE is written whole through a temporary file and a rename, and never under a question bank file's name (dane<LEVEL>.dat); a failed write, to FILE or to standard output, is an error (exit status 1).
+The rows: status, number, question, answer1..answer4, extra, available, raw.
+Texts are decoded from Windows-1250 to UTF-8. raw holds every byte that
+belongs to no field (the gap bytes 2, 3 and 263, the tail 267-279, the bytes
+of each text field beyond its length) as blank-separated runs OFFSET=HEX
+(e.g. "2=0a01 267=ff"); it is empty when they are all 0.
+
+CSV is UTF-8 with a byte-order mark, commas and CRLF line ends. JSON is
+{"file": ..., "questions": [...]} with the key names of show --json, plus
+extra and raw. xlsx is one sheet with the CSV's columns, every text and raw a
+text cell that a spreadsheet keeps as it is. CSV export warns on standard
+error about texts that a spreadsheet would change on opening.
+
+Importing an export gives the same file, byte for byte, except where a text is
+exactly a spreadsheet's error value (#N/A, Err:509, ...): export writes it and
+warns, and import refuses it, since no question or answer means that; correct
+it in the file before importing.
+
+FILE is written whole through a temporary file and a rename; a link named
+FILE is replaced itself, never written through. FILE is never a question bank
+file: not a level's file nor any file of the bank's own names (leftovers and
+backups), in any folder, nor another name of one. A failed write, to FILE or
+to standard output, is an error (exit status 1).
 )help";
 
-const std::string_view kImportHelp =
-    R"help(Build a level's file from an .xlsx, CSV or JSON file as export writes it; every problem is reported and nothing is written unless there is none
-Usage: qbank import [OPTIONS] LEVEL FILE
+const std::string_view kImportHelp = R"help(Usage: qbank import [OPTIONS] LEVEL FILE
 
-Positionals:
-  LEVEL TEXT REQUIRED         The prize level (dane<LEVEL>.dat)
-  FILE TEXT REQUIRED          The rows, .xlsx, .csv or .json; - for standard input
+Build a level's file (dane<LEVEL>.dat) from an .xlsx, CSV or JSON file as
+export writes it. Every problem is reported, and nothing is written unless
+there is none.
+
+Arguments:
+  LEVEL                The prize level
+  FILE                 The rows: .xlsx, .csv or .json; - for standard input
+
+Input:
+      --format FORMAT  csv, json or xlsx (default: from FILE's name; for
+                       standard input, from what it holds)
+      --encoding ENC   A CSV file's character set when it has no byte-order
+                       mark: utf-8 (the default) or windows-1250
+
+Checks:
+      --new-level      LEVEL is none of the fifteen prize levels and has no
+                       file yet: make its file
+      --other-level    Take a JSON file whose "file" names another level's file
+      --allow-empty    Take a file of no records: the level is left empty
 
 Options:
-  -h,--help                   Print this help message and exit
-  --format TEXT:{csv,json,xlsx}
-                              csv, json or xlsx (default: from FILE's name; csv for -)
-  --dir DIR                   Folder of the question bank (default: the working folder)
-  --dry-run                   Check FILE and report, and write nothing
-  --encoding TEXT:{utf-8,windows-1250}
-                              The file's character set when it has no byte-order mark (default: utf-8)
-  --new-level                 LEVEL is none of the fifteen prize levels and has no file yet: make its file
-  --other-level               Take a JSON file whose "file" names another level's file
+      --dir DIR        Folder of the question bank (default: the working
+                       folder)
+      --dry-run        Check FILE and report, and write nothing
+  -h, --help           Print this help and exit
 
-Texts are encoded to Windows-1250 (150 characters for the question, 25 for an answer); status and extra run from 0 to 65535, number from 0 to 4294967295, available from 0 to 255; at most 3500 records. A CSV file may separate its fields with commas, semicolons or tabs (as its header line shows), may be UTF-8, UTF-16 with a byte-order mark, or Windows-1250 with --encoding; blank lines are skipped. An .xlsx file is read from its first sheet, as spreadsheets save it; a place is named by its cell (B7). A text that is exactly a spreadsheet error value (#N/A, Err:509, ...) is refused. Where an edited text is now longer than it was, it covers the leftover bytes that raw lists for its field: the text is written and those bytes are dropped (import says how many). The level's file is replaced through a temporary file, as a restore does, so a failure never leaves half a file.
+Texts are encoded to Windows-1250 (150 characters for the question, 25 for an
+answer); status and extra run from 0 to 65535, number from 0 to 4294967295,
+available from 0 to 255; at most 3500 records.
+
+A CSV file may separate its fields with commas, semicolons or tabs (as its
+header line shows), and may be UTF-8, UTF-16 with a byte-order mark, or
+Windows-1250 with --encoding windows-1250 (refused for a file that is valid
+UTF-8 with letters beyond ASCII, which it would garble). JSON is always UTF-8,
+and an .xlsx file names its own encoding: --encoding is refused for both.
+Blank lines are skipped. An .xlsx file is read from its first sheet, as
+spreadsheets save it; a place is named by its cell (B7). A text that is
+exactly a spreadsheet error value (#N/A, Err:509, ...) is refused.
+
+Where an edited text is now longer than it was, it covers the leftover bytes
+that raw lists for its field: the text is written and those bytes are dropped
+(import says how many). The level's file is replaced through a temporary
+file, as a restore does, so a failure never leaves half a file.
 )help";
 
-const std::string_view kCheckHelp =
-    R"help(Check every prize level's file as import would check it: one line per problem
-Usage: qbank check [OPTIONS]
+const std::string_view kCheckHelp = R"help(Usage: qbank check [OPTIONS]
+
+Check every prize level's file as import would check it: one line per problem.
+A missing file is not a problem.
 
 Options:
-  -h,--help                   Print this help message and exit
-  --dir DIR                   Folder of the question bank (default: the working folder)
-
+      --dir DIR   Folder of the question bank (default: the working folder)
+  -h, --help      Print this help and exit
 )help";
 
 }  // namespace qbank

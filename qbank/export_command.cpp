@@ -11,6 +11,7 @@
 #include "qbank/bank_file_target.h"
 #include "qbank/exit_status.h"
 #include "qbank/input_file.h"
+#include "qbank/output_file_check.h"
 #include "qbank/question_file.h"
 #include "qbank/record_row.h"
 #include "qbank/spreadsheet_text.h"
@@ -21,26 +22,6 @@
 namespace qbank {
 
 namespace {
-
-// The name at the end of a path, after its last '/' or '\\'.
-std::string_view baseName(std::string_view path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-// "dane" ... ".dat", in any case: the name of a question bank file, which an export must
-// never take, whichever bank it belongs to.
-bool isBankFileName(std::string_view name) {
-    const auto lower = [](std::string_view text) {
-        std::string result(text);
-        for (char& c : result) {
-            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        }
-        return result;
-    };
-    const std::string lowered = lower(name);
-    return lowered.size() >= 8 && lowered.starts_with("dane") && lowered.ends_with(".dat");
-}
 
 // Warns about the texts that a spreadsheet would not keep as the file holds them; the file
 // is written all the same, unchanged.
@@ -97,10 +78,12 @@ void warnAboutSpreadsheets(std::span<const RecordRow> rows, QuestionFormat forma
 
 int runExport(const ExportOptions& options, TextOut& out, TextOut& err) {
     const bool toStandardOutput = options.output.empty() || options.output == kStandardStream;
-    if (!toStandardOutput && isBankFileName(baseName(options.output))) {
-        err << "qbank: " << options.output
-            << ": the name of a question bank file; an export is written under another name\n";
-        return kExitUsage;
+    if (!toStandardOutput) {
+        if (const std::optional<RefusedOutput> refused =
+                refusedOutput(options.output, options.folder)) {
+            err << "qbank: " << refused->message << '\n';
+            return refused->exitStatus;
+        }
     }
     const std::optional<QuestionFormat> chosenFormat =
         transferFormat(options.format, toStandardOutput ? std::string() : options.output, err);

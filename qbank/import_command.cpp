@@ -40,16 +40,23 @@ bool levelFileExists(const BankFileTarget& target) {
 
 int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
     const bool fromStandardInput = options.file == kStandardStream;
-    const std::optional<QuestionFormat> format =
-        transferFormat(options.format, fromStandardInput ? std::string() : options.file, err);
-    if (!format) {
-        return kExitUsage;
-    }
     int status = kExitSuccess;
     const std::optional<BankFileTarget> levelFile =
         transferLevelFile(options.level, options.folder, err, status);
     if (!levelFile) {
+        if (!fromStandardInput && isPrizeLevel(options.file)) {
+            err << "qbank: the level comes first: qbank import " << options.file << ' '
+                << options.level << '\n';
+        }
         return status;
+    }
+    // Standard input has no name to tell its format by: what it holds tells it.
+    std::optional<QuestionFormat> format;
+    if (!fromStandardInput || !options.format.empty()) {
+        format = transferFormat(options.format, options.file, err);
+        if (!format) {
+            return kExitUsage;
+        }
     }
     const BankFileTarget& target = *levelFile;
     // A typo ("5000", "50 0", "") must not make a level of its own.
@@ -66,10 +73,37 @@ int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
         err << "qbank: " << fileName << ": " << file.failure << '\n';
         return kExitFailure;
     }
-    const ImportedQuestions imported = readQuestionFile(
-        *file.bytes, *format,
-        options.encoding == "windows-1250" ? text_formats::AssumedEncoding::Windows1250
-                                           : text_formats::AssumedEncoding::Utf8);
+    const std::optional<QuestionFormat> held = formatOfContent(*file.bytes);
+    if (!format) {
+        format = held.value_or(QuestionFormat::Csv);
+    } else if (held && *held != *format) {
+        err << "qbank: " << fileName << ": holds " << formatDescription(*held) << ", not "
+            << formatDescription(*format) << "; give --format " << formatOptionValue(*held)
+            << (fromStandardInput ? "" : " or rename the file to match")
+            << "\nqbank: nothing imported; " << target.description() << " is left untouched\n";
+        return kExitUsage;
+    }
+    const bool windows1250 = options.encoding == "windows-1250";
+    if (!options.encoding.empty() && *format != QuestionFormat::Csv) {
+        err << "qbank: " << fileName << ": --encoding is for CSV files; "
+            << (*format == QuestionFormat::Json
+                    ? "JSON is always UTF-8"
+                    : "an .xlsx workbook says the encoding of each of its parts")
+            << ", so leave it out\n";
+        return kExitUsage;
+    }
+    if (windows1250 && isUtf8BeyondAscii(*file.bytes)) {
+        err << "qbank: " << fileName
+            << ": UTF-8 with letters beyond ASCII, not Windows-1250: read as Windows-1250 they "
+               "would change (\"\xC3\xB3\" into \"\xC4\x82\xC5\x82\"); import it without "
+               "--encoding windows-1250\n"
+            << "qbank: nothing imported; " << target.description() << " is left untouched\n";
+        return kExitUsage;
+    }
+    const ImportedQuestions imported =
+        readQuestionFile(*file.bytes, *format,
+                         windows1250 ? text_formats::AssumedEncoding::Windows1250
+                                     : text_formats::AssumedEncoding::Utf8);
     if (!imported.problems.empty()) {
         for (const ImportProblem& problem : imported.problems) {
             err << "qbank: " << describeProblem(fileName, problem) << '\n';
@@ -85,6 +119,12 @@ int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
     }
 
     const std::size_t count = imported.records.size();
+    if (count == 0 && !options.allowEmpty) {
+        err << "qbank: " << fileName << ": no records; importing it would leave "
+            << target.description() << " empty; give --allow-empty if that is what you mean\n"
+            << "qbank: nothing imported; " << target.description() << " is left untouched\n";
+        return kExitFailure;
+    }
     const char* noun = count == 1 ? " record" : " records";
     std::string replaced;
     if (imported.replacedLeftovers != 0) {

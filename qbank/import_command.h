@@ -19,6 +19,8 @@ struct ImportOptions {
     bool newLevel = false;
     // A JSON file whose "file" names another level's file may be imported all the same.
     bool otherLevel = false;
+    // A file of no records may empty the level.
+    bool allowEmpty = false;
 };
 
 // 0 when imported (or, dry, when it would be); 1 when the rows have problems (every one is

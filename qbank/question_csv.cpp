@@ -4,13 +4,12 @@
 #include "qbank/question_file.h"
 #include "qbank/spreadsheet_text.h"
 #include "text_formats/csv_text.h"
+#include "text_formats/utf8_text.h"
 
 namespace qbank {
 
 using namespace text_formats;  // the formats these rows and listings are written in
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string headerLine() {
     std::string line;
@@ -33,10 +32,47 @@ bool isHeader(const CsvRow& row) {
     return true;
 }
 
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+// How a first row that is not the header differs from it, by the first field that does.
+std::string headerDifference(const CsvRow& row) {
+    for (std::size_t i = 0; i < kRowFieldCount; ++i) {
+        const std::string_view name = rowFieldName(static_cast<RowField>(i));
+        const std::string number = "field " + std::to_string(i + 1);
+        if (i >= row.fields.size()) {
+            return number + " (" + std::string(name) + ") is missing: the header has only " +
+                   std::to_string(row.fieldCount) + (row.fieldCount == 1 ? " field" : " fields");
+        }
+        const std::string& text = row.fields[i].text;
+        if (text == name) {
+            continue;
+        }
+        if (equalIgnoringCase(text, name)) {
+            return number + " is '" + text + "', not '" + std::string(name) +
+                   "': the header's names are written in lowercase";
+        }
+        return number + " is '" + text + "', not '" + std::string(name) + "'";
+    }
+    const bool emptyBeyond = row.fields.size() == row.fieldCount &&
+                             std::all_of(row.fields.begin() + kRowFieldCount, row.fields.end(),
+                                         [](const CsvField& field) { return field.text.empty(); });
+    const std::size_t extra = row.fieldCount - kRowFieldCount;
+    return emptyBeyond ? std::to_string(extra) + " empty " + (extra == 1 ? "field" : "fields") +
+                             " after raw (separators at the line's end, as Excel adds to "
+                             "rows): delete them from every line"
+                       : std::to_string(extra) + (extra == 1 ? " field" : " fields") +
+                             " after raw, which no column has";
+}
+
 }  // namespace
 
 std::string writeQuestionCsv(std::span<const RecordRow> rows) {
-    std::string csv(kByteOrderMark);
+    std::string csv(kUtf8ByteOrderMark);
     csv += headerLine() + "\r\n";
     for (const RecordRow& row : rows) {
         for (std::size_t i = 0; i < kRowFieldCount; ++i) {
@@ -60,11 +96,19 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
     CsvLimits headerOnly = limits;
     headerOnly.rows = 1;
     char separator = ',';
+    // Enough fields to tell what differs in a first row that is not the header.
+    headerOnly.fieldsPerRow = 4 * kRowFieldCount;
+    // Failing a header, the separator that splits the first row most is the one meant.
+    std::size_t mostFields = 0;
     for (const char candidate : {',', ';', '\t'}) {
         const CsvDocument first = parseCsv(bytes, headerOnly, candidate);
         if (!first.rows.empty() && isHeader(first.rows[0])) {
             separator = candidate;
             break;
+        }
+        if (!first.rows.empty() && first.rows[0].fieldCount > mostFields) {
+            mostFields = first.rows[0].fieldCount;
+            separator = candidate;
         }
     }
     const CsvDocument document = parseCsv(bytes, limits, separator);
@@ -77,10 +121,12 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
     if (!document.rows.empty()) {
         const CsvRow& header = document.rows[index++];
         if (!isHeader(header)) {
+            const CsvDocument first = parseCsv(bytes, headerOnly, separator);
             result.problems.push_back({header.line, 0, 0, "",
                                        "the first line must be the header " + headerLine() +
                                            " (its fields separated by commas, semicolons or "
-                                           "tabs)",
+                                           "tabs), but its " +
+                                           headerDifference(first.rows.at(0)),
                                        ""});
             return result;
         }
@@ -93,11 +139,7 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
         ++recordNumber;
         if (recordNumber > kMaxImportedRecords) {
             tooMany = true;
-            result.problems.push_back({row.line, 0, 0, "",
-                                       "more than " + std::to_string(kMaxImportedRecords) +
-                                           " records; a level holds at most " +
-                                           std::to_string(kMaxImportedRecords),
-                                       ""});
+            result.problems.push_back({row.line, 0, 0, "", tooManyRecords(), ""});
             break;
         }
         if (row.fieldCount != kRowFieldCount) {
@@ -121,11 +163,7 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
         }
     }
     if (document.moreRows && !tooMany) {
-        result.problems.push_back({0, 0, 0, "",
-                                   "more than " + std::to_string(kMaxImportedRecords) +
-                                       " records; a level holds at most " +
-                                       std::to_string(kMaxImportedRecords),
-                                   ""});
+        result.problems.push_back({0, 0, 0, "", tooManyRecords(), ""});
     }
     if (document.error && !tooMany) {
         result.problems.push_back(

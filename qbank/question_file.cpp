@@ -1,27 +1,92 @@
 #include "qbank/question_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+
+#include "text_formats/utf8_text.h"
 
 namespace qbank {
 
+namespace {
+
+// Each format's names: the --format value, the file name ending, and words for messages.
+struct FormatNames {
+    QuestionFormat format;
+    std::string_view option;
+    std::string_view description;
+};
+
+constexpr std::array<FormatNames, 3> kFormats{{
+    {QuestionFormat::Csv, "csv", "CSV text"},
+    {QuestionFormat::Json, "json", "JSON"},
+    {QuestionFormat::Xlsx, "xlsx", "an .xlsx workbook (a zip file)"},
+}};
+
+const FormatNames& namesOf(QuestionFormat format) {
+    return *std::find_if(kFormats.begin(), kFormats.end(),
+                         [format](const FormatNames& names) { return names.format == format; });
+}
+
+}  // namespace
+
 std::optional<QuestionFormat> formatOfFileName(std::string_view name) {
-    const auto endsWith = [name](std::string_view ending) {
-        return name.size() >= ending.size() &&
-               std::equal(
-                   ending.begin(), ending.end(), name.end() - ending.size(),
-                   [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-    };
-    if (endsWith(".csv")) {
-        return QuestionFormat::Csv;
-    }
-    if (endsWith(".json")) {
-        return QuestionFormat::Json;
-    }
-    if (endsWith(".xlsx")) {
-        return QuestionFormat::Xlsx;
+    for (const FormatNames& names : kFormats) {
+        const std::string ending = "." + std::string(names.option);
+        if (name.size() >= ending.size() &&
+            std::equal(
+                ending.begin(), ending.end(), name.end() - ending.size(),
+                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+            return names.format;
+        }
     }
     return std::nullopt;
+}
+
+std::optional<QuestionFormat> formatOfContent(std::string_view bytes) {
+    if (bytes.starts_with(std::string_view("PK\x03\x04", 4))) {
+        return QuestionFormat::Xlsx;
+    }
+    if (bytes.starts_with(text_formats::kUtf8ByteOrderMark)) {
+        bytes.remove_prefix(text_formats::kUtf8ByteOrderMark.size());
+    }
+    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && bytes[first] == '{') {
+        return QuestionFormat::Json;
+    }
+    return std::nullopt;
+}
+
+std::string_view formatDescription(QuestionFormat format) {
+    return namesOf(format).description;
+}
+
+std::string_view formatOptionValue(QuestionFormat format) {
+    return namesOf(format).option;
+}
+
+bool isUtf8BeyondAscii(std::string_view bytes) {
+    // A byte-order mark says the encoding itself, whatever --encoding says.
+    if (bytes.starts_with(text_formats::kUtf8ByteOrderMark) || bytes.starts_with("\xFF\xFE") ||
+        bytes.starts_with("\xFE\xFF")) {
+        return false;
+    }
+    bool beyondAscii = false;
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+            ++at;
+        } else if (text_formats::nextUtf8Character(bytes, at)) {
+            beyondAscii = true;
+        } else {
+            return false;
+        }
+    }
+    return beyondAscii;
+}
+
+std::string tooManyRecords() {
+    return "more than " + std::to_string(kMaxImportedRecords) + " records; a level holds at most " +
+           std::to_string(kMaxImportedRecords);
 }
 
 ImportedQuestions readQuestionFile(std::string_view bytes, QuestionFormat format,

@@ -36,6 +36,19 @@ enum class QuestionFormat { Csv, Json, Xlsx };
 // ".csv", ".json" or ".xlsx" at the end of a file name, in any case; nothing otherwise.
 std::optional<QuestionFormat> formatOfFileName(std::string_view name);
 
+// What the bytes show themselves to be: a zip (an .xlsx workbook) or, by its first sign
+// after a byte-order mark and blanks, a JSON object; nothing for anything else (CSV text).
+std::optional<QuestionFormat> formatOfContent(std::string_view bytes);
+
+// "an .xlsx workbook (a zip file)", "JSON", "CSV text": for messages.
+std::string_view formatDescription(QuestionFormat format);
+// The value of --format that names it: "csv", "json", "xlsx".
+std::string_view formatOptionValue(QuestionFormat format);
+
+// Whether the bytes, without a byte-order mark, are valid UTF-8 holding characters beyond
+// ASCII: read as Windows-1250, those would change.
+bool isUtf8BeyondAscii(std::string_view bytes);
+
 std::string writeQuestionCsv(std::span<const RecordRow> rows);
 std::string writeQuestionJson(std::span<const RecordRow> rows, std::string_view fileName);
 std::string writeQuestionXlsx(std::span<const RecordRow> rows, std::string_view sheetName);
@@ -62,6 +75,9 @@ struct ImportedQuestions {
 
 // A level holds at most this many records.
 inline constexpr std::size_t kMaxImportedRecords = 3500;
+
+// "more than 3500 records; a level holds at most 3500", for every format.
+std::string tooManyRecords();
 
 // The bytes decoded (a file that is not UTF-8 is refused with a hint at --encoding), then read;
 // an .xlsx file is read as it is (its parts say their encoding).

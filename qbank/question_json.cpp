@@ -90,10 +90,7 @@ class RowReader {
         for (const JsonValue& item : questions->items) {
             ++recordNumber;
             if (recordNumber > kMaxImportedRecords) {
-                problem(item, 0, "",
-                        "more than " + std::to_string(kMaxImportedRecords) +
-                            " records; a level holds at most " +
-                            std::to_string(kMaxImportedRecords));
+                problem(item, 0, "", tooManyRecords());
                 break;
             }
             readRow(item, recordNumber);

@@ -14,11 +14,6 @@ bool isNumberField(std::size_t field) {
            which == RowField::Available;
 }
 
-std::string tooMany() {
-    return "more than " + std::to_string(kMaxImportedRecords) + " records; a level holds at most " +
-           std::to_string(kMaxImportedRecords);
-}
-
 }  // namespace
 
 std::string writeQuestionXlsx(std::span<const RecordRow> rows, std::string_view sheetName) {
@@ -55,10 +50,14 @@ ImportedQuestions readQuestionXlsx(std::string_view bytes) {
     for (std::size_t i = 0; i < kRowFieldCount; ++i) {
         const char* name = rowFieldName(static_cast<RowField>(i));
         if (header.number != 1 || i >= header.cells.size() || header.cells[i].text != name) {
-            result.problems.push_back(
-                {0, 0, 0, "",
-                 std::string("the first row must be the header, and this cell ") + name,
-                 cellName(header.number, i)});
+            const std::string found = header.number != 1 || i >= header.cells.size()
+                                          ? "is empty"
+                                          : "holds '" + header.cells[i].text + "'";
+            result.problems.push_back({0, 0, 0, "",
+                                       std::string("the first row must be the header; this cell "
+                                                   "must hold '") +
+                                           name + "', but it " + found,
+                                       cellName(1, i)});
             return result;
         }
     }
@@ -66,7 +65,7 @@ ImportedQuestions readQuestionXlsx(std::string_view bytes) {
         const SheetRow& row = document.rows[index];
         const std::size_t recordNumber = index;
         if (recordNumber > kMaxImportedRecords) {
-            result.problems.push_back({0, 0, 0, "", tooMany(), cellName(row.number, 0)});
+            result.problems.push_back({0, 0, 0, "", tooManyRecords(), cellName(row.number, 0)});
             return result;
         }
         RecordRow values;
@@ -83,7 +82,7 @@ ImportedQuestions readQuestionXlsx(std::string_view bytes) {
         }
     }
     if (document.moreRows) {
-        result.problems.push_back({0, 0, 0, "", tooMany(), ""});
+        result.problems.push_back({0, 0, 0, "", tooManyRecords(), ""});
     }
     return result;
 }

@@ -69,10 +69,10 @@ int runShow(const ShowOptions& options, TextOut& out, TextOut& err) {
     BankFileTarget target;
     try {
         target = levelOrFileTarget(options.levelOrFile, options.folder);
-    } catch (const bank::EInOutError& error) {
-        err << "qbank: level " << options.levelOrFile << ": " << bank::errorBoxText(error.what())
-            << '\n';
-        return kExitFailure;
+    } catch (const bank::EInOutError&) {
+        err << "qbank: " << notALevel(options.levelOrFile)
+            << "; a question bank file is named by its path, ending in .dat\n";
+        return kExitUsage;
     }
 
     // The questions are gathered first: the lines before them tell how many there are.

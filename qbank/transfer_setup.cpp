@@ -1,6 +1,5 @@
 #include "qbank/transfer_setup.h"
 
-#include "bank/error_box_text.h"
 #include "bank/in_out_error.h"
 #include "qbank/bank_folder.h"
 #include "qbank/exit_status.h"
@@ -33,9 +32,9 @@ std::optional<BankFileTarget> transferLevelFile(const std::string& level, const 
     }
     try {
         return levelTarget(level, folder);
-    } catch (const bank::EInOutError& error) {
-        err << "qbank: level " << level << ": " << bank::errorBoxText(error.what()) << '\n';
-        exitStatus = kExitFailure;
+    } catch (const bank::EInOutError&) {
+        err << "qbank: " << notALevel(level) << '\n';
+        exitStatus = kExitUsage;
         return std::nullopt;
     }
 }

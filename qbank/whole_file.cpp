@@ -3,12 +3,20 @@
 #include "bank/error_box_text.h"
 #include "bank/file_calls.h"
 #include "bank/in_out_error.h"
+#include "qbank/file_identity.h"
 #include "qbank/input_file.h"
 
 namespace qbank {
 namespace {
 
+// ERROR_FILE_TOO_LARGE, also the code of POSIX's EFBIG.
+constexpr int kFileTooLarge = 223;
+
 std::string messageOf(int code) {
+    if (code == kFileTooLarge) {
+        return "larger than the file size this process may write (a limit such as ulimit -f); "
+               "raise the limit, or write to standard output";
+    }
     return bank::errorBoxText(bank::inOutErrorMessage(code));
 }
 
@@ -29,18 +37,6 @@ int writeAll(bank::FileHandle handle, const std::string& bytes) {
         written += done;
     }
     return 0;
-}
-
-// The file cut to 0 bytes and written: for a name that the replace cannot take (a link).
-int writeInPlace(const std::string& utf8Path, const std::string& bytes) {
-    const bank::FileCalls& calls = bank::fileCalls();
-    bank::FileHandle handle = 0;
-    if (const int code = calls.createAlways(utf8Path, handle); code != 0) {
-        return code;
-    }
-    const int code = writeAll(handle, bytes);
-    const int closed = calls.close(handle);
-    return code != 0 ? code : closed;
 }
 
 }  // namespace
@@ -89,7 +85,6 @@ std::string writeWholeFile(const std::string& utf8Path, const std::string& bytes
     if (code == 0) {
         code = calls.flush(handle);
     }
-    bool inPlace = false;
     if (code != 0) {
         calls.close(handle);
     } else {
@@ -97,8 +92,9 @@ std::string writeWholeFile(const std::string& utf8Path, const std::string& bytes
             // The replace closes the handle itself, whatever it returns.
             code = calls.replace(handle, temporary, utf8Path);
             if (code == bank::kReplaceNotApplicable) {
-                inPlace = true;
-                code = writeInPlace(utf8Path, bytes);
+                // A link, or a file of several names: the new file takes this name alone,
+                // never writing through it to a file that other names share.
+                code = renameOver(temporary, utf8Path);
             }
         } catch (const bank::EInOutError& error) {
             // The output's old content is where the message says; ours is made again by
@@ -109,7 +105,7 @@ std::string writeWholeFile(const std::string& utf8Path, const std::string& bytes
     }
     // Only while the temporary name still holds our file: after a replace that took it, the
     // name is free, and a file that stands there now is another process's.
-    if (code != 0 || inPlace) {
+    if (code != 0) {
         calls.remove(temporary);
     }
     return code != 0 ? messageOf(code) : std::string();

@@ -22,8 +22,9 @@ struct WholeFile {
 WholeFile readWholeFile(const std::string& utf8Path);
 
 // Writes the bytes as the file's whole content: to a temporary file beside it, which then
-// takes its name, so that a failure leaves the old file as it was. The error's message when
-// that failed, empty otherwise.
+// takes its name, so that a failure leaves the old file as it was. A link at the path is
+// replaced itself, and a file of several names keeps its content under the others: an output
+// is never written in place. The error's message when that failed, empty otherwise.
 std::string writeWholeFile(const std::string& utf8Path, const std::string& bytes);
 
 }  // namespace qbank

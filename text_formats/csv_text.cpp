@@ -3,11 +3,10 @@
 #include <cstdint>
 
 #include "text_formats/text_cursor.h"
+#include "text_formats/utf8_text.h"
 
 namespace text_formats {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 const char* separatorName(char separator) {
     return separator == ','    ? "a comma"
@@ -74,8 +73,8 @@ bool readField(TextCursor& cursor, char separator, CsvField& field,
 
 CsvDocument parseCsv(std::string_view bytes, const CsvLimits& limits, char separator) {
     CsvDocument document;
-    if (bytes.starts_with(kByteOrderMark)) {
-        bytes.remove_prefix(kByteOrderMark.size());
+    if (bytes.starts_with(kUtf8ByteOrderMark)) {
+        bytes.remove_prefix(kUtf8ByteOrderMark.size());
     }
     TextCursor cursor(bytes);
     while (!cursor.atEnd()) {

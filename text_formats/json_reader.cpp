@@ -8,8 +8,6 @@
 namespace text_formats {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 struct ParseFailure {
     JsonError error;
 };
@@ -314,8 +312,8 @@ class Parser {
 
 JsonDocument parseJson(std::string_view bytes, std::size_t maxDepth, std::size_t maxValues) {
     JsonDocument document;
-    if (bytes.starts_with(kByteOrderMark)) {
-        bytes.remove_prefix(kByteOrderMark.size());
+    if (bytes.starts_with(kUtf8ByteOrderMark)) {
+        bytes.remove_prefix(kUtf8ByteOrderMark.size());
     }
     try {
         document.value = Parser(bytes, maxDepth, maxValues).document();

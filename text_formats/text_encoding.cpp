@@ -9,7 +9,6 @@
 namespace text_formats {
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
 
@@ -57,8 +56,8 @@ DecodedText decodeText(std::string_view bytes, AssumedEncoding assumed) {
         return fromUtf16(bytes.substr(2), bytes.starts_with(kUtf16BigMark));
     }
     DecodedText result;
-    if (bytes.starts_with(kUtf8Mark)) {
-        bytes.remove_prefix(kUtf8Mark.size());
+    if (bytes.starts_with(kUtf8ByteOrderMark)) {
+        bytes.remove_prefix(kUtf8ByteOrderMark.size());
     } else if (assumed == AssumedEncoding::Windows1250) {
         result.utf8 = utf8FromWindows1250Exactly(bytes);
         return result;

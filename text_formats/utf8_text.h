@@ -9,6 +9,9 @@
 
 namespace text_formats {
 
+// The byte-order mark that begins a UTF-8 file which says what it is.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // The character at `position` of `text`, with `position` moved past it; nothing (and
 // `position` unmoved) when no valid UTF-8 sequence starts there: a stray continuation byte,
 // a cut sequence, an overlong form, a surrogate, or a value beyond U+10FFFF.

@@ -316,7 +316,9 @@ INSTANTIATE_TEST_SUITE_P(
                       {},
                       "",
                       "q.csv:1: the first line must be the header " + std::string(kCsvHeader) +
-                          " (its fields separated by commas, semicolons or tabs)"}),
+                          " (its fields separated by commas, semicolons or tabs), but its field "
+                          "1 is '" +
+                          separated('|', std::string(kCsvHeader)) + "', not 'status'"}),
     caseLabel<SavedFileCase>);
 
 TEST(QuestionFile, TheCapCountsRecordsNotLines) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -52,7 +53,8 @@ std::string describe(const ParsedCommandLine& parsed) {
         text << "import " << importOptions->level << ' ' << importOptions->file
              << " format=" << importOptions->format << " dir=" << importOptions->folder
              << " dry=" << importOptions->dryRun << " encoding=" << importOptions->encoding
-             << " new=" << importOptions->newLevel << " other=" << importOptions->otherLevel;
+             << " new=" << importOptions->newLevel << " other=" << importOptions->otherLevel
+             << " empty=" << importOptions->allowEmpty;
     } else if (const auto* check = std::get_if<CheckOptions>(&parsed)) {
         text << "check dir=" << check->folder;
     }
@@ -87,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{{"show", "--used", "--available", "--help"}, "show"},
         HelpCase{{"restore", "--help", "100", "--all"}, "restore"},
         HelpCase{{"export", "--help"}, "export"}, HelpCase{{"import", "-h"}, "import"},
-        HelpCase{{"check", "--help"}, "check"}));
+        HelpCase{{"check", "--help"}, "check"},
+        // Short letters together, at the top as in a command: help wins over the rest.
+        HelpCase{{"-hx"}, "qbank"}, HelpCase{{"-hh", "status"}, "status"},
+        HelpCase{{"status", "-hx"}, "status"}, HelpCase{{"-h", "--", "show"}, "show"}));
 
 TEST(CommandLineVersion, IsTheProjectsVersion) {
     for (const Arguments& arguments :
@@ -121,7 +126,10 @@ const std::vector<ErrorCase> kUsageErrors{
     {{}, "no command given"},
     {{"frobnicate"}, "unknown command 'frobnicate'"},
     {{"STATUS"}, "unknown command 'STATUS'"},
-    {{"--", "status"}, "unknown option '--'"},
+    {{"--", "--json"}, "unknown command '--json'"},
+    {{"--help=x", "status"}, "option '--help' takes no value"},
+    {{"--version=1"}, "option '--version' takes no value"},
+    {{"-x", "status"}, "unknown option '-x'"},
     {{"--bogus", "status"}, "unknown option '--bogus'"},
     {{"--dir", "x", "status"}, "unknown option '--dir'"},
     {{"status", "--version"}, "unknown option '--version'"},
@@ -229,14 +237,55 @@ INSTANTIATE_TEST_SUITE_P(
         {{"export", "-o=x", "100"}, "export 100 format= dir= output==x"},
         // "-" alone is a value and a positional: standard output, standard input.
         {{"export", "100", "-o", "-"}, "export 100 format= dir= output=-"},
-        {{"import", "100", "-"}, "import 100 - format= dir= dry=0 encoding= new=0 other=0"},
+        {{"import", "100", "-"}, "import 100 - format= dir= dry=0 encoding= new=0 other=0 empty=0"},
         {{"import", "100", "q.csv", "--format", "json", "--dry-run", "--dir", "d"},
-         "import 100 q.csv format=json dir=d dry=1 encoding= new=0 other=0"},
+         "import 100 q.csv format=json dir=d dry=1 encoding= new=0 other=0 empty=0"},
         {{"import", "--encoding=windows-1250", "7", "q.csv", "--new-level", "--other-level"},
-         "import 7 q.csv format= dir= dry=0 encoding=windows-1250 new=1 other=1"},
+         "import 7 q.csv format= dir= dry=0 encoding=windows-1250 new=1 other=1 empty=0"},
+        {{"import", "--allow-empty", "100", "q.csv"},
+         "import 100 q.csv format= dir= dry=0 encoding= new=0 other=0 empty=1"},
+        // "--" ends qbank's own options as it ends a command's.
+        {{"--", "status", "--json"}, "status dir= json=1"},
+        {{"--", "show", "--", "-5"}, "show -5 dir= filter=all json=0"},
         {{"check"}, "check dir="},
         {{"check", "--dir", "d"}, "check dir=d"},
     }));
+
+// The help reads as a getopt_long program's: a synopsis first, no line beyond 80 columns,
+// every option the parser takes named in its command's help, and the main help naming every
+// command and where each one's help is.
+TEST(CommandLineHelpShape, FitsEightyColumnsAndNamesEveryCommandAndOption) {
+    const std::string main = std::get<CommandLineMessage>(parseCommandLine({"--help"})).text;
+    EXPECT_TRUE(main.starts_with("Usage: qbank ")) << main;
+    EXPECT_THAT(main, ::testing::HasSubstr("qbank COMMAND --help"));
+    EXPECT_THAT(main, ::testing::Not(::testing::HasSubstr("SUBCOMMAND")));
+    std::vector<std::pair<std::string, std::string>> helps{{"qbank", main}};
+    for (const std::string_view command : commandNames()) {
+        EXPECT_THAT(main, ::testing::HasSubstr("\n  " + std::string(command) + " "));
+        const std::string help =
+            std::get<CommandLineMessage>(parseCommandLine({std::string(command), "-h"})).text;
+        EXPECT_TRUE(help.starts_with("Usage: qbank " + std::string(command) + " ")) << help;
+        EXPECT_THAT(help, ::testing::HasSubstr("-h, --help"));
+        for (const std::string_view option : commandOptionNames(command)) {
+            EXPECT_THAT(help, ::testing::HasSubstr(std::string(option) + " ")) << command;
+        }
+        helps.emplace_back(command, help);
+    }
+    for (const auto& [name, help] : helps) {
+        std::istringstream lines(help);
+        std::size_t number = 0;
+        for (std::string line; std::getline(lines, line);) {
+            ++number;
+            // Bytes are columns here: the help is ASCII.
+            EXPECT_LE(line.size(), 80u) << name << " line " << number << ": " << line;
+            EXPECT_TRUE(std::ranges::all_of(line, [](char c) { return c > 0 && c < 0x7F; }))
+                << name << ": " << line;
+            for (const std::string_view old : {"Positionals:", "REQUIRED", "Excludes:", "TEXT:{"}) {
+                EXPECT_EQ(line.find(old), std::string::npos) << name << ": " << line;
+            }
+        }
+    }
+}
 
 // The fuzz target's seeds, read as it reads them (arguments split at NUL bytes): each is the
 // command its name says, so that fuzzing starts from inside every command.
@@ -267,7 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SeedCase{"export", "export 500 format= dir= output=x.json"},
         SeedCase{"help", "message 0 " + referenceHelp("qbank")},
-        SeedCase{"import", "import 500 level.csv format=csv dir= dry=1 encoding= new=0 other=0"},
+        SeedCase{"import",
+                 "import 500 level.csv format=csv dir= dry=1 encoding= new=0 other=0 empty=0"},
         SeedCase{"restore-all", "restore all=1 dir= dry=1"},
         SeedCase{"restore-conflict",
                  "message 2 qbank: name levels or give --all, not both (see qbank restore "

@@ -393,7 +393,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    "3:1: the array is not closed"},
         std::array<std::string, 3>{"header.csv", "status,number\r\n",
                                    "1: the first line must be the header " + std::string(kHeader) +
-                                       " (its fields separated by commas, semicolons or tabs)"},
+                                       " (its fields separated by commas, semicolons or tabs), "
+                                       "but its field 3 (question) is missing: the header has "
+                                       "only 2 fields"},
         // A key given twice: in a record, and "questions" itself.
         std::array<std::string, 3>{
             "twice.json",
@@ -458,14 +460,19 @@ TEST_F(ExportImportTest, DryRunChecksAndWritesNothing) {
     EXPECT_EQ(bankSnapshot(), before);
 }
 
-TEST_F(ExportImportTest, AnEmptyExportMakesAnEmptyLevel) {
+TEST_F(ExportImportTest, AnEmptyExportMakesAnEmptyLevelOnlyWhenAskedTo) {
     writeLevel("100", {});
     const ProgramRun exported = run({"export", "100", "-o", "../empty.json"});
     writeLevel("100", bankBytes(plainRecords(2)));
 
-    const ProgramRun imported = run({"import", "100", "../empty.json"});
+    const ProgramRun refused = run({"import", "100", "../empty.json"});
+    const Bytes kept = readBytes(levelFile("100"));
+    const ProgramRun imported = run({"import", "100", "../empty.json", "--allow-empty"});
 
     EXPECT_EQ(exported.exitStatus, 0) << exported.err;
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_THAT(refused.err, HasSubstr("give --allow-empty"));
+    EXPECT_EQ(kept, bankBytes(plainRecords(2)));
     EXPECT_EQ(imported.exitStatus, 0) << imported.err;
     EXPECT_EQ(readBytes(levelFile("100")).size(), 0u);
 }
@@ -772,7 +779,7 @@ std::vector<AuthoringCase> authoringCases() {
         {"JsonOfAnotherLevelOnPurpose",
          level100,
          {{"500.json", "{\"file\":\"dane500.dat\",\"questions\":[]}"}},
-         {"import", "100", "../500.json", "--other-level"},
+         {"import", "100", "../500.json", "--other-level", "--allow-empty"},
          {},
          0,
          "",
@@ -794,6 +801,195 @@ std::vector<AuthoringCase> authoringCases() {
          {},
          2,
          "the name of a question bank file",
+         ""},
+        // Nor over any other name of the bank's own forms, in any folder, nor a name that
+        // Windows reads as one (trailing dots and blanks dropped).
+        {"OutputOverABackup",
+         {{"500", one}},
+         {},
+         {"export", "500", "--format", "csv", "-o", "dane500.dat.~qr4242b"},
+         {},
+         2,
+         "qbank: dane500.dat.~qr4242b: the name of a question bank file",
+         "",
+         std::nullopt,
+         {{"dane500.dat.~qr4242b", one}}},
+        {"OutputNamedAsATemporaryFileElsewhere",
+         {{"500", one}},
+         {},
+         {"export", "500", "--format", "csv", "-o", "../dane100.dat.~qr17-2"},
+         {},
+         2,
+         "the name of a question bank file",
+         ""},
+        {"OutputNamedAsAShortTemporaryFile",
+         {{"500", one}},
+         {},
+         {"export", "500", "--format", "csv", "-o", "../~qr0123abcd.77bb2"},
+         {},
+         2,
+         "the name of a question bank file",
+         ""},
+        {"OutputWithATrailingDot",
+         {{"500", one}},
+         {},
+         {"export", "500", "--format", "csv", "-o", "dane500.dat."},
+         {},
+         2,
+         "the name of a question bank file",
+         ""},
+        {"OutputWithATrailingBlank",
+         {{"500", one}},
+         {},
+         {"export", "500", "--format", "csv", "-o", "dane500.dat "},
+         {},
+         2,
+         "the name of a question bank file",
+         ""},
+        {"OutputWithTrailingDots",
+         {{"500", one}},
+         {},
+         {"export", "500", "--format", "csv", "-o", "Dane500.DAT..."},
+         {},
+         2,
+         "the name of a question bank file",
+         ""},
+        // -o where no file can go says what to do.
+        {"OutputIsAFolder",
+         level100,
+         {},
+         {"export", "100", "-o", ".."},
+         {},
+         2,
+         "qbank: ..: a folder; name a file in it, such as ",
+         ""},
+        {"OutputInAMissingFolder",
+         level100,
+         {},
+         {"export", "100", "-o", "../nodir/x.csv"},
+         {},
+         2,
+         "qbank: ../nodir/x.csv: there is no folder ../nodir/; make it first",
+         ""},
+        // A path where the level goes.
+        {"PathWhereTheLevelGoes",
+         level100,
+         {{"l500.csv", csvRows(1)}},
+         {"import", "../l500.csv", "500"},
+         {},
+         2,
+         "qbank: '../l500.csv' is not a level: a level is a prize amount such as 500, whose "
+         "file is dane500.dat in the bank's folder (--dir)\nqbank: the level comes first: "
+         "qbank import 500 ../l500.csv\n",
+         ""},
+        {"ShowOfAPathNotEndingInDat",
+         level100,
+         {{"l500.csv", csvRows(1)}},
+         {"show", "../l500.csv"},
+         {},
+         2,
+         "qbank: '../l500.csv' is not a level: a level is a prize amount such as 500",
+         ""},
+        // An empty level is made on purpose only.
+        {"HeaderOnly",
+         level100,
+         {{"empty.csv", csvRows(0)}},
+         {"import", "100", "../empty.csv"},
+         {},
+         1,
+         "qbank: ../empty.csv: no records; importing it would leave level 100 (dane100.dat) "
+         "empty; give --allow-empty if that is what you mean",
+         ""},
+        {"HeaderOnlyDryRun",
+         level100,
+         {{"empty.csv", csvRows(0)}},
+         {"import", "100", "../empty.csv", "--dry-run"},
+         {},
+         1,
+         "give --allow-empty",
+         ""},
+        {"HeaderOnlyOnPurpose",
+         level100,
+         {{"empty.csv", csvRows(0)}},
+         {"import", "100", "../empty.csv", "--allow-empty"},
+         {},
+         0,
+         "",
+         "imported 0 records",
+         bankOf("100", {})},
+        // --encoding only where it means something.
+        {"Windows1250SaidOfUtf8",
+         level100,
+         {{"sheet.csv",
+           std::string(kHeader) + "\r\n1,1,Ile n\xC3\xB3g ma paj\xC4\x85k?,,,,,0,0,\r\n"}},
+         {"import", "100", "../sheet.csv", "--encoding", "windows-1250"},
+         {},
+         2,
+         "qbank: ../sheet.csv: UTF-8 with letters beyond ASCII, not Windows-1250",
+         ""},
+        {"Windows1250SaidOfJson",
+         level100,
+         {{"q.json", "{\"questions\":[]}"}},
+         {"import", "100", "../q.json", "--encoding", "windows-1250"},
+         {},
+         2,
+         "qbank: ../q.json: --encoding is for CSV files; JSON is always UTF-8",
+         ""},
+        {"Utf8SaidOfXlsx",
+         level100,
+         {{"q.xlsx", std::string("PK\x03\x04", 4) + std::string(40, '\0')}},
+         {"import", "100", "../q.xlsx", "--encoding", "utf-8"},
+         {},
+         2,
+         "qbank: ../q.xlsx: --encoding is for CSV files; an .xlsx workbook says",
+         ""},
+        // A file's content tells what its name or a pipe does not.
+        {"XlsxNamedCsv",
+         level100,
+         {{"book.csv", std::string("PK\x03\x04", 4) + std::string(40, '\0')}},
+         {"import", "100", "../book.csv"},
+         {},
+         2,
+         "qbank: ../book.csv: holds an .xlsx workbook (a zip file), not CSV text; give --format "
+         "xlsx or rename the file to match",
+         ""},
+        {"JsonOnStandardInput",
+         level100,
+         {},
+         {"import", "100", "-"},
+         fedWith("\xEF\xBB\xBF {\"file\":\"dane100.dat\",\"questions\":[{\"number\":1,\"status\":1,"
+                 "\"available\":0,\"question\":\"q\",\"answers\":[\"\",\"\",\"\",\"\"],"
+                 "\"extra\":0,\"raw\":\"\"}]}"),
+         0,
+         "",
+         "imported 1 record from standard input",
+         bankOf("100", recordsOf(1))},
+        // A header that is nearly right names what differs.
+        {"UppercaseHeader",
+         level100,
+         {{"sheet.csv", "Status" + csvRows(1).substr(6)}},
+         {"import", "100", "../sheet.csv"},
+         {},
+         1,
+         "but its field 1 is 'Status', not 'status': the header's names are written in "
+         "lowercase",
+         ""},
+        {"ExcelTrailingSeparators",
+         level100,
+         {{"sheet.csv", std::string(kHeader) + ",,\r\n1,1,q,,,,,0,0,,,\r\n"}},
+         {"import", "100", "../sheet.csv"},
+         {},
+         1,
+         "but its 2 empty fields after raw (separators at the line's end, as Excel adds to "
+         "rows): delete them from every line",
+         ""},
+        {"MissingHeaderField",
+         level100,
+         {{"sheet.csv", "status;number;question\r\n"}},
+         {"import", "100", "../sheet.csv"},
+         {},
+         1,
+         "but its field 4 (answer1) is missing: the header has only 3 fields",
          ""},
         // Pipes are read to their end.
         {"StandardInput",
@@ -951,6 +1147,65 @@ TEST_P(AuthoringTest, NothingIsDroppedOrBent) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AuthoringTest, ::testing::ValuesIn(authoringCases()),
                          [](const auto& testCase) { return testCase.param.label; });
+
+// -o through links: a link to a file of the bank, symbolic or hard, is refused by what it
+// is; a link to any other file is replaced itself, and the file it led to keeps its content.
+class OutputLinkTest : public ExportImportTest {
+  protected:
+    void SetUp() override {
+        ExportImportTest::SetUp();
+        writeLevel("500", bankBytes(plainRecords(1)));
+        std::filesystem::create_directories(folder_.root() / "out");
+        besideBank("other.csv", "keep me");
+    }
+
+    // False, and the test skipped, when the platform refuses to make the link.
+    bool link(bool symbolic, const std::filesystem::path& to, const std::string& name) {
+        std::error_code failed;
+        if (symbolic) {
+            std::filesystem::create_symlink(to, folder_.root() / "out" / name, failed);
+        } else {
+            std::filesystem::create_hard_link(to, folder_.root() / "out" / name, failed);
+        }
+        return !failed;
+    }
+};
+
+TEST_F(OutputLinkTest, ALinkToABankFileIsRefused) {
+    for (const bool symbolic : {true, false}) {
+        const std::string name = symbolic ? "link.csv" : "hard.json";
+        if (!link(symbolic, folder_.bank() / "dane500.dat", name)) {
+            GTEST_SKIP() << "the platform made no " << (symbolic ? "symbolic" : "hard") << " link";
+        }
+        const auto before = bankSnapshot();
+
+        const ProgramRun result = run({"export", "500", "-o", "../out/" + name});
+
+        EXPECT_EQ(result.exitStatus, 2) << name;
+        EXPECT_EQ(result.err, "qbank: ../out/" + name +
+                                  ": another name of the question bank file dane500.dat (a link "
+                                  "to it, or the same file); write the export under a name of "
+                                  "its own\n");
+        EXPECT_TRUE(bankSnapshot() == before) << name;
+    }
+}
+
+TEST_F(OutputLinkTest, ALinkElsewhereIsReplacedNotWrittenThrough) {
+    for (const bool symbolic : {true, false}) {
+        const std::string name = symbolic ? "link.csv" : "hard.csv";
+        if (!link(symbolic, folder_.root() / "other.csv", name)) {
+            GTEST_SKIP() << "the platform made no " << (symbolic ? "symbolic" : "hard") << " link";
+        }
+
+        const ProgramRun result = run({"export", "500", "-o", "../out/" + name});
+
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+        EXPECT_EQ(readBeside("other.csv"), "keep me") << name;
+        EXPECT_FALSE(std::filesystem::is_symlink(folder_.root() / "out" / name));
+        EXPECT_THAT(readBeside("out/" + name),
+                    ::testing::StartsWith("\xEF\xBB\xBF" + std::string(kHeader)));
+    }
+}
 
 TEST_F(ExportImportTest, FormatComesFromTheNameUnlessGiven) {
     writeLevel("100", bankBytes(plainRecords(1)));

@@ -207,9 +207,12 @@ TEST_F(ShowTest, AMissingFileGivesTheWindowsMessage) {
 TEST_F(ShowTest, ALevelThatNamesNoFileIsRefused) {
     const ProgramRun result = run({"show", "../100"});
 
-    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "qbank: level ../100: I/O error 123.\n");
+    EXPECT_EQ(result.err,
+              "qbank: '../100' is not a level: a level is a prize amount such as 500, whose file "
+              "is dane500.dat in the bank's folder (--dir); a question bank file is named by its "
+              "path, ending in .dat\n");
 }
 
 TEST_F(ShowTest, ADamagedFileShowsItsWholeRecordsAndFails) {

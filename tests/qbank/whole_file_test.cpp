@@ -55,8 +55,8 @@ TEST_F(WriteWholeFileTest, AFileThatTakesTheTemporaryNameAfterTheReplaceStays) {
 }
 
 // A replace that does not apply (a link in the output's place) leaves the temporary file,
-// still ours: the output is written in place and the temporary file goes.
-TEST_F(WriteWholeFileTest, AnOutputWrittenInPlaceLeavesNoTemporaryFile) {
+// still ours: it takes the output's name by a rename, and no temporary file is left.
+TEST_F(WriteWholeFileTest, AnOutputTheReplaceDeclinesIsRenamedOverAndLeavesNoTemporaryFile) {
     std::ofstream(folder_ / "level500.csv", std::ios::binary) << "old and longer";
     bank::fileCalls().replace = [&](bank::FileHandle handle, const std::string&,
                                     const std::string&) {
@@ -65,6 +65,24 @@ TEST_F(WriteWholeFileTest, AnOutputWrittenInPlaceLeavesNoTemporaryFile) {
     };
     EXPECT_EQ(writeWholeFile((folder_ / "level500.csv").string(), "new"), "");
     EXPECT_EQ(contentOf(folder_ / "level500.csv"), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// A write beyond the process's file-size limit says so, in words to act on, and leaves the
+// old output as it was.
+TEST_F(WriteWholeFileTest, AFileSizeLimitIsNamed) {
+    std::ofstream(folder_ / "level500.csv", std::ios::binary) << "old";
+    bank::fileCalls().write = [](bank::FileHandle, const void*, std::size_t, std::size_t&) {
+        return 223;  // what a write past RLIMIT_FSIZE (EFBIG) reports
+    };
+
+    const std::string failure = writeWholeFile((folder_ / "level500.csv").string(), "new");
+
+    EXPECT_NE(failure.find("larger than the file size this process may write"), std::string::npos)
+        << failure;
+    EXPECT_EQ(contentOf(folder_ / "level500.csv"), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
                             std::filesystem::directory_iterator()),
               1);

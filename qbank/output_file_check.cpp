@@ -1,0 +1,63 @@
+#include "qbank/output_file_check.h"
+
+#include <vector>
+
+#include "bank/bank_path.h"
+#include "bank/file_calls.h"
+#include "qbank/bank_own_names.h"
+#include "qbank/exit_status.h"
+#include "qbank/file_identity.h"
+
+namespace qbank {
+namespace {
+
+// The bank's own file that `output` is another name of, if any.
+std::optional<std::string> bankFileNamed(const std::string& output, const std::string& bankFolder) {
+    const std::optional<FileIdentity> target = fileIdentity(output);
+    if (!target) {
+        return std::nullopt;  // nothing there yet: whatever is written, it is a new file
+    }
+    std::vector<std::string> entries;
+    if (bank::fileCalls().listFolder(bankFolder, entries) != 0) {
+        return std::nullopt;
+    }
+    for (const std::string& entry : entries) {
+        if (isBankOwnName(entry) && fileIdentity(bank::pathInFolder(bankFolder, entry)) == target) {
+            return entry;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<RefusedOutput> refusedOutput(const std::string& output,
+                                           const std::string& bankFolder) {
+    if (isBankOwnName(output)) {
+        return RefusedOutput{output +
+                                 ": the name of a question bank file (dane<LEVEL>.dat, or a "
+                                 "temporary file or backup of one); write the export under "
+                                 "another name, such as level500.csv",
+                             kExitUsage};
+    }
+    if (const std::optional<std::string> bankFile = bankFileNamed(output, bankFolder)) {
+        return RefusedOutput{output + ": another name of the question bank file " + *bankFile +
+                                 " (a link to it, or the same file); write the export under "
+                                 "a name of its own",
+                             kExitUsage};
+    }
+    if (bank::fileCalls().isFolder(output)) {
+        return RefusedOutput{output + ": a folder; name a file in it, such as " +
+                                 bank::pathInFolder(output, "level500.csv"),
+                             kExitUsage};
+    }
+    const std::string folder = bank::folderOfPath(output);
+    if (!folder.empty() && !bank::fileCalls().isFolder(folder)) {
+        return RefusedOutput{output + ": there is no folder " + folder +
+                                 "; make it first, or name a file in a folder that exists",
+                             kExitUsage};
+    }
+    return std::nullopt;
+}
+
+}  // namespace qbank

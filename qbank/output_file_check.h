@@ -1,0 +1,21 @@
+#pragma once
+// Whether export may write its file at the path given with -o: never over a file of the
+// question bank, known by what it is as well as by its name, and only where a file can go.
+
+#include <optional>
+#include <string>
+
+namespace qbank {
+
+struct RefusedOutput {
+    std::string message;  // for "qbank: " + message, in the user's terms, with what to do
+    int exitStatus = 0;
+};
+
+// Refused: a path whose name is one of the bank's own (bank_own_names.h), whatever folder it
+// is in; a path that names, by any link or name, a file of the bank's own names in
+// `bankFolder` (empty: the working folder); a folder; a path whose folder does not exist.
+std::optional<RefusedOutput> refusedOutput(const std::string& output,
+                                           const std::string& bankFolder);
+
+}  // namespace qbank
