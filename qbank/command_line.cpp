@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <optional>
 #include <string_view>
 
@@ -45,10 +46,10 @@ constexpr OptionRule kJson{"--json"};
 constexpr OptionRule kDryRun{"--dry-run"};
 constexpr OptionRule kFormat{"--format", 0, true, {"csv", "json", "xlsx"}};
 
-enum CommandIndex { kStatus, kShow, kRestore, kExport, kImport, kCheck };
+enum CommandIndex { kStatus, kShow, kRestore, kExport, kImport, kCheck, kDiff, kHistory, kUndo };
 
-const std::array<CommandRule, 6>& commandRules() {
-    static const std::array<CommandRule, 6> rules{{
+const std::array<CommandRule, 9>& commandRules() {
+    static const std::array<CommandRule, 9> rules{{
         {"status", kStatusHelp, {kDir, kJson}, {}},
         {"show",
          kShowHelp,
@@ -66,6 +67,20 @@ const std::array<CommandRule, 6>& commandRules() {
           {"--other-level"}},
          {{"LEVEL", true, false}, {"FILE", true, false}}},
         {"check", kCheckHelp, {kDir}, {}},
+        {"diff",
+         kDiffHelp,
+         {kFormat,
+          kDir,
+          {"--encoding", 0, true, {"utf-8", "windows-1250"}},
+          {"--other-level"},
+          kJson,
+          {"--stat"}},
+         {{"LEVEL", true, false}, {"FILE", true, false}}},
+        {"history",
+         kHistoryHelp,
+         {kDir, {"--prune"}, {"--keep", 0, true}},
+         {{"LEVEL", false, false}}},
+        {"undo", kUndoHelp, {kDir, {"--to", 0, true}}, {{"LEVEL", true, false}}},
     }};
     return rules;
 }
@@ -287,6 +302,42 @@ ParsedCommandLine commandOptions(std::size_t command, const Given& given) {
             import.otherLevel = flag(given, 5);
             return import;
         }
+        case kDiff: {
+            DiffOptions diff;
+            diff.source.level = positional(given, 0);
+            diff.source.file = positional(given, 1);
+            diff.source.format = text(given, 0);
+            diff.source.folder = text(given, 1);
+            diff.source.encoding = text(given, 2);
+            diff.source.otherLevel = flag(given, 3);
+            diff.json = flag(given, 4);
+            diff.stat = flag(given, 5);
+            return diff;
+        }
+        case kHistory: {
+            HistoryOptions history;
+            if (!given.positionals.empty()) {
+                history.level = positional(given, 0);
+            }
+            history.folder = text(given, 0);
+            if (flag(given, 1) != flag(given, 2)) {
+                return usageError("history", "--prune and --keep go together");
+            }
+            if (flag(given, 1)) {
+                const std::string keep = text(given, 2);
+                std::size_t count = 0;
+                const auto [end, error] =
+                    std::from_chars(keep.data(), keep.data() + keep.size(), count);
+                if (error != std::errc() || end != keep.data() + keep.size()) {
+                    return usageError(
+                        "history", "option '--keep' must be a count of files, not " + quoted(keep));
+                }
+                history.keep = count;
+            }
+            return history;
+        }
+        case kUndo:
+            return UndoOptions{positional(given, 0), text(given, 1), text(given, 0)};
         default:
             return CheckOptions{text(given, 0)};
     }

@@ -19,6 +19,9 @@ Subcommands:
   export                      Every record of a level's file, in file order, as an .xlsx workbook, CSV or JSON that a spreadsheet or a text editor opens; nothing is lost
   import                      Build a level's file from an .xlsx, CSV or JSON file as export writes it; every problem is reported and nothing is written unless there is none
   check                       Check every prize level's file as import would check it: one line per problem
+  diff                        What an import of a file would change in a level, record by record; writes nothing
+  history                     The level files that imports, restores and undos replaced, kept in .qbank-history
+  undo                        Put a level's file back as the history kept it (the newest, or --to ID)
 
 )help";
 
@@ -96,13 +99,13 @@ Options:
   --format TEXT:{csv,json,xlsx}
                               csv, json or xlsx (default: from FILE's name; csv for -)
   --dir DIR                   Folder of the question bank (default: the working folder)
-  --dry-run                   Check FILE and report, and write nothing
+  --dry-run                   Check FILE, report what would change, record by record, and write nothing
   --encoding TEXT:{utf-8,windows-1250}
                               The file's character set when it has no byte-order mark (default: utf-8)
   --new-level                 LEVEL is none of the fifteen prize levels and has no file yet: make its file
   --other-level               Take a JSON file whose "file" names another level's file
 
-Texts are encoded to Windows-1250 (150 characters for the question, 25 for an answer); status and extra run from 0 to 65535, number from 0 to 4294967295, available from 0 to 255; at most 3500 records. A CSV file may separate its fields with commas, semicolons or tabs (as its header line shows), may be UTF-8, UTF-16 with a byte-order mark, or Windows-1250 with --encoding; blank lines are skipped. An .xlsx file is read from its first sheet, as spreadsheets save it; a place is named by its cell (B7). A text that is exactly a spreadsheet error value (#N/A, Err:509, ...) is refused. Where an edited text is now longer than it was, it covers the leftover bytes that raw lists for its field: the text is written and those bytes are dropped (import says how many). The level's file is replaced through a temporary file, as a restore does, so a failure never leaves half a file.
+Texts are encoded to Windows-1250 (150 characters for the question, 25 for an answer); status and extra run from 0 to 65535, number from 0 to 4294967295, available from 0 to 255; at most 3500 records. A CSV file may separate its fields with commas, semicolons or tabs (as its header line shows), may be UTF-8, UTF-16 with a byte-order mark, or Windows-1250 with --encoding; blank lines are skipped. An .xlsx file is read from its first sheet, as spreadsheets save it; a place is named by its cell (B7). A text that is exactly a spreadsheet error value (#N/A, Err:509, ...) is refused. Where an edited text is now longer than it was, it covers the leftover bytes that raw lists for its field: the text is written and those bytes are dropped (import says how many). The level's file is replaced through a temporary file, as a restore does, so a failure never leaves half a file; the file it replaces is kept in .qbank-history first (see qbank history and qbank undo).
 )help";
 
 const std::string_view kCheckHelp =
@@ -113,6 +116,59 @@ Options:
   -h,--help                   Print this help message and exit
   --dir DIR                   Folder of the question bank (default: the working folder)
 
+)help";
+
+const std::string_view kDiffHelp =
+    R"help(What an import of a file would change in a level, record by record; writes nothing
+Usage: qbank diff [OPTIONS] LEVEL FILE
+
+Positionals:
+  LEVEL TEXT REQUIRED         The prize level (dane<LEVEL>.dat)
+  FILE TEXT REQUIRED          The rows, .xlsx, .csv or .json; - for standard input
+
+Options:
+  -h,--help                   Print this help message and exit
+  --format TEXT:{csv,json,xlsx}
+                              csv, json or xlsx (default: from FILE's name; csv for -)
+  --dir DIR                   Folder of the question bank (default: the working folder)
+  --encoding TEXT:{utf-8,windows-1250}
+                              The file's character set when it has no byte-order mark (default: utf-8)
+  --other-level               Take a JSON file whose "file" names another level's file
+  --json                      Write JSON for scripts
+  --stat                      The summary line alone
+
+The summary line comes first: "+12 −3 ~41 moved 2, 3440 unchanged" (added, removed, changed, moved, unchanged records). Then one line per record: "+" added, "−" removed, "~" changed (each field that differs under it, old → new, texts as export writes them), "moved" (the same record at another place), with its place (#3, or #7 → #2) and number. Records are matched by their number where it occurs once in each file, then by content (every byte but the number), then by question text; each pair says which rule matched. Exit status: 0 when an import would change nothing, 1 when it would change something, 2 for a usage error or when the two cannot be compared.
+)help";
+
+const std::string_view kHistoryHelp =
+    R"help(The level files that imports, restores and undos replaced, kept in .qbank-history
+Usage: qbank history [OPTIONS] [LEVEL]
+
+Positionals:
+  LEVEL TEXT                  Only this level's files (default: every level)
+
+Options:
+  -h,--help                   Print this help message and exit
+  --dir DIR                   Folder of the question bank (default: the working folder)
+  --prune Needs: --keep       Remove kept files: all but the newest N of each level
+  --keep N Needs: --prune     How many of each level's newest files --prune keeps
+
+Before qbank import, restore or undo replaces a level's file, the file is kept whole in the folder .qbank-history beside the level files, which the quiz never reads, as <time>-dane<level>-<command>.dat (the time in UTC). The list shows each kept file oldest first: its id, level, command, time, records, and how many records differ from the level's file now. Nothing is removed unless --prune asks. Where the bank's folder takes no new folder, the commands work all the same and say that no history was kept.
+)help";
+
+const std::string_view kUndoHelp =
+    R"help(Put a level's file back as the history kept it (the newest, or --to ID)
+Usage: qbank undo [OPTIONS] LEVEL
+
+Positionals:
+  LEVEL TEXT REQUIRED         The prize level (dane<LEVEL>.dat)
+
+Options:
+  -h,--help                   Print this help message and exit
+  --dir DIR                   Folder of the question bank (default: the working folder)
+  --to ID                     The kept file to put back, as qbank history names it (default: the level's newest)
+
+The level's file is replaced through a temporary file, as import does, and the file it replaces is kept in the history first: a second undo puts it back again.
 )help";
 
 }  // namespace qbank
