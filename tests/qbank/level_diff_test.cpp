@@ -3,6 +3,7 @@
 // differing field reads.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,11 @@ struct DiffCase {
     std::size_t unchanged;
     std::vector<Expected> changes;
 };
+
+// A failing case names itself instead of dumping its bytes.
+void PrintTo(const DiffCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 std::string described(const FieldChange& field) {
     return std::string(rowFieldName(field.field)) + ":" + field.before + ">" + field.after;
