@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -145,6 +146,45 @@ ParsedCommandLine checkOptions(const Given& given) {
     return CheckOptions{given.value("--dir")};
 }
 
+ParsedCommandLine diffOptions(const Given& given) {
+    DiffOptions diff;
+    diff.source.level = given.positional(0);
+    diff.source.file = given.positional(1);
+    diff.source.format = given.value("--format");
+    diff.source.folder = given.value("--dir");
+    diff.source.encoding = given.value("--encoding");
+    diff.source.otherLevel = given.flag("--other-level");
+    diff.json = given.flag("--json");
+    diff.stat = given.flag("--stat");
+    return diff;
+}
+
+ParsedCommandLine historyOptions(const Given& given) {
+    HistoryOptions history;
+    if (!given.positionals.empty()) {
+        history.level = given.positional(0);
+    }
+    history.folder = given.value("--dir");
+    if (given.flag("--prune") != given.flag("--keep")) {
+        return usageError("history", "--prune and --keep go together");
+    }
+    if (given.flag("--prune")) {
+        const std::string keep = given.value("--keep");
+        std::size_t count = 0;
+        const auto [end, error] = std::from_chars(keep.data(), keep.data() + keep.size(), count);
+        if (error != std::errc() || end != keep.data() + keep.size()) {
+            return usageError("history",
+                              "option '--keep' must be a count of files, not " + quoted(keep));
+        }
+        history.keep = count;
+    }
+    return history;
+}
+
+ParsedCommandLine undoOptions(const Given& given) {
+    return UndoOptions{given.positional(0), given.value("--to"), given.value("--dir")};
+}
+
 struct CommandRule {
     std::string_view name;
     std::string_view help;
@@ -189,6 +229,22 @@ const std::vector<CommandRule>& commandRules() {
          {{"LEVEL", true, false}, {"FILE", true, false}},
          importOptions},
         {"check", kCheckHelp, {kDir}, {}, checkOptions},
+        {"diff",
+         kDiffHelp,
+         {kFormat,
+          kDir,
+          {"--encoding", 0, true, {"utf-8", "windows-1250"}},
+          {"--other-level"},
+          kJson,
+          {"--stat"}},
+         {{"LEVEL", true, false}, {"FILE", true, false}},
+         diffOptions},
+        {"history",
+         kHistoryHelp,
+         {kDir, {"--prune"}, {"--keep", 0, true}},
+         {{"LEVEL", false, false}},
+         historyOptions},
+        {"undo", kUndoHelp, {kDir, {"--to", 0, true}}, {{"LEVEL", true, false}}, undoOptions},
     };
     return rules;
 }

@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "qbank/check_command.h"
+#include "qbank/diff_command.h"
 #include "qbank/export_command.h"
+#include "qbank/history_command.h"
 #include "qbank/import_command.h"
 #include "qbank/restore_command.h"
 #include "qbank/show_command.h"
 #include "qbank/status_command.h"
+#include "qbank/undo_command.h"
 
 namespace qbank {
 
@@ -24,8 +27,9 @@ struct CommandLineMessage {
     int exitStatus = 0;
 };
 
-using ParsedCommandLine = std::variant<CommandLineMessage, StatusOptions, ShowOptions,
-                                       RestoreOptions, ExportOptions, ImportOptions, CheckOptions>;
+using ParsedCommandLine =
+    std::variant<CommandLineMessage, StatusOptions, ShowOptions, RestoreOptions, ExportOptions,
+                 ImportOptions, CheckOptions, DiffOptions, HistoryOptions, UndoOptions>;
 
 // The arguments after the program's name (UTF-8).
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);

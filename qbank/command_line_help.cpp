@@ -18,6 +18,9 @@ Commands:
   export    A level's records as an .xlsx workbook, CSV or JSON, without loss
   import    Build a level's file from an .xlsx, CSV or JSON file
   check     Check every prize level's file as import would check it
+  diff      What an import of a file would change in a level; writes nothing
+  history   The level files that qbank replaced, kept in .qbank-history
+  undo      Put a level's file back as the history kept it
 
 Options:
   -h, --help     Print this help and exit
@@ -140,7 +143,8 @@ Checks:
 Options:
       --dir DIR        Folder of the question bank (default: the working
                        folder)
-      --dry-run        Check FILE and report, and write nothing
+      --dry-run        Check FILE, report what would change, record by
+                       record (as qbank diff does), and write nothing
   -h, --help           Print this help and exit
 
 Texts are encoded to Windows-1250 (150 characters for the question, 25 for an
@@ -168,6 +172,82 @@ Check every prize level's file as import would check it: one line per problem.
 A missing file is not a problem.
 
 Options:
+      --dir DIR   Folder of the question bank (default: the working folder)
+  -h, --help      Print this help and exit
+)help";
+
+const std::string_view kDiffHelp = R"help(Usage: qbank diff [OPTIONS] LEVEL FILE
+
+What an import of FILE would change in the level's file, record by record.
+Nothing is written.
+
+Arguments:
+  LEVEL                The prize level (dane<LEVEL>.dat)
+  FILE                 The rows, .xlsx, .csv or .json; - for standard input
+
+Input:
+      --format FORMAT  csv, json or xlsx (default: from FILE's name; csv for -)
+      --encoding ENC   utf-8 or windows-1250: a CSV file's character set when
+                       it has no byte-order mark (default: utf-8)
+      --other-level    Take a file that names another level's file
+
+Output:
+      --stat           The summary line alone
+      --json           Write JSON for scripts
+
+Options:
+      --dir DIR        Folder of the question bank (default: the working folder)
+  -h, --help           Print this help and exit
+
+The summary line comes first: "+12 -3 ~41 moved 2, 3440 unchanged" (added,
+removed, changed, moved and unchanged records). Then one line per record: "+"
+added, "-" removed, "~" changed (each field that differs below it, old -> new,
+texts as export writes them), "moved" (the same record at another place), with
+its place and number. Records are matched by their number where it occurs once
+in each file, then by content (every byte but the number), then by question
+text; each pair says which rule matched.
+
+Exit status: 0 when an import would change nothing, 1 when it would change
+something, 2 on a usage error or when the two cannot be compared.
+)help";
+
+const std::string_view kHistoryHelp = R"help(Usage: qbank history [OPTIONS] [LEVEL]
+   or: qbank history [OPTIONS] --prune --keep N [LEVEL]
+
+The level files that qbank import, restore and undo replaced. Before one of
+them replaces a level's file, the file is kept whole in the folder
+.qbank-history beside the level files, which the quiz never reads, as
+<time>-dane<LEVEL>-<command>.dat (the time in UTC). The list shows each kept
+file, oldest first: its id, level, command, time, records, and how many records
+differ from the level's file now. Nothing is removed unless --prune asks.
+Where the bank's folder takes no new folder, the commands work all the same and
+say that no history was kept.
+
+Arguments:
+  LEVEL           Only this level's files (default: every level)
+
+Pruning:
+      --prune     Remove kept files: all but the newest N of each level
+      --keep N    How many of each level's newest files --prune keeps
+
+Options:
+      --dir DIR   Folder of the question bank (default: the working folder)
+  -h, --help      Print this help and exit
+)help";
+
+const std::string_view kUndoHelp = R"help(Usage: qbank undo [OPTIONS] LEVEL
+
+Put a level's file back as the history kept it: the newest kept file, or the
+one --to names. The level's file is replaced through a temporary file, as
+import does, and the file it replaces is kept in the history first, so a
+second undo puts it back again.
+
+Arguments:
+  LEVEL           The prize level (dane<LEVEL>.dat)
+
+Options:
+      --to ID     The kept file to put back, as qbank history names it
+                  (default: the level's newest)
       --dir DIR   Folder of the question bank (default: the working folder)
   -h, --help      Print this help and exit
 )help";

@@ -12,5 +12,8 @@ extern const std::string_view kRestoreHelp;
 extern const std::string_view kExportHelp;
 extern const std::string_view kImportHelp;
 extern const std::string_view kCheckHelp;
+extern const std::string_view kDiffHelp;
+extern const std::string_view kHistoryHelp;
+extern const std::string_view kUndoHelp;
 
 }  // namespace qbank

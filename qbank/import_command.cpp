@@ -1,122 +1,28 @@
 #include "qbank/import_command.h"
 
 #include "bank/error_box_text.h"
-#include "bank/file_calls.h"
 #include "bank/in_out_error.h"
 #include "bank/level_file_writer.h"
-#include "bank/prize_levels.h"
 #include "qbank/bank_file_target.h"
+#include "qbank/diff_command.h"
 #include "qbank/exit_status.h"
-#include "qbank/input_file.h"
+#include "qbank/history_keeping.h"
+#include "qbank/import_source.h"
 #include "qbank/question_file.h"
 #include "qbank/text_out.h"
-#include "qbank/transfer_setup.h"
-#include "qbank/whole_file.h"
 
 namespace qbank {
-namespace {
-
-bool isPrizeLevel(const std::string& level) {
-    for (const std::uint32_t amount : bank::PrizeLevels) {
-        if (level == std::to_string(amount)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Whether the level's file is there (one that cannot be asked about counts as there: the
-// write will say what is wrong with it).
-bool levelFileExists(const BankFileTarget& target) {
-    bank::FileHandle handle = 0;
-    const int code = bank::fileCalls().openReadOnly(target.path, handle);
-    if (code == 0) {
-        bank::fileCalls().close(handle);
-    }
-    return code != bank::io_code::kFileNotFound && code != bank::io_code::kPathNotFound;
-}
-
-}  // namespace
 
 int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
-    const bool fromStandardInput = options.file == kStandardStream;
     int status = kExitSuccess;
-    const std::optional<BankFileTarget> levelFile =
-        transferLevelFile(options.level, options.folder, err, status);
-    if (!levelFile) {
-        if (!fromStandardInput && isPrizeLevel(options.file)) {
-            err << "qbank: the level comes first: qbank import " << options.file << ' '
-                << options.level << '\n';
-        }
+    const std::optional<ImportSource> source =
+        readImportSource(options, true, "imported", err, status);
+    if (!source) {
         return status;
     }
-    // Standard input has no name to tell its format by: what it holds tells it.
-    std::optional<QuestionFormat> format;
-    if (!fromStandardInput || !options.format.empty()) {
-        format = transferFormat(options.format, options.file, err);
-        if (!format) {
-            return kExitUsage;
-        }
-    }
-    const BankFileTarget& target = *levelFile;
-    // A typo ("5000", "50 0", "") must not make a level of its own.
-    if (!options.newLevel && !isPrizeLevel(options.level) && !levelFileExists(target)) {
-        err << "qbank: " << target.description()
-            << ": none of the fifteen prize levels, and it has no file; give --new-level to "
-               "make it\n";
-        return kExitUsage;
-    }
-
-    const std::string fileName = fromStandardInput ? std::string("standard input") : options.file;
-    const WholeFile file = readWholeFile(options.file);
-    if (!file.bytes) {
-        err << "qbank: " << fileName << ": " << file.failure << '\n';
-        return kExitFailure;
-    }
-    const std::optional<QuestionFormat> held = formatOfContent(*file.bytes);
-    if (!format) {
-        format = held.value_or(QuestionFormat::Csv);
-    } else if (held && *held != *format) {
-        err << "qbank: " << fileName << ": holds " << formatDescription(*held) << ", not "
-            << formatDescription(*format) << "; give --format " << formatOptionValue(*held)
-            << (fromStandardInput ? "" : " or rename the file to match")
-            << "\nqbank: nothing imported; " << target.description() << " is left untouched\n";
-        return kExitUsage;
-    }
-    const bool windows1250 = options.encoding == "windows-1250";
-    if (!options.encoding.empty() && *format != QuestionFormat::Csv) {
-        err << "qbank: " << fileName << ": --encoding is for CSV files; "
-            << (*format == QuestionFormat::Json
-                    ? "JSON is always UTF-8"
-                    : "an .xlsx workbook says the encoding of each of its parts")
-            << ", so leave it out\n";
-        return kExitUsage;
-    }
-    if (windows1250 && isUtf8BeyondAscii(*file.bytes)) {
-        err << "qbank: " << fileName
-            << ": UTF-8 with letters beyond ASCII, not Windows-1250: read as Windows-1250 they "
-               "would change (\"\xC3\xB3\" into \"\xC4\x82\xC5\x82\"); import it without "
-               "--encoding windows-1250\n"
-            << "qbank: nothing imported; " << target.description() << " is left untouched\n";
-        return kExitUsage;
-    }
-    const ImportedQuestions imported =
-        readQuestionFile(*file.bytes, *format,
-                         windows1250 ? text_formats::AssumedEncoding::Windows1250
-                                     : text_formats::AssumedEncoding::Utf8);
-    if (!imported.problems.empty()) {
-        for (const ImportProblem& problem : imported.problems) {
-            err << "qbank: " << describeProblem(fileName, problem) << '\n';
-        }
-        err << "qbank: nothing imported; " << target.description() << " is left untouched\n";
-        return kExitFailure;
-    }
-    if (imported.fileName && *imported.fileName != target.name && !options.otherLevel) {
-        err << "qbank: " << fileName << ": the questions of " << *imported.fileName << ", not of "
-            << target.description() << "; give --other-level to import them all the same\n"
-            << "qbank: nothing imported; " << target.description() << " is left untouched\n";
-        return kExitFailure;
-    }
+    const BankFileTarget& target = source->target;
+    const std::string& fileName = source->fileName;
+    const ImportedQuestions& imported = source->imported;
 
     const std::size_t count = imported.records.size();
     if (count == 0 && !options.allowEmpty) {
@@ -134,11 +40,23 @@ int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
     }
     if (options.dryRun) {
         out << target.description() << ": would import " << count << noun << " from " << fileName
-            << replaced << "\ndry run: no file was changed\n";
+            << replaced << '\n';
+        if (!showImportDiff(*source, options.level, false, false, out, err)) {
+            return kExitFailure;
+        }
+        out << "dry run: no file was changed\n";
         return kExitSuccess;
     }
     bank::RewriteOutcome outcome;
+    KeptCopy kept;
     try {
+        // The file it replaces goes into the history first, whole, or nothing is replaced.
+        const std::optional<KeptCopy> keeping =
+            keepReplacedLevel(options.folder, options.level, "import", target, err);
+        if (!keeping) {
+            return kExitFailure;
+        }
+        kept = *keeping;
         outcome = bank::writeLevelRecords(target.path, imported.records);
     } catch (const bank::EInOutError& error) {
         err << "qbank: " << target.description() << ": " << bank::errorBoxText(error.what())
@@ -151,6 +69,7 @@ int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
                               "crash part-way would have lost questions"
                             : "")
         << '\n';
+    reportKeptCopy(target, kept, out);
     return kExitSuccess;
 }
 

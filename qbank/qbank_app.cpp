@@ -28,6 +28,15 @@ int runQbank(const std::vector<std::string>& arguments, TextOut& out, TextOut& e
     if (const auto* check = std::get_if<CheckOptions>(&parsed)) {
         return runCheck(*check, out, err);
     }
+    if (const auto* diff = std::get_if<DiffOptions>(&parsed)) {
+        return runDiff(*diff, out, err);
+    }
+    if (const auto* history = std::get_if<HistoryOptions>(&parsed)) {
+        return runHistory(*history, out, err);
+    }
+    if (const auto* undo = std::get_if<UndoOptions>(&parsed)) {
+        return runUndo(*undo, out, err);
+    }
     return runRestore(std::get<RestoreOptions>(parsed), out, err);
 }
 

@@ -12,6 +12,7 @@
 #include "bank/restore_plan.h"
 #include "qbank/bank_file_target.h"
 #include "qbank/exit_status.h"
+#include "qbank/history_keeping.h"
 #include "qbank/text_out.h"
 
 namespace qbank {
@@ -117,18 +118,32 @@ int dryRun(const std::vector<std::string>& levels, const std::string& folder, Te
 // RestoreAllLevels goes; the first failure stops the run.
 int restoreEach(const std::vector<std::string>& levels, const std::string& folder, TextOut& out,
                 TextOut& err) {
+    std::size_t keptFiles = 0;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const std::optional<bank::BankFileReport> before = inspectLevel(levels[i], folder);
         bank::LevelRestore done;
+        KeptCopy kept;
+        std::optional<BankFileTarget> target;
         try {
-            bank::restoreLevelFile(bank::pathInFolder(folder, bank::levelFileName(levels[i])),
-                                   done);
+            target = levelTarget(levels[i], folder);
+            // The file it replaces goes into the history first, whole, or it is not restored.
+            kept = *keepReplacedLevel(folder, levels[i], "restore", *target, err, true);
+            bank::restoreLevelFile(target->path, done);
         } catch (const bank::EInOutError& error) {
             reportCleanUp(levels[i], done.cleanUp, false, out);
+            if (target) {
+                reportKeptCopy(*target, kept, out);
+            }
             reportFailure(levels, i, error, false, err);
             return kExitFailure;
         }
         reportRestored(levels[i], before, done, out);
+        reportKeptCopy(*target, kept, out);
+        keptFiles += kept.kept ? 1 : 0;
+    }
+    if (levels.size() > 1) {
+        out << "history: " << keptFiles << (keptFiles == 1 ? " replaced file" : " replaced files")
+            << " kept in " << kHistoryFolderName << '\n';
     }
     return kExitSuccess;
 }

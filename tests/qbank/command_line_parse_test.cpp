@@ -57,6 +57,16 @@ std::string describe(const ParsedCommandLine& parsed) {
              << " empty=" << importOptions->allowEmpty;
     } else if (const auto* check = std::get_if<CheckOptions>(&parsed)) {
         text << "check dir=" << check->folder;
+    } else if (const auto* diff = std::get_if<DiffOptions>(&parsed)) {
+        text << "diff " << diff->source.level << ' ' << diff->source.file
+             << " format=" << diff->source.format << " dir=" << diff->source.folder
+             << " encoding=" << diff->source.encoding << " other=" << diff->source.otherLevel
+             << " json=" << diff->json << " stat=" << diff->stat;
+    } else if (const auto* history = std::get_if<HistoryOptions>(&parsed)) {
+        text << "history " << history->level.value_or("(all)") << " dir=" << history->folder
+             << " keep=" << (history->keep ? std::to_string(*history->keep) : "(none)");
+    } else if (const auto* undo = std::get_if<UndoOptions>(&parsed)) {
+        text << "undo " << undo->level << " to=" << undo->to << " dir=" << undo->folder;
     }
     return text.str();
 }
@@ -89,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{{"show", "--used", "--available", "--help"}, "show"},
         HelpCase{{"restore", "--help", "100", "--all"}, "restore"},
         HelpCase{{"export", "--help"}, "export"}, HelpCase{{"import", "-h"}, "import"},
-        HelpCase{{"check", "--help"}, "check"},
+        HelpCase{{"check", "--help"}, "check"}, HelpCase{{"diff", "--help"}, "diff"},
+        HelpCase{{"history", "-h", "--prune"}, "history"}, HelpCase{{"undo", "--help"}, "undo"},
         // Short letters together, at the top as in a command: help wins over the rest.
         HelpCase{{"-hx"}, "qbank"}, HelpCase{{"-hh", "status"}, "status"},
         HelpCase{{"status", "-hx"}, "status"}, HelpCase{{"-h", "--", "show"}, "show"}));
@@ -195,6 +206,21 @@ const std::vector<ErrorCase> kUsageErrors{
     {{"restore"}, "name one or more levels, or give --all"},
     {{"restore", "100", "--all"}, "name levels or give --all, not both"},
     {{"show", "100", "--used", "--available"}, "--used and --available exclude each other"},
+    {{"diff", "100"}, "missing FILE"},
+    {{"diff", "100", "q.csv", "--dry-run"}, "unknown option '--dry-run'"},
+    {{"diff", "100", "q.csv", "--stat=yes"}, "option '--stat' takes no value"},
+    {{"undo"}, "missing LEVEL"},
+    {{"undo", "100", "200"}, "unexpected argument '200'"},
+    {{"undo", "100", "--to"}, "option '--to' needs a value"},
+    {{"history", "100", "200"}, "unexpected argument '200'"},
+    {{"history", "--prune"}, "--prune and --keep go together"},
+    {{"history", "--keep", "2"}, "--prune and --keep go together"},
+    {{"history", "--prune", "--keep", "-1"},
+     "option '--keep' needs a value, not the option '-1' (write --keep=-1 to mean it)"},
+    {{"history", "--prune", "--keep=-1"}, "option '--keep' must be a count of files, not '-1'"},
+    {{"history", "--prune", "--keep", "2x"}, "option '--keep' must be a count of files, not '2x'"},
+    {{"history", "--prune", "--keep", "99999999999999999999999"},
+     "option '--keep' must be a count of files, not '99999999999999999999999'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineUsageError, ::testing::ValuesIn(kUsageErrors));
@@ -249,6 +275,17 @@ INSTANTIATE_TEST_SUITE_P(
         {{"--", "show", "--", "-5"}, "show -5 dir= filter=all json=0"},
         {{"check"}, "check dir="},
         {{"check", "--dir", "d"}, "check dir=d"},
+        {{"diff", "100", "q.csv"}, "diff 100 q.csv format= dir= encoding= other=0 json=0 stat=0"},
+        {{"diff", "--stat", "7", "-", "--json", "--format=json", "--dir", "d", "--encoding",
+          "windows-1250", "--other-level"},
+         "diff 7 - format=json dir=d encoding=windows-1250 other=1 json=1 stat=1"},
+        {{"history"}, "history (all) dir= keep=(none)"},
+        {{"history", "500", "--dir", "d"}, "history 500 dir=d keep=(none)"},
+        {{"history", "--prune", "--keep", "0"}, "history (all) dir= keep=0"},
+        {{"history", "--keep=3", "100", "--prune"}, "history 100 dir= keep=3"},
+        {{"undo", "500"}, "undo 500 to= dir="},
+        {{"undo", "--to", "20261214T071502Z-dane500-import", "500", "--dir=d"},
+         "undo 500 to=20261214T071502Z-dane500-import dir=d"},
     }));
 
 // The help reads as a getopt_long program's: a synopsis first, no line beyond 80 columns,
@@ -333,12 +370,14 @@ INSTANTIATE_TEST_SUITE_P(
 // Any list of arguments gets an answer; built from the pieces the parser reacts to.
 TEST(CommandLineAnyArguments, AlwaysGetsACommandOrAMessage) {
     const std::vector<std::string> pieces{
-        "status",      "show",  "restore",   "export",   "import",       "check",
-        "--",          "-",     "--help",    "-h",       "-hx",          "--version",
-        "--version=0", "--dir", "--dir=",    "--json",   "--json=maybe", "--used",
-        "--available", "--all", "--dry-run", "--format", "xml",          "csv",
-        "-o",          "-ox",   "100",       "--bogus",  "-x",           "---",
-        "--=",         "-=",    "",          "\xC5\xBC", "--encoding",   "--new-level"};
+        "status",      "show",    "restore",   "export",   "import",       "check",
+        "--",          "-",       "--help",    "-h",       "-hx",          "--version",
+        "--version=0", "--dir",   "--dir=",    "--json",   "--json=maybe", "--used",
+        "--available", "--all",   "--dry-run", "--format", "xml",          "csv",
+        "-o",          "-ox",     "100",       "--bogus",  "-x",           "---",
+        "--=",         "-=",      "",          "\xC5\xBC", "--encoding",   "--new-level",
+        "diff",        "history", "undo",      "--stat",   "--prune",      "--keep",
+        "--to"};
     std::mt19937 random(11);
     for (int round = 0; round < 5000; ++round) {
         Arguments arguments(random() % 7);

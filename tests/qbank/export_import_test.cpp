@@ -109,11 +109,11 @@ TEST_P(RoundTripTest, ExportThenImportGivesTheSameFileByteForByte) {
     const ProgramRun imported = run({"import", "100", file});
 
     ASSERT_EQ(imported.exitStatus, 0) << imported.err;
-    EXPECT_EQ(imported.out,
+    EXPECT_EQ(withoutHistoryReport(imported.out),
               "level 100 (dane100.dat): imported " + count + " records from " + file + "\n");
     EXPECT_EQ(imported.err, "");
     EXPECT_TRUE(readBytes(levelFile("100")) == original);
-    EXPECT_EQ(bankSnapshot().size(), 1u);  // no temporary file left behind
+    EXPECT_EQ(snapshotBesideHistory().size(), 1u);  // no temporary file left behind
 }
 
 TEST_P(RoundTripTest, StandardOutputCarriesTheSameExport) {
@@ -198,7 +198,8 @@ TEST_P(SpreadsheetCsvTest, ImportsAsMeant) {
     const ProgramRun result = run({"import", "300", file});
 
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(result.out, "level 300 (dane300.dat): imported 3 records from ../sheet.csv\n");
+    EXPECT_EQ(withoutHistoryReport(result.out),
+              "level 300 (dane300.dat): imported 3 records from ../sheet.csv\n");
     RecordBytes third = zeroRecord(1, 3,
                                    "\x8F"
                                    "d\x9F"
@@ -454,9 +455,11 @@ TEST_F(ExportImportTest, DryRunChecksAndWritesNothing) {
     const ProgramRun result = run({"import", "100", file, "--dry-run"});
 
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(result.out,
-              "level 100 (dane100.dat): would import 1 record from ../one.csv\n"
-              "dry run: no file was changed\n");
+    const std::vector<std::string> lines = linesOf(result.out);
+    ASSERT_GE(lines.size(), 3u) << result.out;
+    EXPECT_EQ(lines.front(), "level 100 (dane100.dat): would import 1 record from ../one.csv");
+    EXPECT_EQ(lines[1], "+0 \u22121 ~1 moved 0, 0 unchanged");
+    EXPECT_EQ(lines.back(), "dry run: no file was changed");
     EXPECT_EQ(bankSnapshot(), before);
 }
 
@@ -1124,7 +1127,7 @@ TEST_P(AuthoringTest, NothingIsDroppedOrBent) {
     for (const auto& [name, content] : c.files) {
         besideBank(name, content);
     }
-    const auto before = bankSnapshot();
+    const auto before = snapshotBesideHistory();
 
     const ProgramRun result = runQbankProgram(c.arguments, folder_.bank(), c.streams);
 
@@ -1135,10 +1138,10 @@ TEST_P(AuthoringTest, NothingIsDroppedOrBent) {
         EXPECT_THAT(result.err, HasSubstr(c.errHas));
     }
     EXPECT_THAT(result.out, HasSubstr(c.outHas));
-    EXPECT_TRUE(bankSnapshot() == c.bankAfter.value_or(before))
+    EXPECT_TRUE(snapshotBesideHistory() == c.bankAfter.value_or(before))
         << "the bank folder holds " << ::testing::PrintToString([&] {
                std::vector<std::string> names;
-               for (const auto& [name, bytes] : bankSnapshot()) {
+               for (const auto& [name, bytes] : snapshotBesideHistory()) {
                    names.push_back(name + " (" + std::to_string(bytes.size()) + " bytes)");
                }
                return names;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <random>
+#include <regex>
 #include <thread>
 
 #include "qbank_test.h"
@@ -108,6 +109,24 @@ TEST_F(KillTest, EveryFileIsOldOrRestoredAndTheNextRestoreFinishesTheJob) {
         for (const std::string& level : kPrizeLevels) {
             stayed.erase(levelFile(level).filename().string());
         }
+        // The history keeps whole files only: each level's old or restored questions (a kill
+        // during a copy may leave the copy's temporary file, which the history never lists).
+        const std::regex kept(
+            R"(\.qbank-history/[0-9]{8}T[0-9]{6}Z-dane([0-9]+)-restore(-[0-9]+)?\.dat)");
+        for (auto file = stayed.begin(); file != stayed.end();) {
+            std::smatch found;
+            if (!file->first.starts_with(".qbank-history")) {
+                ++file;
+                continue;
+            }
+            if (std::regex_match(file->first, found, kept)) {
+                const std::string level = found[1].str();
+                EXPECT_TRUE(file->second == original_[level] || file->second == restored_[level])
+                    << file->first << " is cut: " << file->second.size() << " bytes";
+            }
+            file = stayed.erase(file);
+        }
+        std::filesystem::remove_all(folder_.bank() / ".qbank-history");
         for (const auto& [name, bytes] : stayed) {
             const std::string level = levelOfBackup(name);
             EXPECT_TRUE(!level.empty() && bytes == original_[level])

@@ -25,6 +25,13 @@ class QbankTest : public ::testing::Test {
         writeBytes(levelFile(level), bytes);
     }
     std::map<std::string, Bytes> bankSnapshot() const { return folderSnapshot(folder_.bank()); }
+    // The same without the history that import and restore keep (history_test.cpp checks it).
+    std::map<std::string, Bytes> snapshotBesideHistory() const {
+        std::map<std::string, Bytes> files = bankSnapshot();
+        std::erase_if(files,
+                      [](const auto& file) { return file.first.starts_with(".qbank-history"); });
+        return files;
+    }
     // A file beside the bank folder, named relative to it (the working folder of each run).
     std::string besideBank(const std::string& name, const std::string& content) {
         writeBytes(folder_.root() / name, Bytes(content.begin(), content.end()));
@@ -37,6 +44,24 @@ class QbankTest : public ::testing::Test {
 
     TestFolder folder_;
 };
+
+// `out` without the lines that report the files kept in the history, whose names hold the
+// time (history_test.cpp checks them).
+inline std::string withoutHistoryReport(const std::string& out) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start < out.size()) {
+        std::size_t end = out.find('\n', start);
+        end = end == std::string::npos ? out.size() : end + 1;
+        const std::string_view line(out.data() + start, end - start);
+        if (line.find(": the replaced file is kept in the history as ") == std::string_view::npos &&
+            !(line.starts_with("history: ") && line.ends_with(" kept in .qbank-history\n"))) {
+            kept += line;
+        }
+        start = end;
+    }
+    return kept;
+}
 
 // The fifteen prize levels in order.
 inline const std::vector<std::string> kPrizeLevels{

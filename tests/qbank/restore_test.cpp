@@ -53,7 +53,7 @@ TEST_F(RestoreTest, RestoresALevelAndSaysWhatItKeptAndDropped) {
     const ProgramRun result = run({"restore", "500"});
 
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(result.out, "level 500 (dane500.dat): kept 2, dropped 2\n");
+    EXPECT_EQ(withoutHistoryReport(result.out), "level 500 (dane500.dat): kept 2, dropped 2\n");
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(readBytes(levelFile("500")), restored(mixedRecords()));
 }
@@ -66,7 +66,7 @@ TEST_F(RestoreTest, SeveralLevelsStopAtTheFirstFailure) {
     const ProgramRun result = run({"restore", "100", "200", "300", "500"});
 
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.out, "level 100 (dane100.dat): kept 2, dropped 2\n");
+    EXPECT_EQ(withoutHistoryReport(result.out), "level 100 (dane100.dat): kept 2, dropped 2\n");
     EXPECT_EQ(result.err,
               "qbank: level 200 (dane200.dat): File not found.\n"
               "qbank: stopped; left untouched: 300 500\n");
@@ -87,7 +87,7 @@ TEST_F(RestoreTest, AllRestoresEveryPrizeLevelInOrder) {
         expected.push_back("level " + level + " (dane" + level + ".dat): kept 1, dropped 1");
         EXPECT_EQ(readBytes(levelFile(level)), restored(written.at(level))) << level;
     }
-    EXPECT_EQ(linesOf(result.out), expected);
+    EXPECT_EQ(linesOf(withoutHistoryReport(result.out)), expected);
 }
 
 TEST_F(RestoreTest, AllStopsAtAMissingLevelAndLeavesTheRestUntouched) {
@@ -96,7 +96,7 @@ TEST_F(RestoreTest, AllStopsAtAMissingLevelAndLeavesTheRestUntouched) {
     const ProgramRun result = run({"restore", "--all"});
 
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(linesOf(result.out).size(), 6u) << result.out;
+    EXPECT_EQ(linesOf(withoutHistoryReport(result.out)).size(), 6u) << result.out;
     EXPECT_THAT(linesOf(result.err),
                 ElementsAre("qbank: level 4000 (dane4000.dat): File not found.",
                             "qbank: stopped; left untouched: 8000 16000 32000 64000 125000 "
@@ -125,9 +125,10 @@ TEST_F(RestoreTest, DryRunReportsTheSameAndWritesNothing) {
     EXPECT_EQ(bankSnapshot(), before);
 
     const ProgramRun real = run({"restore", "100", "200", "300"});
-    EXPECT_THAT(linesOf(real.out), ElementsAre("level 100 (dane100.dat): kept 2, dropped 2",
-                                               "level 200 (dane200.dat): kept 3, dropped 0",
-                                               "level 300 (dane300.dat): kept 0, dropped 0"));
+    EXPECT_THAT(linesOf(withoutHistoryReport(real.out)),
+                ElementsAre("level 100 (dane100.dat): kept 2, dropped 2",
+                            "level 200 (dane200.dat): kept 3, dropped 0",
+                            "level 300 (dane300.dat): kept 0, dropped 0"));
 }
 
 TEST_F(RestoreTest, DryRunOfAllStopsWhereTheRestoreWouldAndWritesNothing) {
@@ -246,7 +247,8 @@ TEST_F(RestoreTest, DirRestoresInTheBankFolder) {
         runQbankProgram({"restore", "250000", "--dir", folder_.bank().string()}, folder_.root());
 
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(result.out, "level 250000 (dane250000.dat): kept 2, dropped 2\n");
+    EXPECT_EQ(withoutHistoryReport(result.out),
+              "level 250000 (dane250000.dat): kept 2, dropped 2\n");
     EXPECT_EQ(readBytes(levelFile("250000")), restored(mixedRecords()));
 }
 

@@ -1,0 +1,28 @@
+// Windows: the history folder's making.
+#include "win32/windows_api.h"
+
+#include "bank/file_calls.h"
+#include "bank/in_out_error.h"
+#include "qbank/level_history.h"
+#include "win32/utf16.h"
+
+namespace qbank {
+
+int makeHistoryFolder(const std::string& path) {
+    const std::optional<std::wstring> wide = win32::toWideExact(path);
+    if (!wide) {
+        return bank::io_code::kInvalidName;
+    }
+    // A new folder's entry is written through, as the replace's moves are.
+    if (::CreateDirectoryW(wide->c_str(), nullptr)) {
+        return 0;
+    }
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ALREADY_EXISTS && bank::fileCalls().isFolder(path)) {
+        return 0;
+    }
+    // A file in the folder's place takes no history either.
+    return error == ERROR_ALREADY_EXISTS ? bank::io_code::kAccessDenied : static_cast<int>(error);
+}
+
+}  // namespace qbank

@@ -1,0 +1,90 @@
+#include "qbank/undo_command.h"
+
+#include <optional>
+
+#include "bank/error_box_text.h"
+#include "bank/in_out_error.h"
+#include "bank/level_file_writer.h"
+#include "qbank/bank_file_target.h"
+#include "qbank/exit_status.h"
+#include "qbank/history_keeping.h"
+#include "qbank/level_contents.h"
+#include "qbank/level_diff.h"
+#include "qbank/question_file.h"
+#include "qbank/transfer_setup.h"
+
+namespace qbank {
+namespace {
+
+// The kept file to put back: the newest, or the one `to` names (with or without ".dat").
+const HistoryEntry* chosen(const std::vector<HistoryEntry>& entries, const std::string& to) {
+    if (to.empty()) {
+        return entries.empty() ? nullptr : &entries.back();
+    }
+    for (const HistoryEntry& entry : entries) {
+        if (entry.id == to || entry.id + ".dat" == to) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int runUndo(const UndoOptions& options, TextOut& out, TextOut& err) {
+    int status = kExitSuccess;
+    const std::optional<BankFileTarget> levelFile =
+        transferLevelFile(options.level, options.folder, err, status);
+    if (!levelFile) {
+        return status;
+    }
+    const BankFileTarget& target = *levelFile;
+    try {
+        const std::vector<HistoryEntry> entries = listHistory(options.folder, options.level);
+        const HistoryEntry* entry = chosen(entries, options.to);
+        if (entry == nullptr) {
+            if (options.to.empty()) {
+                err << "qbank: " << target.description()
+                    << ": the history holds no file of this level\n";
+                return kExitFailure;
+            }
+            err << "qbank: " << target.description() << ": the history holds no file " << options.to
+                << " of this level (see qbank history " << options.level << ")\n";
+            return kExitUsage;
+        }
+        const LevelContents back = readLevelContents(entry->path);
+        if (back.partialBytes != 0 || back.records.size() > kMaxImportedRecords) {
+            err << "qbank: " << entry->id << ": damaged ("
+                << (back.partialBytes != 0 ? "a partial last record" : "more than 3500 records")
+                << "); " << target.description() << " is left untouched\n";
+            return kExitFailure;
+        }
+        std::vector<bank::QuestionRecord> now;
+        try {
+            now = readLevelContents(target.path).records;
+        } catch (const bank::EInOutError&) {
+            // The replace says what is wrong with the file.
+        }
+        const std::optional<KeptCopy> kept =
+            keepReplacedLevel(options.folder, options.level, "undo", target, err);
+        if (!kept) {
+            return kExitFailure;
+        }
+        const bank::RewriteOutcome outcome = bank::writeLevelRecords(target.path, back.records);
+        out << target.description() << ": put back " << entry->id << " (" << back.records.size()
+            << (back.records.size() == 1 ? " record" : " records")
+            << "): " << diffSummary(diffLevels(now, back.records))
+            << (outcome.inPlace ? "; rewritten in place (the file could not be replaced), so a "
+                                  "crash part-way would have lost questions"
+                                : "")
+            << '\n';
+        reportKeptCopy(target, *kept, out);
+    } catch (const bank::EInOutError& error) {
+        err << "qbank: " << target.description() << ": " << bank::errorBoxText(error.what())
+            << '\n';
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
+}  // namespace qbank

@@ -1,0 +1,260 @@
+// The history of a bank, run as a user would: import, restore and undo keep the file they
+// replace, whole and byte for byte; undo puts any kept file back and is itself undone; the
+// list tells what each kept file holds; nothing is pruned unless asked; and a bank folder that
+// takes no history still works.
+#include <regex>
+
+#include "qbank_test.h"
+
+namespace qbank::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+
+constexpr const char* kHeader =
+    "status,number,question,answer1,answer2,answer3,answer4,extra,available,raw";
+
+std::vector<FixtureRecord> oldRecords() {
+    return {FixtureRecord(1, 1, 0).question("Jaka?"), FixtureRecord(0, 2, 1).question("Kto?"),
+            FixtureRecord(1, 3, 1).question("Gdzie?")};
+}
+
+class HistoryTest : public QbankTest {
+  protected:
+    std::filesystem::path historyFolder() const { return folder_.bank() / ".qbank-history"; }
+
+    // The kept files, oldest first as their names sort, as id -> bytes.
+    std::vector<std::pair<std::string, Bytes>> kept() const {
+        std::vector<std::pair<std::string, Bytes>> files;
+        if (!std::filesystem::exists(historyFolder())) {
+            return files;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(historyFolder())) {
+            std::string name = entry.path().filename().string();
+            files.emplace_back(name.substr(0, name.size() - 4), readBytes(entry.path()));
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    // Imports `csv` into `level` and returns the id that the report names.
+    std::string importKeeping(const std::string& level, const std::string& csv) {
+        const ProgramRun result = run({"import", level, besideBank("in.csv", csv)});
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+        return keptId(result.out, level);
+    }
+
+    static std::string keptId(const std::string& out, const std::string& level) {
+        const std::regex line("level " + level + " \\(dane" + level +
+                              "\\.dat\\): the replaced file is kept in the history as "
+                              "([0-9]{8}T[0-9]{6}Z-dane" +
+                              level + "-[a-z]+(-[0-9]+)?)\n");
+        std::smatch found;
+        EXPECT_TRUE(std::regex_search(out, found, line)) << out;
+        return found.size() > 1 ? found[1].str() : std::string();
+    }
+};
+
+const std::string kNewCsv =
+    std::string(kHeader) + "\r\n1,1,Jaka?,,,,,0,1,\r\n1,9,Nowe?,,,,,0,0,\r\n";
+
+TEST_F(HistoryTest, ImportKeepsTheReplacedFileWholeBeforeReplacingIt) {
+    const Bytes old = bankBytes(oldRecords());
+    writeLevel("500", old);
+
+    const std::string id = importKeeping("500", kNewCsv);
+
+    EXPECT_THAT(id, MatchesRegex("[0-9]{8}T[0-9]{6}Z-dane500-import"));
+    const auto files = kept();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].first, id);
+    EXPECT_TRUE(files[0].second == old) << "the kept file differs from the replaced one";
+    EXPECT_NE(readBytes(levelFile("500")), old);
+    // Nothing else beside the level files: no temporary file of the copy stays.
+    EXPECT_EQ(bankSnapshot().size(), 3u);  // dane500.dat, the folder, the kept file
+}
+
+TEST_F(HistoryTest, UndoPutsBackTheNewestAndIsItselfUndone) {
+    const Bytes old = bankBytes(oldRecords());
+    writeLevel("500", old);
+    const std::string importId = importKeeping("500", kNewCsv);
+    const Bytes imported = readBytes(levelFile("500"));
+
+    const ProgramRun undo = run({"undo", "500"});
+
+    ASSERT_EQ(undo.exitStatus, 0) << undo.err;
+    EXPECT_THAT(undo.out, HasSubstr("level 500 (dane500.dat): put back " + importId +
+                                    " (3 records): +2 \u22121 ~1 moved 0\n"));
+    EXPECT_TRUE(readBytes(levelFile("500")) == old);
+    const std::string undoId = keptId(undo.out, "500");
+    auto files = kept();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files.back().first, undoId);
+    EXPECT_TRUE(files.back().second == imported);
+
+    const ProgramRun redo = run({"undo", "500"});
+
+    ASSERT_EQ(redo.exitStatus, 0) << redo.err;
+    EXPECT_THAT(redo.out, HasSubstr("put back " + undoId + " (2 records)"));
+    EXPECT_TRUE(readBytes(levelFile("500")) == imported);
+    EXPECT_EQ(kept().size(), 3u);
+
+    const ProgramRun back = run({"undo", "500", "--to", importId});
+
+    ASSERT_EQ(back.exitStatus, 0) << back.err;
+    EXPECT_TRUE(readBytes(levelFile("500")) == old);
+    EXPECT_EQ(kept().size(), 4u);
+}
+
+TEST_F(HistoryTest, UndoRefusesWhatTheHistoryDoesNotHold) {
+    writeLevel("500", bankBytes(oldRecords()));
+    writeLevel("100", bankBytes(oldRecords()));
+    const std::string id = importKeeping("100", kNewCsv);
+    const auto before = bankSnapshot();
+
+    const ProgramRun none = run({"undo", "500"});
+    const ProgramRun otherLevel = run({"undo", "500", "--to", id});
+    const ProgramRun unknown = run({"undo", "100", "--to", "20200101T000000Z-dane100-import"});
+
+    EXPECT_EQ(none.exitStatus, 1);
+    EXPECT_EQ(none.err,
+              "qbank: level 500 (dane500.dat): the history holds no file of this level\n");
+    EXPECT_EQ(otherLevel.exitStatus, 2);
+    EXPECT_THAT(otherLevel.err, HasSubstr("the history holds no file " + id));
+    EXPECT_EQ(unknown.exitStatus, 2);
+    EXPECT_EQ(bankSnapshot(), before);
+}
+
+TEST_F(HistoryTest, RestoreKeepsEachLevelsFileAndCountsThem) {
+    const Bytes old = bankBytes(oldRecords());
+    writeLevel("100", old);
+    writeLevel("200", old);
+
+    const ProgramRun result = run({"restore", "100", "200"});
+
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::string id100 = keptId(result.out, "100");
+    const std::string id200 = keptId(result.out, "200");
+    EXPECT_THAT(id100, HasSubstr("-dane100-restore"));
+    EXPECT_THAT(result.out, HasSubstr("history: 2 replaced files kept in .qbank-history\n"));
+    const auto files = kept();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_TRUE(files[0].second == old && files[1].second == old);
+    EXPECT_NE(readBytes(levelFile("100")), old);
+}
+
+TEST_F(HistoryTest, DryRunsAndDiffsKeepNothing) {
+    writeLevel("500", bankBytes(oldRecords()));
+    const std::string file = besideBank("in.csv", kNewCsv);
+
+    EXPECT_EQ(run({"import", "500", file, "--dry-run"}).exitStatus, 0);
+    EXPECT_EQ(run({"restore", "500", "--dry-run"}).exitStatus, 0);
+    EXPECT_EQ(run({"diff", "500", file}).exitStatus, 1);
+    EXPECT_EQ(run({"history"}).out, "no history kept in .qbank-history\n");
+
+    EXPECT_FALSE(std::filesystem::exists(historyFolder()));
+}
+
+TEST_F(HistoryTest, TheListTellsRecordsAndHowManyDifferFromTheLevelNow) {
+    writeLevel("500", bankBytes(oldRecords()));
+    writeLevel("100", bankBytes({FixtureRecord(1, 1, 0)}));
+    const std::string first = importKeeping("500", kNewCsv);
+    const std::string second =
+        importKeeping("500", std::string(kHeader) + "\r\n1,1,Jaka?,,,,,0,1,\r\n");
+    const std::string other = importKeeping("100", kNewCsv);
+
+    const ProgramRun all = run({"history"});
+    const ProgramRun one = run({"history", "500"});
+
+    ASSERT_EQ(all.exitStatus, 0) << all.err;
+    const std::vector<std::string> lines = linesOf(all.out);
+    ASSERT_EQ(lines.size(), 4u) << all.out;
+    EXPECT_EQ(squeezed(lines[0]), "id level command time records differ");
+    // Within one second, levels come in any order; each line is found by its id.
+    const auto lineOf = [&lines](const std::string& id) {
+        for (const std::string& line : lines) {
+            if (line.starts_with(id + " ")) {
+                return squeezed(line);
+            }
+        }
+        return std::string("no line for " + id);
+    };
+    // The first import replaced the three old records, all of which differ from the one
+    // record now (its Available and leftover bytes differ, the two others are not there);
+    // the second replaced the two imported ones, one of which differs.
+    EXPECT_THAT(lineOf(first), MatchesRegex(first + " 500 import [0-9-]+ [0-9:]+ UTC 3 3"));
+    EXPECT_THAT(lineOf(second), MatchesRegex(second + " 500 import .* UTC 2 1"));
+    EXPECT_THAT(lineOf(other), MatchesRegex(other + " 100 import .* UTC 1 2"));
+    EXPECT_LT(all.out.find(first), all.out.find(second));
+    ASSERT_EQ(one.exitStatus, 0) << one.err;
+    EXPECT_EQ(linesOf(one.out).size(), 3u) << one.out;
+}
+
+TEST_F(HistoryTest, OnlyPruneRemovesAndKeepsTheNewestOfEachLevel) {
+    writeLevel("500", bankBytes(oldRecords()));
+    writeLevel("100", bankBytes(oldRecords()));
+    importKeeping("500", kNewCsv);
+    importKeeping("500", std::string(kHeader) + "\r\n1,1,a,,,,,0,1,\r\n");
+    const Bytes beforeLast = readBytes(levelFile("500"));
+    const std::string newest500 = importKeeping("500", kNewCsv);
+    const std::string only100 = importKeeping("100", kNewCsv);
+    ASSERT_EQ(kept().size(), 4u);
+
+    EXPECT_EQ(run({"history", "--keep", "1"}).exitStatus, 2);
+    EXPECT_EQ(run({"history", "--prune"}).exitStatus, 2);
+    EXPECT_EQ(run({"history", "--prune", "--keep", "x"}).exitStatus, 2);
+    EXPECT_EQ(kept().size(), 4u);
+
+    const ProgramRun pruned = run({"history", "--prune", "--keep", "1"});
+
+    ASSERT_EQ(pruned.exitStatus, 0) << pruned.err;
+    EXPECT_THAT(pruned.out, HasSubstr("history: removed 2, kept 2\n"));
+    const auto files = kept();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].first, only100 < newest500 ? only100 : newest500);
+    for (const auto& [id, bytes] : files) {
+        EXPECT_TRUE(id == only100 || id == newest500) << id;
+        if (id == newest500) {
+            EXPECT_TRUE(bytes == beforeLast);
+        }
+    }
+    EXPECT_EQ(run({"history", "100", "--prune", "--keep", "0"}).exitStatus, 0);
+    ASSERT_EQ(kept().size(), 1u);
+    EXPECT_EQ(kept()[0].first, newest500);
+}
+
+// A bank folder that takes no history (here a file holds the history folder's name) works as
+// before, and the command says that no history was kept.
+TEST_F(HistoryTest, AFolderThatTakesNoHistoryStillWorks) {
+    writeLevel("500", bankBytes(oldRecords()));
+    writeBytes(historyFolder(), Bytes{'x'});
+
+    const ProgramRun imported = run({"import", "500", besideBank("in.csv", kNewCsv)});
+    const ProgramRun restored = run({"restore", "500"});
+
+    EXPECT_EQ(imported.exitStatus, 0) << imported.err;
+    EXPECT_THAT(imported.out, HasSubstr("level 500 (dane500.dat): no history was kept: the bank's "
+                                        "folder took no .qbank-history folder"));
+    EXPECT_EQ(restored.exitStatus, 0) << restored.err;
+    EXPECT_THAT(restored.out, HasSubstr("no history was kept"));
+    EXPECT_EQ(readBytes(historyFolder()), Bytes{'x'});
+    EXPECT_EQ(readBytes(levelFile("500")).size(), 2u * 280u);
+}
+
+// A level file that ends in a partial record cannot be kept whole, so import leaves it.
+TEST_F(HistoryTest, ImportLeavesAFileThatTheHistoryCannotKeepWhole) {
+    writeLevel("500", bankBytes(oldRecords(), "partial"));
+    const auto before = bankSnapshot();
+
+    const ProgramRun result = run({"import", "500", besideBank("in.csv", kNewCsv)});
+
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_THAT(result.err, HasSubstr("level 500 (dane500.dat): ends in a partial record (7 bytes) "
+                                      "that the history cannot keep whole; nothing replaced"));
+    EXPECT_EQ(bankSnapshot(), before);
+}
+
+}  // namespace
+}  // namespace qbank::test
