@@ -3,9 +3,11 @@
 #include "bank/error_box_text.h"
 #include "bank/file_calls.h"
 #include "bank/in_out_error.h"
+#include "bank/leftover_files.h"
 #include "bank/level_file_writer.h"
 #include "bank/prize_levels.h"
 #include "qbank/bank_file_target.h"
+#include "qbank/clean_up_report.h"
 #include "qbank/exit_status.h"
 #include "qbank/input_file.h"
 #include "qbank/question_file.h"
@@ -93,18 +95,22 @@ int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
                    " of leftovers that raw listed beyond their old ends";
     }
     if (options.dryRun) {
+        reportCleanUp(target.description(), bank::planCleanUp(target.path), true, out);
         out << target.description() << ": would import " << count << noun << " from " << fileName
             << replaced << "\ndry run: no file was changed\n";
         return kExitSuccess;
     }
     bank::RewriteOutcome outcome;
+    std::vector<bank::CleanUpStep> cleanUp;
     try {
-        outcome = bank::writeLevelRecords(target.path, imported.records);
+        outcome = bank::writeLevelRecords(target.path, imported.records, cleanUp);
     } catch (const bank::EInOutError& error) {
+        reportCleanUp(target.description(), cleanUp, false, out);
         err << "qbank: " << target.description() << ": " << bank::errorBoxText(error.what())
             << '\n';
         return kExitFailure;
     }
+    reportCleanUp(target.description(), cleanUp, false, out);
     out << target.description() << ": imported " << count << noun << " from " << fileName
         << replaced
         << (outcome.inPlace ? "; rewritten in place (the file could not be replaced), so a "

@@ -11,6 +11,7 @@
 #include "bank/restore.h"
 #include "bank/restore_plan.h"
 #include "qbank/bank_file_target.h"
+#include "qbank/clean_up_report.h"
 #include "qbank/exit_status.h"
 #include "qbank/text_out.h"
 
@@ -52,29 +53,14 @@ std::optional<bank::BankFileReport> inspectLevel(const std::string& level,
     }
 }
 
-// One line per file that the clean-up before the restore dealt with, or would deal with.
-void reportCleanUp(const std::string& level, const std::vector<bank::CleanUpStep>& steps,
-                   bool dryRun, TextOut& out) {
-    for (const bank::CleanUpStep& step : steps) {
-        out << levelDescription(level) << ": " << (dryRun ? "clean-up would " : "clean-up: ");
-        switch (step.action) {
-            case bank::CleanUpAction::PutBack:
-                out << (dryRun ? "put back " : "put back ") << step.file.name;
-                break;
-            case bank::CleanUpAction::Remove:
-                out << (dryRun ? "remove " : "removed ") << step.file.name;
-                break;
-            case bank::CleanUpAction::Leave:
-                out << (dryRun ? "leave " : "left ") << step.file.name;
-                break;
-        }
-        out << " (" << step.reason << ")\n";
-    }
+void reportLevelCleanUp(const std::string& level, const std::vector<bank::CleanUpStep>& steps,
+                        bool dryRun, TextOut& out) {
+    reportCleanUp(levelDescription(level), steps, dryRun, out);
 }
 
 void reportRestored(const std::string& level, const std::optional<bank::BankFileReport>& before,
                     const bank::LevelRestore& done, TextOut& out) {
-    reportCleanUp(level, done.cleanUp, false, out);
+    reportLevelCleanUp(level, done.cleanUp, false, out);
     out << levelDescription(level) << ": ";
     if (before && before->opened && before->errorCode == 0) {
         out << "kept " << before->records - before->dropped << ", dropped " << before->dropped;
@@ -98,10 +84,10 @@ int dryRun(const std::vector<std::string>& levels, const std::string& folder, Te
             try {
                 bank::planLevelRestore(path, plan);
             } catch (const bank::EInOutError&) {
-                reportCleanUp(levels[i], plan.cleanUp, true, out);
+                reportLevelCleanUp(levels[i], plan.cleanUp, true, out);
                 throw;
             }
-            reportCleanUp(levels[i], plan.cleanUp, true, out);
+            reportLevelCleanUp(levels[i], plan.cleanUp, true, out);
             out << levelDescription(levels[i]) << ": would keep " << plan.kept << ", would drop "
                 << plan.dropped << '\n';
         } catch (const bank::EInOutError& error) {
@@ -124,7 +110,7 @@ int restoreEach(const std::vector<std::string>& levels, const std::string& folde
             bank::restoreLevelFile(bank::pathInFolder(folder, bank::levelFileName(levels[i])),
                                    done);
         } catch (const bank::EInOutError& error) {
-            reportCleanUp(levels[i], done.cleanUp, false, out);
+            reportLevelCleanUp(levels[i], done.cleanUp, false, out);
             reportFailure(levels, i, error, false, err);
             return kExitFailure;
         }
