@@ -20,8 +20,9 @@ struct BankFileTarget {
 // A level text that cannot name a file there raises the library's EInOutError, as a restore would.
 BankFileTarget levelTarget(std::string_view level, std::string_view folder);
 
-// An argument ending in ".dat" is a path (a relative one is taken in `folder`); anything
-// else is a level text.
+// An argument ending in ".dat", or named as a rewrite's temporary file or backup (".~qr" in it, or
+// "~qr" at its front) is a path (a relative one is taken in `folder`); anything else is a level
+// text.
 BankFileTarget levelOrFileTarget(std::string_view argument, std::string_view folder);
 
 }  // namespace qbank
