@@ -30,7 +30,11 @@ class SecondNameTest : public ::testing::Test {
         // The put-back's link came; its unlink did not.
         fs::create_hard_link(test::pathOf(folder_.file("dane500.dat")),
                              test::pathOf(folder_.file(kBackup)));
-        ASSERT_EQ(fs::hard_link_count(test::pathOf(folder_.file("dane500.dat"))), 2u);
+        if (fs::hard_link_count(test::pathOf(folder_.file("dane500.dat"))) != 2u) {
+            // Wine makes the link but reports every file with one link and one identity per
+            // name; its own moves never leave two names of one file.
+            GTEST_SKIP() << "this platform does not tell a file's links apart";
+        }
     }
     std::string level() const { return folder_.file("dane500.dat"); }
 
