@@ -16,6 +16,14 @@ namespace bank {
 // A descriptor on POSIX, a HANDLE on Windows.
 using FileHandle = std::intptr_t;
 
+// What tells one file from another whatever its names: device and inode on POSIX, volume
+// serial number and file index on Windows. Two names with one identity are one file.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // A replace that the platform declines because it would change what the name refers to (a
 // link, an owner or mode the new file cannot take); the caller rewrites in place instead.
 inline constexpr int kReplaceNotApplicable = -1;
@@ -45,6 +53,8 @@ struct FileCalls {
     // and opening never waits (a named pipe in a bank's place cannot stall it).
     std::function<int(const std::string& name, FileHandle& handle)> openReadOnly;
     std::function<int(FileHandle handle, std::uint64_t& size)> size;
+    // The identity of the open file (fstat; GetFileInformationByHandle).
+    std::function<int(FileHandle handle, FileIdentity& identity)> identity;
     // The time of the file's last write, in the platform's units (only compared with another
     // file's): fstat's st_mtim in nanoseconds; GetFileTime's last write time.
     std::function<int(FileHandle handle, std::uint64_t& time)> modified;
@@ -61,7 +71,8 @@ struct FileCalls {
     // and security (or under that name, when there is no such file yet; a file that appears
     // there meanwhile is never overwritten: io_code::kFileExists or kAlreadyExists). It closes
     // `handle` as late as the platform allows, so that the writer's lock lives until the new
-    // file has taken the name: POSIX renames the open file and closes it after; Windows closes
+    // file has taken the name: POSIX renames the open file and closes it after (onto a free
+    // name by moveNoReplace, so that nothing that appears there is overwritten); Windows closes
     // it just before ReplaceFileW, which needs it closed. The handle is gone afterwards
     // whatever the result. When it fails, both names hold what they held before,
     // and kReplaceNotApplicable asks for a rewrite in place instead (a link, an owner or mode
@@ -72,7 +83,8 @@ struct FileCalls {
         replace;
     // Moves the file `from` to the name `to` only if that name is free, never overwriting:
     // io_code::kFileExists (or kAlreadyExists) when it is taken. POSIX: renameat2 with
-    // RENAME_NOREPLACE, or link and unlink where the file system lacks it; Windows:
+    // RENAME_NOREPLACE, or link and unlink where the file system lacks it (an end between
+    // the two leaves one file under both names: the clean-up removes the extra name); Windows:
     // MoveFileExW without MOVEFILE_REPLACE_EXISTING, written through.
     std::function<int(const std::string& from, const std::string& to)> moveNoReplace;
     // Flushes the folder that holds `name` (POSIX: open the folder, fsync, close; nothing to do

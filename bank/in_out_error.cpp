@@ -29,6 +29,8 @@ std::string inOutErrorMessage(int code) {
             return "Too many records: more than " + std::to_string(QuestionSlots::kCapacity);
         case io_code::kNoFreeName:
             return "No free name for a temporary file beside the level file";
+        case io_code::kSecondName:
+            return "The level file has a second name beside it and cannot be rewritten in place";
         default:
             return "I/O error " + std::to_string(code);
     }

@@ -28,11 +28,17 @@ inline constexpr int kInvalidName = 123;    // Windows' ERROR_INVALID_NAME
 inline constexpr int kAlreadyExists = 183;  // a move onto a name that is taken
 inline constexpr int kFileNameTooLong = 206;
 inline constexpr int kUnableToRemoveReplaced = 1175;  // a replace that left both files as they were
+// A replace whose new file could not take the level's name once the old one had moved to the
+// backup name; the old one is back by the time the layer reports it.
+inline constexpr int kUnableToMoveReplacement2 = 1177;
 // A file holding more records than QuestionSlots has slots. Bit 29 marks an
 // application-defined code, so no operating system code can ever be mistaken for it.
 inline constexpr int kTooManyRecords = 0x20000001;
 // Every name a rewrite may give its temporary file (or a replace its backup) is taken.
 inline constexpr int kNoFreeName = 0x20000002;
+// The level file has a second name of ours (a leftover name): rewriting it in place would
+// rewrite that file too, so it is refused.
+inline constexpr int kSecondName = 0x20000003;
 }  // namespace io_code
 
 class EInOutError : public std::runtime_error {

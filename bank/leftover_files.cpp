@@ -60,6 +60,27 @@ int openCode(const std::string& path) {
     return code;
 }
 
+// The identity of the file at `path`, when it opens.
+std::optional<FileIdentity> identityOf(const std::string& path) {
+    FileHandle handle{};
+    if (fileCalls().openReadOnly(path, handle) != 0) {
+        return std::nullopt;
+    }
+    FileIdentity identity;
+    const int code = fileCalls().identity(handle, identity);
+    fileCalls().close(handle);
+    if (code != 0) {
+        return std::nullopt;
+    }
+    return identity;
+}
+
+// Whether the two names are one file now.
+bool oneFile(const std::string& first, const std::string& second) {
+    const std::optional<FileIdentity> a = identityOf(first);
+    return a && a == identityOf(second);
+}
+
 bool missing(int code) {
     return code == io_code::kFileNotFound || code == io_code::kPathNotFound;
 }
@@ -83,10 +104,20 @@ BackupState backupState(const std::string& path) {
     return state;
 }
 
-bool backupBeside(const std::string& path) {
+// Whether a writer may hold the file: its lock says so, or it cannot be asked.
+bool heldNow(const std::string& path) {
+    bool held = true;
+    return fileCalls().heldByWriter(path, held) == 0 && held;
+}
+
+// A backup beside the level file that a live writer holds: a replace between its two moves
+// (the writer holds the old file, now under the backup name, until the new one is in place).
+bool replaceUnderWay(const std::string& path) {
+    const std::string folder = splitPath(path).folder;
     const std::vector<LeftoverFile> leftovers = leftoverFiles(path);
-    return std::any_of(leftovers.begin(), leftovers.end(),
-                       [](const LeftoverFile& leftover) { return leftover.backup; });
+    return std::any_of(leftovers.begin(), leftovers.end(), [&](const LeftoverFile& leftover) {
+        return leftover.backup && heldNow(pathInFolder(folder, leftover.name));
+    });
 }
 
 // A replace's two moves follow each other at once; these leave it time under heavy load.
@@ -99,6 +130,20 @@ const char* const kBackupAdvice =
     "a backup of the level's earlier questions, left by a rewrite that ended before it could "
     "delete it; compare it with the level file, keep what you need under the level file's "
     "name, then delete it";
+
+std::optional<std::string> leftoverSharingLevelFile(const std::string& path) {
+    const std::optional<FileIdentity> level = identityOf(path);
+    if (!level) {
+        return std::nullopt;
+    }
+    const std::string folder = splitPath(path).folder;
+    for (const LeftoverFile& leftover : leftoverFiles(path)) {
+        if (identityOf(pathInFolder(folder, leftover.name)) == level) {
+            return leftover.name;
+        }
+    }
+    return std::nullopt;
+}
 
 std::optional<LeftoverFile> leftoverOf(std::string_view entry, std::string_view fileName) {
     std::optional<std::string_view> rest = afterFront(entry, fileName);
@@ -138,7 +183,7 @@ std::vector<LeftoverFile> leftoverFiles(const std::string& path) {
 int openLevelFileThroughReplaces(const std::string& path, const std::function<int()>& open) {
     int code = open();
     for (int look = 1;
-         code == io_code::kFileNotFound && look < kLooksWhileReplaced && backupBeside(path);
+         code == io_code::kFileNotFound && look < kLooksWhileReplaced && replaceUnderWay(path);
          ++look) {
         fileCalls().pause(kPauseWhileReplacedMs);
         code = open();
@@ -174,10 +219,18 @@ std::vector<CleanUpStep> planCleanUp(const std::string& path) {
         }
         levelThere = newest.has_value();
     }
+    const std::optional<FileIdentity> levelIdentity =
+        levelCode == 0 ? identityOf(path) : std::nullopt;
     for (std::size_t i = 0; i < leftovers.size(); ++i) {
         const LeftoverFile& leftover = leftovers[i];
         CleanUpStep step{leftover, CleanUpAction::Leave, {}};
-        if (leftover.backup) {
+        if (levelIdentity && identityOf(pathInFolder(folder, leftover.name)) == levelIdentity) {
+            step.action = CleanUpAction::Remove;
+            step.sameFileAsLevel = true;
+            step.reason =
+                "a second name of the level file itself (a put-back ended between its two "
+                "steps); only the name goes, the questions stay in the level file";
+        } else if (leftover.backup) {
             if (newest == i) {
                 step.action = CleanUpAction::PutBack;
                 step.reason = "the level file is missing; this is its newest complete backup";
@@ -191,6 +244,10 @@ std::vector<CleanUpStep> planCleanUp(const std::string& path) {
                 step.reason = "a rewrite of the level is writing it now";
             } else if (code != 0 && !missing(code)) {
                 step.reason = "cannot tell whether a rewrite is writing it";
+            } else if (levelThere && levelCode == 0 && heldNow(path)) {
+                // A writer holds the level file from its temporary file's close until its
+                // replace is done: this is that writer's new content.
+                step.reason = "a rewrite of the level is replacing the level file with it now";
             } else if (!levelThere) {
                 step.reason =
                     "the new content of a rewrite that ended before it took the level file's "
@@ -231,6 +288,13 @@ std::vector<CleanUpStep> recoverEndedRewrites(const std::string& path) {
             if (!levelThere) {
                 step.action = CleanUpAction::Leave;
                 step.reason = "kept: the level file is missing";
+            } else if (step.sameFileAsLevel && !oneFile(leftoverPath, path)) {
+                // Another process changed the level file meanwhile: this is a file of its own.
+                step.action = CleanUpAction::Leave;
+                step.sameFileAsLevel = false;
+                step.reason =
+                    "kept: the level file was replaced meanwhile, so this is a file of "
+                    "its own now";
             } else if (fileCalls().remove(leftoverPath) != 0) {
                 step.action = CleanUpAction::Leave;
                 step.reason = "could not be removed";

@@ -50,14 +50,23 @@ struct CleanUpStep {
     LeftoverFile file;
     CleanUpAction action = CleanUpAction::Leave;
     std::string reason;  // for people: why this action
+    // The leftover is a second name of the level file itself (one file, two names: a put-back
+    // by link and unlink that ended between the two): removing the name loses nothing.
+    bool sameFileAsLevel = false;
 };
 
 // A Windows replace moves the old level file to a backup name, then the new one to the
-// level's name: for that moment the level file is missing and a backup lies beside it. So a
-// level file that `open` reports missing (io_code::kFileNotFound) while a backup lies beside
-// it is looked for again after a short pause, for about a second; a missing level without a
-// backup is missing at once. Returns the last code of `open` (0 when it opened).
+// level's name: for that moment the level file is missing and a backup lies beside it, which
+// the writer holds (FileCalls::heldByWriter) until the replace is done. So a level file that
+// `open` reports missing (io_code::kFileNotFound) while a held backup lies beside it is looked
+// for again after a short pause, for about a second; beside backups that no writer holds (a
+// crash left them) it is missing at once. Returns the last code of `open` (0 when it opened).
 int openLevelFileThroughReplaces(const std::string& path, const std::function<int()>& open);
+
+// The name of a leftover beside the level file at `path` that is the level file itself under
+// a second name, if any: such a level file must not be rewritten in place, which would
+// rewrite the "backup" with it.
+std::optional<std::string> leftoverSharingLevelFile(const std::string& path);
 
 // What the clean-up would do now for the level file at `path`, without changing anything.
 std::vector<CleanUpStep> planCleanUp(const std::string& path);

@@ -1,6 +1,7 @@
 #include "bank/level_file_writer.h"
 
 #include <functional>
+#include <optional>
 
 #include "bank/bank_path.h"
 #include "bank/in_out_error.h"
@@ -67,8 +68,16 @@ Attempt replaceThroughTemporaryFile(const std::string& name, const ContentWriter
         }
         return Attempt::Done;
     }
-    if (code == io_code::kFileNotFound && fileMissing(temporary.name()) && !fileMissing(name)) {
-        temporary.release();
+    // The temporary file was taken away, or the level's name was taken back from the replace
+    // (another process's clean-up put the old file back): the level file holds what it held,
+    // and the rewrite starts again.
+    if ((code == io_code::kFileNotFound || code == io_code::kUnableToMoveReplacement2) &&
+        !fileMissing(name)) {
+        if (fileMissing(temporary.name())) {
+            temporary.release();
+        } else {
+            temporary.remove();
+        }
         return Attempt::Again;
     }
     temporary.remove();
@@ -90,6 +99,15 @@ RewriteOutcome rewriteGuarded(const std::string& name, const ContentWriter& writ
         if (attempt == kRewriteAttempts) {
             throw EInOutError(io_code::kFileNotFound);
         }
+    }
+    // A level file that is also one of our leftover names would take that name's content down
+    // with it: the old questions would be nowhere.
+    if (const std::optional<std::string> other = leftoverSharingLevelFile(name)) {
+        throw EInOutError(io_code::kSecondName,
+                          name + " is also named " + *other +
+                              " (a put-back ended half-way) and is not rewritten in place, "
+                              "which would change both; delete the name " +
+                              *other + " (the questions stay in the level file), then try again");
     }
     RecordFile file;
     file.bind(name);
@@ -126,7 +144,13 @@ RewriteOutcome writeLevelFile(const std::string& name, const QuestionSlots& slot
 }
 
 RewriteOutcome writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records) {
-    recoverEndedRewrites(name);
+    std::vector<CleanUpStep> cleanUp;
+    return writeLevelRecords(name, records, cleanUp);
+}
+
+RewriteOutcome writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records,
+                                 std::vector<CleanUpStep>& cleanUp) {
+    cleanUp = recoverEndedRewrites(name);
     requireWritableIfPresent(name);
     return rewriteGuarded(name, [records](RecordFile& file) {
         for (const QuestionRecord& record : records) {

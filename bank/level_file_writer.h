@@ -4,7 +4,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "bank/leftover_files.h"
 #include "bank/question_slots.h"
 
 namespace bank {
@@ -34,6 +36,10 @@ RewriteOutcome writeLevelFile(const std::string& name, const QuestionSlots& slot
 // of the file first, and refuses an existing level file that cannot be written (a read-only
 // file: io_code::kAccessDenied), as the restore does.
 RewriteOutcome writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records);
+// The same, telling in `cleanUp` what the clean-up did (filled before the rewrite, so also
+// when the rewrite then fails).
+RewriteOutcome writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records,
+                                 std::vector<CleanUpStep>& cleanUp);
 // The same for the file `name` in `folder` (UTF-8; empty: the working directory).
 RewriteOutcome writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records,
                                  std::string_view folder);

@@ -51,13 +51,17 @@ class ScopedDescriptor {
 
 // Gives the new file the old one's owner and permission bits, as a file rewritten in place
 // keeps them. A file that is not one plain regular file (a symbolic link, or one with further
-// hard links) is not replaced at all: replacing it would cut the link.
-int takeOverIdentity(const std::string& replacement, const std::string& replaced) {
+// hard links) is not replaced at all: replacing it would cut the link. `levelThere` tells
+// whether there is an old file at all (a level made by an import has none).
+int takeOverIdentity(const std::string& replacement, const std::string& replaced,
+                     bool& levelThere) {
     struct stat old {};
+    levelThere = false;
     if (::lstat(replaced.c_str(), &old) != 0) {
-        // No file yet (a level made by an import): the new one keeps its own.
+        // No file yet: the new one keeps its own.
         return errno == ENOENT ? 0 : lastError();
     }
+    levelThere = true;
     if (!S_ISREG(old.st_mode) || old.st_nlink != 1) {
         return kReplaceNotApplicable;
     }
@@ -75,19 +79,6 @@ int takeOverIdentity(const std::string& replacement, const std::string& replaced
     return 0;
 }
 
-// The open descriptor keeps the writer's lock on the file until it has the level's name.
-int replaceFile(FileHandle handle, const std::string& replacement, const std::string& replaced) {
-    const ScopedDescriptor writer(descriptor(handle));
-    if (const int code = takeOverIdentity(replacement, replaced); code != 0) {
-        return code;
-    }
-    if (::rename(replacement.c_str(), replaced.c_str()) != 0) {
-        return lastError();
-    }
-    // The content was flushed before; closing after the rename only lets the lock go.
-    return 0;
-}
-
 int moveNoReplace(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return 0;
@@ -100,6 +91,24 @@ int moveNoReplace(const std::string& from, const std::string& to) {
         return lastError();
     }
     return ::unlink(from.c_str()) == 0 ? 0 : lastError();
+}
+
+// The open descriptor keeps the writer's lock on the file until it has the level's name.
+int replaceFile(FileHandle handle, const std::string& replacement, const std::string& replaced) {
+    const ScopedDescriptor writer(descriptor(handle));
+    bool levelThere = false;
+    if (const int code = takeOverIdentity(replacement, replaced, levelThere); code != 0) {
+        return code;
+    }
+    if (!levelThere) {
+        // A file that appears at the free name meanwhile is never overwritten.
+        return moveNoReplace(replacement, replaced);
+    }
+    if (::rename(replacement.c_str(), replaced.c_str()) != 0) {
+        return lastError();
+    }
+    // The content was flushed before; closing after the rename only lets the lock go.
+    return 0;
 }
 
 // A write lock over the whole file, owned by the open file description.
@@ -202,6 +211,15 @@ FileCalls makePlatformCalls() {
             return lastError();
         }
         size = static_cast<std::uint64_t>(status.st_size);
+        return 0;
+    };
+    calls.identity = [](FileHandle handle, FileIdentity& identity) {
+        struct stat status {};
+        if (::fstat(descriptor(handle), &status) != 0) {
+            return lastError();
+        }
+        identity = {static_cast<std::uint64_t>(status.st_dev),
+                    static_cast<std::uint64_t>(status.st_ino)};
         return 0;
     };
     calls.modified = [](FileHandle handle, std::uint64_t& time) {

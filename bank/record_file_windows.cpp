@@ -162,20 +162,53 @@ int removeFile(const std::string& name) {
     return ::DeleteFileW(wide->c_str()) ? 0 : lastError();
 }
 
+// A handle closed at the end of its scope, or earlier by release().
+class ScopedHandle {
+  public:
+    explicit ScopedHandle(HANDLE handle) : handle_(handle) {}
+    ScopedHandle(const ScopedHandle&) = delete;
+    ScopedHandle& operator=(const ScopedHandle&) = delete;
+    ~ScopedHandle() { release(); }
+    void release() {
+        if (handle_ != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(handle_);
+            handle_ = INVALID_HANDLE_VALUE;
+        }
+    }
+
+  private:
+    HANDLE handle_;
+};
+
+// The writer's hold on the old file while ReplaceFileW works: opened sharing everything (so
+// that the replace can move it) and locked as the writer's temporary file is, so that from
+// the close of the temporary file until the replace is done another process sees a live
+// writer, first at the level file, then at the backup name the old file moves to. None when
+// there is no old file.
+HANDLE holdReplacedFile(const std::wstring& replacedPath) {
+    const HANDLE file =
+        ::CreateFileW(replacedPath.c_str(), GENERIC_READ, kShareReadWrite | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        lockWriterByte(file);
+    }
+    return file;
+}
+
 // ReplaceFileW moves the old file to a backup name of ours first: its documented failures
 // then leave every file under a name we know (without a backup name, one of them leaves the
 // old file under a name of the system's choosing).
 int replaceFile(FileHandle handle, const std::string& replacement, const std::string& replaced) {
-    // ReplaceFileW needs the new file closed: the writer's lock goes at the last moment.
-    if (!::CloseHandle(nativeHandle(handle))) {
-        return lastError();
-    }
+    ScopedHandle writer(nativeHandle(handle));
     std::wstring replacementPath;
     std::wstring replacedPath;
     std::wstring backupPath;
     if (!toFullPath(replacement, replacementPath) || !toFullPath(replaced, replacedPath)) {
         return io_code::kInvalidName;
     }
+    ScopedHandle oldFile(holdReplacedFile(replacedPath));
+    // ReplaceFileW needs the new file closed; the hold on the old one keeps the writer seen.
+    writer.release();
     if (linkedOrReparsePoint(replacedPath)) {
         return kReplaceNotApplicable;
     }
@@ -186,6 +219,7 @@ int replaceFile(FileHandle handle, const std::string& replacement, const std::st
                        nullptr, nullptr)) {
         // The old content has served its purpose; if the backup cannot go now (someone still
         // reads it through a handle that allows deleting), it goes when that handle closes.
+        oldFile.release();
         ::DeleteFileW(backupPath.c_str());
         return 0;
     }
@@ -266,6 +300,16 @@ FileCalls makePlatformCalls() {
             return lastError();
         }
         size = static_cast<std::uint64_t>(bytes.QuadPart);
+        return 0;
+    };
+    calls.identity = [](FileHandle handle, FileIdentity& identity) {
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (!::GetFileInformationByHandle(nativeHandle(handle), &information)) {
+            return lastError();
+        }
+        identity = {information.dwVolumeSerialNumber,
+                    (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
+                        information.nFileIndexLow};
         return 0;
     };
     calls.modified = [](FileHandle handle, std::uint64_t& time) {

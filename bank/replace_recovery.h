@@ -16,8 +16,10 @@ using RemoveFile = std::function<int(const std::string& name)>;
 // Puts the old file back from `backup` under `replaced`, checking that it worked, and then
 // returns `code` (both files are as they were before the replace). When the old file cannot
 // go back, moves the complete new file `replacement` there instead, removes the backup and
-// returns 0: the replace is done. When neither can take the name, raises EInOutError(code)
-// with a message naming `backup` as the file that holds the level's questions, which stays.
+// returns 0: the replace is done. When the backup is gone and the name is taken (another
+// process put the backup back meanwhile), returns `code` too. When neither can take the name,
+// raises EInOutError(code) with a message naming `backup` as the file that holds the level's
+// questions, which stays.
 int recoverHalfDoneReplace(int code, const std::string& replacement, const std::string& replaced,
                            const std::string& backup, const MoveFile& move,
                            const RemoveFile& remove);

@@ -38,11 +38,13 @@ std::string temporaryFileName(const std::string& path, std::uint32_t processId, 
         ending.append("-").append(std::to_string(attempt));
     }
     const FolderAndName parts = splitPath(path);
-    std::string name = parts.name + ".~qr" + ending;
-    if (name.size() > kMaxTemporaryNameLength || fileNameLength(name) > kMaxTemporaryNameLength) {
-        name = shortTemporaryPrefix(parts.name) + ending;
+    const std::string name = parts.name + ".~qr" + ending;
+    const std::string full = pathInFolder(parts.folder, name);
+    if (name.size() > kMaxTemporaryNameLength || fileNameLength(name) > kMaxTemporaryNameLength ||
+        fileNameLength(full) > kMaxTemporaryPathLength) {
+        return pathInFolder(parts.folder, shortTemporaryPrefix(parts.name) + ending);
     }
-    return pathInFolder(parts.folder, name);
+    return full;
 }
 
 TemporaryFile::~TemporaryFile() {
@@ -51,6 +53,7 @@ TemporaryFile::~TemporaryFile() {
 
 int TemporaryFile::create(const std::string& path) {
     const std::uint32_t processId = currentProcessId();
+    bool everyNameRefused = true;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         file_.bind(temporaryFileName(path, processId, attempt));
         try {
@@ -58,12 +61,16 @@ int TemporaryFile::create(const std::string& path) {
             created_ = true;
             return 0;
         } catch (const EInOutError& error) {
+            if (error.code() == io_code::kAccessDenied) {
+                continue;  // a file being deleted, or a folder that takes none: see the next
+            }
             if (error.code() != io_code::kFileExists) {
                 return error.code();
             }
+            everyNameRefused = false;
         }
     }
-    return io_code::kNoFreeName;
+    return everyNameRefused ? io_code::kAccessDenied : io_code::kNoFreeName;
 }
 
 void TemporaryFile::remove() noexcept {

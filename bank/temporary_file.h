@@ -15,13 +15,19 @@ namespace bank {
 // that file systems allow for a Windows replace's backup suffix ("b15").
 inline constexpr std::size_t kMaxTemporaryNameLength = 250;
 
+// Longest temporary path (folder and name), in UTF-16 units: Windows' path limit (MAX_PATH less
+// its end) less the room for a replace's backup suffix ("b15"). The same on every platform, so
+// that native and Windows writers on one folder name their files alike.
+inline constexpr std::size_t kMaxTemporaryPathLength = 259 - 3;
+
 // The front of the short form of the temporary names of the level file named `fileName`:
 // "~qr" and eight hexadecimal digits of a hash of the name, then ".".
 std::string shortTemporaryPrefix(std::string_view fileName);
 
 // The temporary name for the level file at `path` (folder and name): "<path>.~qr<process id>",
 // then "-1", "-2", ... for further attempts; when that name would be longer than
-// kMaxTemporaryNameLength, the short form "<folder>~qr<hash>.<process id>[-<attempt>]".
+// kMaxTemporaryNameLength, or the whole path longer than kMaxTemporaryPathLength, the short
+// form "<folder>~qr<hash>.<process id>[-<attempt>]".
 std::string temporaryFileName(const std::string& path, std::uint32_t processId, int attempt);
 
 class TemporaryFile {
@@ -32,7 +38,9 @@ class TemporaryFile {
     ~TemporaryFile();
 
     // Creates a new file beside `path` under a name nobody uses: 0, or the error that kept it
-    // from being made (io_code::kNoFreeName when every name is taken).
+    // from being made (io_code::kNoFreeName when every name is taken). A name refused as
+    // "access denied" may be one still being deleted (Windows): the next name is tried, and
+    // only when every name is refused so is the folder.
     int create(const std::string& path);
 
     RecordFile& file() { return file_; }

@@ -16,7 +16,16 @@ std::vector<BankFileProblem> problemsOf(const bank::BankFileReport& report) {
     for (const bank::LeftoverFile& leftover : report.leftovers) {
         if (leftover.backup) {
             // Never removed by a program: a person settles it.
-            problems.push_back({"backup-file", leftover.name + ": " + bank::kBackupAdvice});
+            problems.push_back(
+                {"backup-file",
+                 leftover.name + ": " +
+                     (report.exists ? std::string(bank::kBackupAdvice) + "; qbank show " +
+                                          leftover.name + " shows it"
+                                    : "a backup of the level's earlier questions, left by a "
+                                      "rewrite that ended before it could delete it; there is "
+                                      "no level file: a restore of the level puts its newest "
+                                      "backup of whole records back (qbank show " +
+                                          leftover.name + " shows it first)")});
         } else {
             names += (names.empty() ? "" : ", ") + leftover.name;
         }

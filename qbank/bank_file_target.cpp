@@ -1,5 +1,6 @@
 #include "qbank/bank_file_target.h"
 
+#include "bank/bank_path.h"
 #include "bank/level_file_name.h"
 
 namespace qbank {
@@ -23,8 +24,20 @@ std::string notALevel(std::string_view argument) {
            "in the bank's folder (--dir)";
 }
 
+namespace {
+
+// A level file's name or path, or a name of a rewrite's leftovers (a temporary file or a
+// backup of a level file, which a person may want to look at before settling it).
+bool namesAFile(std::string_view argument) {
+    const std::string name = bank::splitPath(argument).name;
+    return argument.ends_with(".dat") || name.find(".~qr") != std::string::npos ||
+           name.starts_with("~qr");
+}
+
+}  // namespace
+
 BankFileTarget levelOrFileTarget(std::string_view argument, std::string_view folder) {
-    if (!argument.ends_with(".dat")) {
+    if (!namesAFile(argument)) {
         return levelTarget(argument, folder);
     }
     BankFileTarget target;

@@ -1,7 +1,9 @@
 #include "qbank/diff_command.h"
 
 #include "bank/error_box_text.h"
+#include "bank/bank_path.h"
 #include "bank/in_out_error.h"
+#include "bank/leftover_files.h"
 #include "qbank/diff_report.h"
 #include "qbank/exit_status.h"
 #include "qbank/level_contents.h"
@@ -12,7 +14,16 @@ std::optional<bool> showImportDiff(const ImportSource& source, const std::string
                                    bool stat, TextOut& out, TextOut& err) {
     LevelContents before;
     try {
-        before = readLevelContents(source.target.path);
+        // The import's clean-up runs first: a backup it would put back under the level's
+        // name is what the import replaces, so that is what the records are compared with.
+        std::string current = source.target.path;
+        for (const bank::CleanUpStep& step : bank::planCleanUp(source.target.path)) {
+            if (step.action == bank::CleanUpAction::PutBack) {
+                current = bank::pathInFolder(bank::splitPath(source.target.path).folder,
+                                             step.file.name);
+            }
+        }
+        before = readLevelContents(current);
     } catch (const bank::EInOutError& error) {
         err << "qbank: " << source.target.description() << ": " << bank::errorBoxText(error.what())
             << '\n';

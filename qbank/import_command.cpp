@@ -2,9 +2,11 @@
 
 #include "bank/error_box_text.h"
 #include "bank/in_out_error.h"
+#include "bank/leftover_files.h"
 #include "bank/level_file_writer.h"
 #include "qbank/bank_file_target.h"
 #include "qbank/diff_command.h"
+#include "qbank/clean_up_report.h"
 #include "qbank/exit_status.h"
 #include "qbank/history_keeping.h"
 #include "qbank/import_source.h"
@@ -39,6 +41,7 @@ int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
                    " of leftovers that raw listed beyond their old ends";
     }
     if (options.dryRun) {
+        reportCleanUp(target.description(), bank::planCleanUp(target.path), true, out);
         out << target.description() << ": would import " << count << noun << " from " << fileName
             << replaced << '\n';
         if (!showImportDiff(*source, options.level, false, false, out, err)) {
@@ -49,20 +52,28 @@ int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
     }
     bank::RewriteOutcome outcome;
     KeptCopy kept;
+    // The clean-up comes first, so that a backup it puts back under the level's name is what
+    // the history keeps before the import replaces it.
+    std::vector<bank::CleanUpStep> cleanUp = bank::recoverEndedRewrites(target.path);
     try {
         // The file it replaces goes into the history first, whole, or nothing is replaced.
         const std::optional<KeptCopy> keeping =
             keepReplacedLevel(options.folder, options.level, "import", target, err);
         if (!keeping) {
+            reportCleanUp(target.description(), cleanUp, false, out);
             return kExitFailure;
         }
         kept = *keeping;
-        outcome = bank::writeLevelRecords(target.path, imported.records);
+        std::vector<bank::CleanUpStep> later;
+        outcome = bank::writeLevelRecords(target.path, imported.records, later);
+        cleanUp.insert(cleanUp.end(), later.begin(), later.end());
     } catch (const bank::EInOutError& error) {
+        reportCleanUp(target.description(), cleanUp, false, out);
         err << "qbank: " << target.description() << ": " << bank::errorBoxText(error.what())
             << '\n';
         return kExitFailure;
     }
+    reportCleanUp(target.description(), cleanUp, false, out);
     out << target.description() << ": imported " << count << noun << " from " << fileName
         << replaced
         << (outcome.inPlace ? "; rewritten in place (the file could not be replaced), so a "

@@ -8,9 +8,11 @@
 #include "bank/in_out_error.h"
 #include "bank/level_file_name.h"
 #include "bank/prize_levels.h"
+#include "bank/leftover_files.h"
 #include "bank/restore.h"
 #include "bank/restore_plan.h"
 #include "qbank/bank_file_target.h"
+#include "qbank/clean_up_report.h"
 #include "qbank/exit_status.h"
 #include "qbank/history_keeping.h"
 #include "qbank/text_out.h"
@@ -53,29 +55,14 @@ std::optional<bank::BankFileReport> inspectLevel(const std::string& level,
     }
 }
 
-// One line per file that the clean-up before the restore dealt with, or would deal with.
-void reportCleanUp(const std::string& level, const std::vector<bank::CleanUpStep>& steps,
-                   bool dryRun, TextOut& out) {
-    for (const bank::CleanUpStep& step : steps) {
-        out << levelDescription(level) << ": " << (dryRun ? "clean-up would " : "clean-up: ");
-        switch (step.action) {
-            case bank::CleanUpAction::PutBack:
-                out << (dryRun ? "put back " : "put back ") << step.file.name;
-                break;
-            case bank::CleanUpAction::Remove:
-                out << (dryRun ? "remove " : "removed ") << step.file.name;
-                break;
-            case bank::CleanUpAction::Leave:
-                out << (dryRun ? "leave " : "left ") << step.file.name;
-                break;
-        }
-        out << " (" << step.reason << ")\n";
-    }
+void reportLevelCleanUp(const std::string& level, const std::vector<bank::CleanUpStep>& steps,
+                        bool dryRun, TextOut& out) {
+    reportCleanUp(levelDescription(level), steps, dryRun, out);
 }
 
 void reportRestored(const std::string& level, const std::optional<bank::BankFileReport>& before,
                     const bank::LevelRestore& done, TextOut& out) {
-    reportCleanUp(level, done.cleanUp, false, out);
+    reportLevelCleanUp(level, done.cleanUp, false, out);
     out << levelDescription(level) << ": ";
     if (before && before->opened && before->errorCode == 0) {
         out << "kept " << before->records - before->dropped << ", dropped " << before->dropped;
@@ -99,10 +86,10 @@ int dryRun(const std::vector<std::string>& levels, const std::string& folder, Te
             try {
                 bank::planLevelRestore(path, plan);
             } catch (const bank::EInOutError&) {
-                reportCleanUp(levels[i], plan.cleanUp, true, out);
+                reportLevelCleanUp(levels[i], plan.cleanUp, true, out);
                 throw;
             }
-            reportCleanUp(levels[i], plan.cleanUp, true, out);
+            reportLevelCleanUp(levels[i], plan.cleanUp, true, out);
             out << levelDescription(levels[i]) << ": would keep " << plan.kept << ", would drop "
                 << plan.dropped << '\n';
         } catch (const bank::EInOutError& error) {
@@ -124,13 +111,22 @@ int restoreEach(const std::vector<std::string>& levels, const std::string& folde
         bank::LevelRestore done;
         KeptCopy kept;
         std::optional<BankFileTarget> target;
+        // The clean-up comes first, so that a backup it puts back under the level's name is
+        // what the history keeps before the restore rewrites it.
+        std::vector<bank::CleanUpStep> early;
+        const auto withEarlySteps = [&] {
+            done.cleanUp.insert(done.cleanUp.begin(), early.begin(), early.end());
+        };
         try {
             target = levelTarget(levels[i], folder);
+            early = bank::recoverEndedRewrites(target->path);
             // The file it replaces goes into the history first, whole, or it is not restored.
             kept = *keepReplacedLevel(folder, levels[i], "restore", *target, err, true);
             bank::restoreLevelFile(target->path, done);
+            withEarlySteps();
         } catch (const bank::EInOutError& error) {
-            reportCleanUp(levels[i], done.cleanUp, false, out);
+            withEarlySteps();
+            reportLevelCleanUp(levels[i], done.cleanUp, false, out);
             if (target) {
                 reportKeptCopy(*target, kept, out);
             }

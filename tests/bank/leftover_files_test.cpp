@@ -86,6 +86,13 @@ class LeftoverTest : public ::testing::Test {
         return records;
     }
     void removeLevelFile() { std::filesystem::remove(folder_.file("dane500.dat")); }
+    // What the dry run of a restore of the level says (0 when it would succeed).
+    int planLevelRestoreCode() {
+        return test::codeOf([this] {
+            RestorePlan plan;
+            planLevelRestore(folder_.file("dane500.dat"), plan);
+        });
+    }
 
     test::TempBankFolder folder_;
     test::FileCallsOverride override_;
@@ -299,7 +306,9 @@ TEST_F(LeftoverTest, AMissingLevelBesideABackupIsLookedForAgainAfterAPause) {
     EXPECT_EQ(folder_.entries(), std::set<std::string>{"dane500.dat"});
 }
 
-TEST_F(LeftoverTest, AMissingLevelIsMissingAtOnceWithoutABackupAndSoonBesideOneThatStays) {
+// Only a writer's hold on a backup (a replace between its two moves) is worth a wait; backups
+// that a crash left (cut or not) are no reason to wait at all.
+TEST_F(LeftoverTest, AMissingLevelIsMissingAtOnceUnlessAWriterHoldsABackupAndSoonThen) {
     removeLevelFile();
     int pauses = 0;
     override_.calls().pause = [&](unsigned) { ++pauses; };
@@ -316,6 +325,12 @@ TEST_F(LeftoverTest, AMissingLevelIsMissingAtOnceWithoutABackupAndSoonBesideOneT
     EXPECT_EQ(pauses, 0);
 
     plant("dane500.dat.~qr111b");  // a cut backup, which no clean-up puts back
+    plantRecords("dane500.dat.~qr111b1", 2, 40);
+    EXPECT_EQ(readCode(), io_code::kFileNotFound);
+    EXPECT_EQ(planLevelRestoreCode(), 0);  // it would put the whole backup back
+    EXPECT_EQ(pauses, 0);
+
+    plant("dane500.dat.~qr222b");  // its writer lives and never finishes
     EXPECT_EQ(readCode(), io_code::kFileNotFound);
     EXPECT_GT(pauses, 0);
     EXPECT_LE(pauses, 40);  // about a second of 50 ms pauses, not for good

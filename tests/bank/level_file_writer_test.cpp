@@ -120,6 +120,23 @@ TEST_F(RewriteSafetyTest, AFailedReplaceIsReportedWithTheOriginalIntact) {
     EXPECT_EQ(replacement.rfind(folder_.file("dane500.dat.~qr"), 0), 0u) << replacement;
 }
 
+// A replace whose old file went back under the level's name before the new one could take it
+// (another process's clean-up put the backup back meanwhile) left the level as it was: the
+// rewrite starts again instead of failing with "I/O error 1177".
+TEST_F(RewriteSafetyTest, AReplaceRefusedAfterTheOldFileWentBackIsTriedAgain) {
+    int replaces = 0;
+    override_.calls().replace = [&](FileHandle h, const std::string& from, const std::string& to) {
+        if (++replaces == 1) {
+            override_.original().close(h);
+            return io_code::kUnableToMoveReplacement2;
+        }
+        return override_.original().replace(h, from, to);
+    };
+    EXPECT_EQ(restoreCode(), 0);
+    EXPECT_EQ(replaces, 2);
+    expectRestoredAlone();
+}
+
 TEST_F(RewriteSafetyTest, TheNewContentIsCompleteAndDurableBeforeItTakesThePlace) {
     std::vector<std::string> steps;
     override_.calls().flush = [&](FileHandle h) {
@@ -252,6 +269,22 @@ INSTANTIATE_TEST_SUITE_P(Codes, TemporaryFileRefused,
                          ::testing::Values(io_code::kFileNameTooLong, io_code::kTooManyOpenFiles,
                                            1117, 112));
 
+// Windows refuses a new file as "access denied" under a name whose file is still being
+// deleted: the next name is tried, never a rewrite in place.
+TEST_F(RewriteSafetyTest, ANameRefusedAsAccessDeniedMakesWayForTheNextName) {
+    const std::string first = folder_.file(temporaryFileName("dane500.dat", currentProcessId(), 0));
+    std::vector<std::string> tried;
+    override_.calls().createNew = [&](const std::string& name, FileHandle& h) {
+        tried.push_back(name);
+        return name == first ? io_code::kAccessDenied : override_.original().createNew(name, h);
+    };
+    LevelRestore done;
+    EXPECT_EQ(test::codeOf([&] { done = restoreLevelFile(folder_.file("dane500.dat")); }), 0);
+    EXPECT_FALSE(done.rewrite.inPlace);
+    EXPECT_EQ(tried.size(), 2u);
+    expectRestoredAlone();
+}
+
 TEST_F(RewriteSafetyTest, EveryTemporaryNameTakenIsReportedAndNothingIsRewritten) {
     override_.calls().createNew = [](const std::string&, FileHandle&) {
         return io_code::kFileExists;
@@ -353,6 +386,19 @@ TEST(TemporaryFileName, NamesTheBankFileProcessAndAttempt) {
 
 // A level name near the length limit: the temporary name takes its short form, which still
 // names the level, and the restore is protected all the same.
+// A name that fits beside a folder whose path is long enough that the whole path would not.
+TEST(TemporaryFileName, TakesTheShortFormWhenTheWholePathIsTooLong) {
+    // The long form overshoots by a few units; the short form, 8 units shorter, fits.
+    const std::string folder = std::string(kMaxTemporaryPathLength - 27, 'f') + "/";
+    const std::string level = folder + "dane500.dat";
+    ASSERT_LE(level.size(), kMaxTemporaryPathLength);
+    const std::string temporary = temporaryFileName(level, 4294967295u, 15);
+    EXPECT_LE(temporary.size(), kMaxTemporaryPathLength) << temporary;
+    EXPECT_EQ(temporary, folder + shortTemporaryPrefix("dane500.dat") + "4294967295-15");
+    // A short path keeps the long form.
+    EXPECT_EQ(temporaryFileName("f/dane500.dat", 7, 0), "f/dane500.dat.~qr7");
+}
+
 TEST(TemporaryFileName, TakesTheShortFormWhenTheLevelsNameIsLong) {
     const std::string level(240, 'x');
     const std::string name = "dane" + level + ".dat";

@@ -24,9 +24,14 @@ struct FakeFolder {
 
     int move(const std::string& from, const std::string& to) {
         steps.push_back("move " + from + " > " + to);
-        if (refusedTargets.count(from + ">" + to) != 0 || files.count(from) == 0 ||
-            files.count(to) != 0) {
+        if (refusedTargets.count(from + ">" + to) != 0) {
             return 5;
+        }
+        if (files.count(from) == 0) {
+            return io_code::kFileNotFound;
+        }
+        if (files.count(to) != 0) {
+            return io_code::kAlreadyExists;
         }
         files[to] = files[from];
         files.erase(from);
@@ -83,6 +88,15 @@ TEST_F(HalfDoneReplace, WhenNeitherCanTakeTheNameTheErrorNamesTheFileThatHoldsTh
     }
     EXPECT_EQ(folder_.files.at("dane500.dat.~qr7b"), "old") << "the named file is kept";
     EXPECT_EQ(folder_.steps.size(), 2u) << "nothing is removed";
+}
+
+// Another process's clean-up put the backup back while this replace was between its moves:
+// the old content is under the level's name again, and no file is named as keeping it.
+TEST_F(HalfDoneReplace, ABackupThatAnotherProcessPutBackIsNotReportedAsKept) {
+    folder_.files = {{"dane500.dat", "old"}, {"dane500.dat.~qr7", "new"}};
+    EXPECT_EQ(recover(), kHalfDone);
+    EXPECT_EQ(folder_.files, (std::map<std::string, std::string>{{"dane500.dat", "old"},
+                                                                 {"dane500.dat.~qr7", "new"}}));
 }
 
 }  // namespace

@@ -463,6 +463,35 @@ TEST_F(ExportImportTest, DryRunChecksAndWritesNothing) {
     EXPECT_EQ(bankSnapshot(), before);
 }
 
+// A backup beside a missing level file goes back before the import replaces it: the dry run
+// says it would, and the import says it did, as a restore does.
+TEST_F(ExportImportTest, ImportSaysWhatTheCleanUpDidAndWouldDo) {
+    writeBytes(folder_.bank() / "dane100.dat.~qr4242b", bankBytes(plainRecords(2)));
+    const std::string file = besideBank("one.csv", std::string(kHeader) + "\r\n1,1,q,,,,,0,0,\r\n");
+    const auto before = bankSnapshot();
+
+    const ProgramRun planned = run({"import", "100", file, "--dry-run"});
+    EXPECT_EQ(bankSnapshot(), before);
+    const ProgramRun done = run({"import", "100", file});
+
+    EXPECT_EQ(planned.exitStatus, 0) << planned.err;
+    // The changes are counted against the backup that would go back, not a missing file.
+    EXPECT_TRUE(planned.out.starts_with(
+        "level 100 (dane100.dat): clean-up would put back dane100.dat.~qr4242b (the level "
+        "file is missing; this is its newest complete backup)\n"
+        "level 100 (dane100.dat): would import 1 record from ../one.csv\n"
+        "+0 \xE2\x88\x92" "1 ~1 moved 0, 0 unchanged\n"))
+        << planned.out;
+    EXPECT_EQ(planned.out.find("no file yet"), std::string::npos) << planned.out;
+    EXPECT_TRUE(planned.out.ends_with("dry run: no file was changed\n")) << planned.out;
+    EXPECT_EQ(done.exitStatus, 0) << done.err;
+    EXPECT_EQ(withoutHistoryReport(done.out),
+              "level 100 (dane100.dat): clean-up: put back dane100.dat.~qr4242b (the level file "
+              "is missing; this is its newest complete backup)\n"
+              "level 100 (dane100.dat): imported 1 record from ../one.csv\n");
+    EXPECT_EQ(snapshotBesideHistory().size(), 1u);
+}
+
 TEST_F(ExportImportTest, AnEmptyExportMakesAnEmptyLevelOnlyWhenAskedTo) {
     writeLevel("100", {});
     const ProgramRun exported = run({"export", "100", "-o", "../empty.json"});

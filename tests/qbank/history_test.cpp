@@ -145,6 +145,31 @@ TEST_F(HistoryTest, RestoreKeepsEachLevelsFileAndCountsThem) {
     EXPECT_NE(readBytes(levelFile("100")), old);
 }
 
+// A backup that the clean-up puts back beside a missing level file is what the command then
+// replaces: the history keeps it, so the backup's questions are not lost to an undo.
+TEST_F(HistoryTest, ABackupPutBackByTheCleanUpIsKeptBeforeItIsReplaced) {
+    const Bytes old = bankBytes(oldRecords());
+    for (const char* command : {"import", "restore"}) {
+        SCOPED_TRACE(command);
+        std::filesystem::remove_all(historyFolder());
+        std::filesystem::remove(levelFile("500"));
+        writeBytes(folder_.bank() / "dane500.dat.~qr4242b", old);
+
+        const ProgramRun result =
+            std::string(command) == "import"
+                ? run({"import", "500", besideBank("in.csv", kNewCsv)})
+                : run({"restore", "500"});
+
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        EXPECT_THAT(result.out, HasSubstr("put back dane500.dat.~qr4242b"));
+        EXPECT_THAT(keptId(result.out, "500"), HasSubstr(std::string("-dane500-") + command));
+        const auto files = kept();
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_TRUE(files[0].second == old) << "the history lacks the backup's questions";
+        EXPECT_NE(readBytes(levelFile("500")), old);
+    }
+}
+
 TEST_F(HistoryTest, DryRunsAndDiffsKeepNothing) {
     writeLevel("500", bankBytes(oldRecords()));
     const std::string file = besideBank("in.csv", kNewCsv);

@@ -45,6 +45,23 @@ TEST_F(ShowTest, ShowsEveryQuestionWithItsFields) {
     EXPECT_EQ(result.err, "");
 }
 
+// What a crash left can be looked at before a person settles it: a backup by its name, or by a
+// path; a level text still names the level.
+TEST_F(ShowTest, ShowsABackupOrATemporaryFileByItsName) {
+    writeBytes(folder_.bank() / "dane500.dat.~qr4242b", bankBytes(plainRecords(2)));
+    writeBytes(folder_.bank() / "dane500.dat.~qr4242", bankBytes(plainRecords(1)));
+    const std::pair<std::vector<std::string>, std::string> table[] = {
+        {{"show", "dane500.dat.~qr4242b"}, "dane500.dat.~qr4242b: 2 records, 2 shown\n"},
+        {{"show", "./dane500.dat.~qr4242b"}, "./dane500.dat.~qr4242b: 2 records, 2 shown\n"},
+        {{"show", "dane500.dat.~qr4242"}, "dane500.dat.~qr4242: 1 record, 1 shown\n"},
+    };
+    for (const auto& [arguments, firstLine] : table) {
+        const ProgramRun result = run(arguments);
+        EXPECT_EQ(result.exitStatus, 0) << arguments[1] << ": " << result.err;
+        EXPECT_EQ(result.out.substr(0, result.out.find('\n') + 1), firstLine);
+    }
+}
+
 TEST_F(ShowTest, DecodesPolishTextFromWindows1250) {
     writeLevel("100", bankBytes({FixtureRecord(1, 1, 0)
                                      .question(kPolishQuestion)

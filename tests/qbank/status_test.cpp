@@ -7,6 +7,7 @@ namespace qbank::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class StatusTest : public QbankTest {
   protected:
@@ -210,6 +211,24 @@ TEST_F(StatusTest, EveryBackupIsAProblemOfItsLevelWithHowToSettleIt) {
          {"dane500.dat.~qr12b:", "dane500.dat.~qr12b1:", "dane1000.dat.~qr7bb:"}) {
         EXPECT_NE(check.out.find(name), std::string::npos) << name << "\n" << check.out;
     }
+}
+
+// Beside a missing level file there is nothing to compare a backup with: the advice says what
+// a restore does with it and how to look at it.
+TEST_F(StatusTest, TheAdviceForABackupFitsAMissingLevelFile) {
+    writeBytes(folder_.bank() / "dane500.dat.~qr12b", bankBytes(plainRecords(1)));
+    writeLevel("1000", bankBytes(plainRecords(1)));
+    writeBytes(folder_.bank() / "dane1000.dat.~qr7b", bankBytes(plainRecords(1)));
+
+    const nlohmann::json status = nlohmann::json::parse(run({"status", "--json"}).out);
+
+    const std::string missing = status["levels"][3]["problems"][0]["message"];
+    const std::string present = status["levels"][4]["problems"][0]["message"];
+    EXPECT_THAT(missing, Not(HasSubstr("compare it with the level file")));
+    EXPECT_THAT(missing, HasSubstr("there is no level file"));
+    EXPECT_THAT(missing, HasSubstr("qbank show dane500.dat.~qr12b"));
+    EXPECT_THAT(present, HasSubstr("compare it with the level file"));
+    EXPECT_THAT(present, HasSubstr("qbank show dane1000.dat.~qr7b"));
 }
 
 TEST_F(StatusTest, JsonOfASoundBankSaysSo) {

@@ -240,19 +240,21 @@ TEST_F(CrashExplorerPairs, TwoRestores) {
 
 // A Windows replace moves the old level file away before it moves the new one in: a restore
 // that opens the level between the two moves waits for the second instead of being told
-// "File not found" (the first restore lists the folder, the second runs up to and including
+// "File not found": the writer holds the old file, now under the backup name, until the
+// replace is done (the first restore lists the folder, the second runs up to and including
 // its replace's first move, then the first opens the level file).
 TEST_F(CrashExplorerPairs, ARestoreBetweenTheTwoMovesOfAWindowsReplaceWaitsForTheSecond) {
     MemoryFileSystem files(bank_.folder(), ReplaceMode::kWindowsTwoMoves);
     PairOutcome outcome;
     {
         const CallsScope scope(files);
-        outcome = runInterleaved(files, restore(70001), restore(70002), 1, 13);
+        outcome = runInterleaved(files, restore(70001), restore(70002), 1, 14);
     }
     const std::vector<std::string>& trace = files.trace();
-    ASSERT_GE(trace.size(), 15u);
-    EXPECT_EQ(trace[13], "replace: move dane500.dat to its backup name -> 0");
-    EXPECT_EQ(trace[14], "openExisting dane500.dat -> 2");
+    ASSERT_GE(trace.size(), 16u);
+    EXPECT_EQ(trace[12], "replace: hold dane500.dat -> 0");  // the writer is seen throughout
+    EXPECT_EQ(trace[14], "replace: move dane500.dat to its backup name -> 0");
+    EXPECT_EQ(trace[15], "openExisting dane500.dat -> 2");
     EXPECT_EQ(outcome.first.code, 0) << outcome.first.message;
     EXPECT_EQ(outcome.second.code, 0) << outcome.second.message;
     FolderImage expected = bank_.folder();

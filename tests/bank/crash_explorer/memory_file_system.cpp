@@ -160,6 +160,12 @@ bool MemoryFileSystem::held(std::size_t inode) const {
     });
 }
 
+bool MemoryFileSystem::deleteBlocked(std::size_t inode) const {
+    return std::any_of(open_.begin(), open_.end(), [inode](const auto& file) {
+        return file.second.inode == inode && file.second.writersLock && !file.second.sharesDelete;
+    });
+}
+
 int MemoryFileSystem::replacePosix(const std::string& from, const std::string& to) {
     if (!entries_.contains(from)) {
         return io_code::kFileNotFound;
@@ -187,7 +193,8 @@ int MemoryFileSystem::moveNoReplace(const std::string& from, const std::string& 
         return mode_ == ReplaceMode::kWindowsTwoMoves ? io_code::kAlreadyExists
                                                       : io_code::kFileExists;
     }
-    if ((mode_ == ReplaceMode::kWindowsTwoMoves && held(source->second)) || moveBlocked(to)) {
+    if ((mode_ == ReplaceMode::kWindowsTwoMoves && deleteBlocked(source->second)) ||
+        moveBlocked(to)) {
         return io_code::kSharingViolation;
     }
     change({EntryChange::kRename, from, to, 0});
@@ -197,7 +204,14 @@ int MemoryFileSystem::moveNoReplace(const std::string& from, const std::string& 
     return 0;
 }
 
-int MemoryFileSystem::replaceWindows(const std::string& from, const std::string& to) {
+int MemoryFileSystem::replaceWindows(const std::string& from, const std::string& to,
+                                     FileHandle levelLock) {
+    // The writer's hold on the old file ends with the replace, before the backup's deletion.
+    struct Unlock {
+        MemoryFileSystem& files;
+        FileHandle handle;
+        ~Unlock() { files.open_.erase(handle); }
+    } unlock{*this, levelLock};
     // Each part below is a step of its own, where a crash or another writer may come.
     const auto step = [this](const std::string& what, const std::function<int()>& part) {
         if (!enter()) {
@@ -217,7 +231,7 @@ int MemoryFileSystem::replaceWindows(const std::string& from, const std::string&
             if (entry == entries_.end()) {
                 return io_code::kFileNotFound;
             }
-            if (held(entry->second)) {
+            if (deleteBlocked(entry->second)) {
                 return io_code::kSharingViolation;
             }
             change({EntryChange::kRemove, stored(name), {}, 0});
@@ -271,6 +285,7 @@ int MemoryFileSystem::replaceWindows(const std::string& from, const std::string&
     if (code != 0) {
         return code;
     }
+    open_.erase(levelLock);
     remove(backup);
     return 0;
 }
@@ -356,6 +371,16 @@ FileCalls MemoryFileSystem::calls() {
             return 0;
         });
     };
+    calls.identity = [this, step](FileHandle handle, FileIdentity& identity) {
+        return step("identity", [&] {
+            const auto file = open_.find(handle);
+            if (file == open_.end()) {
+                return io_code::kInvalidHandle;
+            }
+            identity = {0, file->second.inode};
+            return 0;
+        });
+    };
     calls.modified = [this, step](FileHandle handle, std::uint64_t& time) {
         return step("modified", [&] {
             const auto file = open_.find(handle);
@@ -423,10 +448,25 @@ FileCalls MemoryFileSystem::calls() {
     calls.replace = [this, step](FileHandle handle, const std::string& replacement,
                                  const std::string& replaced) {
         if (mode_ == ReplaceMode::kWindowsTwoMoves) {
-            const int closed = step("replace: close", [&] {
+            // The writer holds the old file (sharing its deletion) before it lets its new one
+            // go, and until the replace is done: a look at the folder meanwhile sees a writer.
+            FileHandle levelLock = 0;
+            const int locked = step("replace: hold " + stored(replaced), [&] {
+                const auto entry = entries_.find(stored(replaced));
+                if (entry != entries_.end()) {
+                    levelLock = nextHandle_++;
+                    open_[levelLock] = OpenFile{entry->second, 0, false, true, true};
+                }
+                return 0;
+            });
+            const int closed = locked != 0 ? locked : step("replace: close", [&] {
                 return open_.erase(handle) == 1 ? 0 : io_code::kInvalidHandle;
             });
-            return closed == 0 ? replaceWindows(replacement, replaced) : closed;
+            if (closed != 0) {
+                open_.erase(levelLock);
+                return closed;
+            }
+            return replaceWindows(replacement, replaced, levelLock);
         }
         return step("rename " + stored(replacement) + " to " + stored(replaced), [&] {
             const int code = replacePosix(stored(replacement), stored(replaced));
@@ -456,7 +496,7 @@ FileCalls MemoryFileSystem::calls() {
             if (!entries_.contains(entry)) {
                 return io_code::kFileNotFound;
             }
-            if (mode_ == ReplaceMode::kWindowsTwoMoves && held(entries_.at(entry))) {
+            if (mode_ == ReplaceMode::kWindowsTwoMoves && deleteBlocked(entries_.at(entry))) {
                 return io_code::kSharingViolation;  // open without delete sharing
             }
             change({EntryChange::kRemove, entry, {}, 0});

@@ -83,6 +83,7 @@ class MemoryFileSystem {
         std::uint64_t position = 0;
         bool writable = false;
         bool writersLock = false;
+        bool sharesDelete = false;  // a lock that lets the file be moved or deleted
     };
     struct EntryChange {
         enum Kind { kCreate, kRename, kRemove } kind;
@@ -98,12 +99,13 @@ class MemoryFileSystem {
     std::string shown(const std::string& name) const;
     int open(const std::string& path, bool create, bool exclusive, bool truncate, bool writable,
              FileHandle& handle);
-    bool held(std::size_t inode) const;
+    bool held(std::size_t inode) const;           // a writer's lock is on it
+    bool deleteBlocked(std::size_t inode) const;  // ... by a handle that refuses deletion
     bool moveBlocked(const std::string& target);
     void change(EntryChange change);
     void makeEntriesDurable();
     int replacePosix(const std::string& from, const std::string& to);
-    int replaceWindows(const std::string& from, const std::string& to);
+    int replaceWindows(const std::string& from, const std::string& to, FileHandle levelLock);
     int moveNoReplace(const std::string& from, const std::string& to);
     static void apply(const EntryChange& change, Entries& entries);
 
