@@ -50,5 +50,7 @@ function(qb_add_gtest name)
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         ${filter}
-        PROPERTIES LABELS "${labels}" ${environment} ${screen})
+        # The lock and the environment come before the labels, whose list the module does
+        # not keep whole: a property after it would be read as a label.
+        PROPERTIES ${screen} ${environment} LABELS "${labels}")
 endfunction()
