@@ -2,9 +2,14 @@
 
 #include <oleacc.h>
 
+#include <commctrl.h>
+
+#include <algorithm>
 #include <atomic>
 #include <new>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "win32/scoped.h"
 
@@ -12,8 +17,21 @@ namespace gui {
 
 namespace {
 
+// The object itself: CHILDID_SELF, or the child left out, as a dispatch caller leaves it
+// (VT_EMPTY, or the "parameter not found" error that IDispatch puts for an optional one).
 bool isSelf(const VARIANT& child) {
-    return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
+    return (child.vt == VT_I4 && child.lVal == CHILDID_SELF) || child.vt == VT_EMPTY ||
+           (child.vt == VT_ERROR && child.scode == DISP_E_PARAMNOTFOUND);
+}
+
+// The child as the standard object understands it: a left-out child is the object itself.
+VARIANT forStandard(const VARIANT& child) {
+    if (child.vt == VT_I4 || !isSelf(child)) return child;
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    return self;
 }
 
 // A copy of text for the caller, or E_OUTOFMEMORY.
@@ -23,14 +41,58 @@ HRESULT copyText(const std::wstring& text, BSTR* out) {
     return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
+// The type description of IAccessible, from the accessibility library's type library: the
+// dispatch interface of the objects, as the system's own objects offer it. Null when the
+// system has none.
+ITypeInfo* accessibleTypeInfo() {
+    static ITypeInfo* const info = []() -> ITypeInfo* {
+        // LIBID_Accessibility, version 1.1.
+        static const GUID kLibrary = {
+            0x1ea4dbf0, 0x3c3b, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+        win32::ComRef<ITypeLib> library;
+        if (FAILED(LoadRegTypeLib(kLibrary, 1, 1, LOCALE_NEUTRAL, library.out()))) {
+            // Not registered: the library that the accessibility DLL carries, from the system
+            // folder only.
+            wchar_t folder[MAX_PATH]{};
+            const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+            if (length == 0 || length >= MAX_PATH) return nullptr;
+            const std::wstring path = std::wstring(folder, length) + L"\\oleacc.dll";
+            library.reset();
+            if (FAILED(LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.out()))) return nullptr;
+        }
+        ITypeInfo* found = nullptr;
+        if (FAILED(library->GetTypeInfoOfGuid(__uuidof(IAccessible), &found))) return nullptr;
+        return found;  // kept for the life of the process
+    }();
+    return info;
+}
+
+class ClientAccessible;
+
+// The objects handed out for one window, disconnected when the window goes.
+struct WindowObjects {
+    std::vector<ClientAccessible*> live;
+};
+
 // The client object of one window: the facts for the object itself, the standard object
-// for the rest (children, places, states, navigation).
+// for the rest (children, places, states, navigation). Once the window is destroyed it
+// answers CO_E_OBJNOTCONNECTED and holds nothing of it.
 class ClientAccessible final : public IAccessible, public IOleWindow {
   public:
-    ClientAccessible(HWND hwnd, win32::ComRef<IAccessible> standard, AccessibleFacts facts)
-        : hwnd_(hwnd), standard_(std::move(standard)), facts_(std::move(facts)) {}
+    ClientAccessible(HWND hwnd, win32::ComRef<IAccessible> standard, AccessibleFacts facts,
+                     WindowObjects* objects)
+        : hwnd_(hwnd), standard_(std::move(standard)), facts_(std::move(facts)), objects_(objects) {
+        objects_->live.push_back(this);
+    }
     ClientAccessible(const ClientAccessible&) = delete;
     ClientAccessible& operator=(const ClientAccessible&) = delete;
+
+    // The window is being destroyed: lets go of the standard object and of every client.
+    void disconnect() {
+        objects_ = nullptr;
+        standard_.reset();
+        CoDisconnectObject(static_cast<IAccessible*>(this), 0);
+    }
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
@@ -57,39 +119,61 @@ class ClientAccessible final : public IAccessible, public IOleWindow {
     // IOleWindow: the window the object belongs to (WindowFromAccessibleObject).
     HRESULT STDMETHODCALLTYPE GetWindow(HWND* out) override {
         if (out == nullptr) return E_POINTER;
+        if (!standard_) return CO_E_OBJNOTCONNECTED;
         *out = hwnd_;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
 
-    // IDispatch: not offered, as by the standard objects.
+    // IDispatch: IAccessible's own description, calling this object's methods.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
         if (count == nullptr) return E_POINTER;
-        *count = 0;
+        *count = accessibleTypeInfo() != nullptr ? 1 : 0;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return E_NOTIMPL;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** out) override {
+        if (out == nullptr) return E_POINTER;
+        *out = nullptr;
+        if (index != 0) return DISP_E_BADINDEX;
+        ITypeInfo* info = accessibleTypeInfo();
+        if (info == nullptr) return E_NOTIMPL;
+        info->AddRef();
+        *out = info;
+        return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                     UINT*) override {
-        return E_NOTIMPL;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
+                                            DISPID* ids) override {
+        ITypeInfo* info = accessibleTypeInfo();
+        if (info == nullptr) return E_NOTIMPL;
+        return DispGetIDsOfNames(info, names, count, ids);
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* parameters,
+                                     VARIANT* result, EXCEPINFO* exception,
+                                     UINT* badArgument) override {
+        ITypeInfo* info = accessibleTypeInfo();
+        if (info == nullptr) return E_NOTIMPL;
+        return DispInvoke(static_cast<IAccessible*>(this), info, id, flags, parameters, result,
+                          exception, badArgument);
     }
 
     // IAccessible: the facts for the object itself.
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
+        if (!standard_) return CO_E_OBJNOTCONNECTED;
         if (isSelf(child) && !facts_.name.empty()) return copyText(facts_.name, out);
-        return standard_->get_accName(child, out);
+        return standard_->get_accName(forStandard(child), out);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* out) override {
+        if (!standard_) return CO_E_OBJNOTCONNECTED;
         if (isSelf(child) && !facts_.description.empty()) {
             return copyText(facts_.description, out);
         }
-        return standard_->get_accDescription(child, out);
+        return standard_->get_accDescription(forStandard(child), out);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override {
-        if (!isSelf(child) || facts_.role == 0) return standard_->get_accRole(child, out);
+        if (!standard_) return CO_E_OBJNOTCONNECTED;
+        if (!isSelf(child) || facts_.role == 0) {
+            return standard_->get_accRole(forStandard(child), out);
+        }
         if (out == nullptr) return E_POINTER;
         VariantInit(out);
         out->vt = VT_I4;
@@ -97,21 +181,24 @@ class ClientAccessible final : public IAccessible, public IOleWindow {
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* out) override {
-        const HRESULT result = standard_->get_accState(child, out);
+        if (!standard_) return CO_E_OBJNOTCONNECTED;
+        const HRESULT result = standard_->get_accState(forStandard(child), out);
         if (SUCCEEDED(result) && isSelf(child) && !facts_.focusable && out->vt == VT_I4) {
             out->lVal &= ~(STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED);
         }
         return result;
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* out) override {
+        if (!standard_) return CO_E_OBJNOTCONNECTED;
         if (isSelf(child) && !facts_.defaultAction.empty()) {
             return copyText(facts_.defaultAction, out);
         }
-        return standard_->get_accDefaultAction(child, out);
+        return standard_->get_accDefaultAction(forStandard(child), out);
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+        if (!standard_) return CO_E_OBJNOTCONNECTED;
         if (!isSelf(child) || facts_.defaultAction.empty()) {
-            return standard_->accDoDefaultAction(child);
+            return standard_->accDoDefaultAction(forStandard(child));
         }
         // Posted, as the system's own buttons do: the caller (another program, waiting for
         // the answer) is not held while the click runs.
@@ -121,58 +208,76 @@ class ClientAccessible final : public IAccessible, public IOleWindow {
 
     // IAccessible: everything else is the standard object's.
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** out) override {
+        if (!standard_) return CO_E_OBJNOTCONNECTED;
         return standard_->get_accParent(out);
     }
     HRESULT STDMETHODCALLTYPE get_accChildCount(long* out) override {
+        if (!standard_) return CO_E_OBJNOTCONNECTED;
         return standard_->get_accChildCount(out);
     }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
-        return standard_->get_accChild(child, out);
+        if (!standard_) return CO_E_OBJNOTCONNECTED;
+        return standard_->get_accChild(forStandard(child), out);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* out) override {
-        return standard_->get_accValue(child, out);
+        if (!standard_) return CO_E_OBJNOTCONNECTED;
+        return standard_->get_accValue(forStandard(child), out);
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* out) override {
-        return standard_->get_accHelp(child, out);
+        if (!standard_) return CO_E_OBJNOTCONNECTED;
+        return standard_->get_accHelp(forStandard(child), out);
     }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override {
-        return standard_->get_accHelpTopic(file, child, topic);
+        if (!standard_) return CO_E_OBJNOTCONNECTED;
+        return standard_->get_accHelpTopic(file, forStandard(child), topic);
     }
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* out) override {
-        return standard_->get_accKeyboardShortcut(child, out);
+        if (!standard_) return CO_E_OBJNOTCONNECTED;
+        return standard_->get_accKeyboardShortcut(forStandard(child), out);
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* out) override {
+        if (!standard_) return CO_E_OBJNOTCONNECTED;
         return standard_->get_accFocus(out);
     }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* out) override {
+        if (!standard_) return CO_E_OBJNOTCONNECTED;
         return standard_->get_accSelection(out);
     }
     HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
-        return standard_->accSelect(flags, child);
+        if (!standard_) return CO_E_OBJNOTCONNECTED;
+        return standard_->accSelect(flags, forStandard(child));
     }
     HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height,
                                           VARIANT child) override {
-        return standard_->accLocation(left, top, width, height, child);
+        if (!standard_) return CO_E_OBJNOTCONNECTED;
+        return standard_->accLocation(left, top, width, height, forStandard(child));
     }
     HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* out) override {
-        return standard_->accNavigate(direction, start, out);
+        if (!standard_) return CO_E_OBJNOTCONNECTED;
+        return standard_->accNavigate(direction, forStandard(start), out);
     }
     HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* out) override {
+        if (!standard_) return CO_E_OBJNOTCONNECTED;
         return standard_->accHitTest(x, y, out);
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
-        return standard_->put_accName(child, name);
+        if (!standard_) return CO_E_OBJNOTCONNECTED;
+        return standard_->put_accName(forStandard(child), name);
     }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
-        return standard_->put_accValue(child, value);
+        if (!standard_) return CO_E_OBJNOTCONNECTED;
+        return standard_->put_accValue(forStandard(child), value);
     }
 
   private:
-    ~ClientAccessible() = default;
+    ~ClientAccessible() {
+        if (objects_ != nullptr) std::erase(objects_->live, this);
+    }
 
     HWND hwnd_;
     win32::ComRef<IAccessible> standard_;
     AccessibleFacts facts_;
+    WindowObjects* objects_;
     std::atomic<ULONG> references_{1};
 };
 
@@ -209,24 +314,64 @@ bool asksForClientObject(LPARAM lParam) {
     return static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT);
 }
 
-constexpr wchar_t kFactsProperty[] = L"QuizBank.AccessibleFacts";
-constexpr wchar_t kPreviousProcedureProperty[] = L"QuizBank.PreviousWindowProcedure";
+// Where a window keeps the list of its objects.
+constexpr wchar_t kObjectsProperty[] = L"QuizBank.AccessibleObjects";
+// Subclass of a window whose objects are handed out: disconnects them when it goes.
+constexpr UINT_PTR kObjectsSubclass = 1;
+// Subclass of a window of a system class that reports facts; its data is the facts.
+constexpr UINT_PTR kFactsSubclass = 2;
 
-LRESULT CALLBACK reportingProcedure(HWND hwnd, UINT message, WPARAM wParam,
-                                    LPARAM lParam) noexcept {
-    const auto previous = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kPreviousProcedureProperty));
-    auto* facts = static_cast<AccessibleFacts*>(GetPropW(hwnd, kFactsProperty));
-    if (message == WM_GETOBJECT && facts != nullptr && asksForClientObject(lParam)) {
-        const LRESULT answer = answerAccessibleObject(hwnd, wParam, lParam, *facts);
-        if (answer != 0) return answer;
+LRESULT CALLBACK objectsProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR data) noexcept {
+    if (message == WM_NCDESTROY) {
+        auto* objects = reinterpret_cast<WindowObjects*>(data);
+        RemoveWindowSubclass(hwnd, objectsProcedure, kObjectsSubclass);
+        RemovePropW(hwnd, kObjectsProperty);
+        // Each disconnect may end the last reference to another object of the list.
+        const std::vector<ClientAccessible*> live = std::exchange(objects->live, {});
+        for (ClientAccessible* object : live) object->AddRef();
+        for (ClientAccessible* object : live) {
+            object->disconnect();
+            object->Release();
+        }
+        delete objects;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+// The list of the window's objects, watched from now on; null when the window cannot be
+// watched (its objects could not learn of its end, so none is handed out).
+WindowObjects* objectsOf(HWND hwnd) {
+    if (auto* objects = static_cast<WindowObjects*>(GetPropW(hwnd, kObjectsProperty))) {
+        return objects;
+    }
+    auto* objects = new WindowObjects;
+    if (!SetPropW(hwnd, kObjectsProperty, objects)) {
+        delete objects;
+        return nullptr;
+    }
+    if (!SetWindowSubclass(hwnd, objectsProcedure, kObjectsSubclass,
+                           reinterpret_cast<DWORD_PTR>(objects))) {
+        RemovePropW(hwnd, kObjectsProperty);
+        delete objects;
+        return nullptr;
+    }
+    return objects;
+}
+
+LRESULT CALLBACK factsProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                DWORD_PTR data) noexcept {
+    auto* facts = reinterpret_cast<AccessibleFacts*>(data);
+    if (message == WM_GETOBJECT && asksForClientObject(lParam)) {
+        if (const LRESULT answer = answerAccessibleObject(hwnd, wParam, lParam, *facts)) {
+            return answer;
+        }
     }
     if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-        RemovePropW(hwnd, kPreviousProcedureProperty);
-        RemovePropW(hwnd, kFactsProperty);
+        RemoveWindowSubclass(hwnd, factsProcedure, kFactsSubclass);
         delete facts;
     }
-    return CallWindowProcW(previous, hwnd, message, wParam, lParam);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 }  // namespace
@@ -242,7 +387,9 @@ LRESULT answerAccessibleObject(HWND hwnd, WPARAM wParam, LPARAM lParam,
                                                       reinterpret_cast<void**>(standard.out())))) {
             return 0;
         }
-        auto* object = new ClientAccessible(hwnd, std::move(standard), facts);
+        WindowObjects* objects = objectsOf(hwnd);
+        if (objects == nullptr) return 0;
+        auto* object = new ClientAccessible(hwnd, std::move(standard), facts, objects);
         const LRESULT answer = library->lresultFromObject(__uuidof(IAccessible), wParam,
                                                           static_cast<IAccessible*>(object));
         // The answer holds its own reference; a failure (a negative HRESULT) becomes the
@@ -256,13 +403,10 @@ LRESULT answerAccessibleObject(HWND hwnd, WPARAM wParam, LPARAM lParam,
 
 void reportAccessibleFacts(HWND hwnd, const AccessibleFacts& facts) {
     auto* copy = new AccessibleFacts(facts);
-    if (!SetPropW(hwnd, kFactsProperty, copy)) {
+    if (!SetWindowSubclass(hwnd, factsProcedure, kFactsSubclass,
+                           reinterpret_cast<DWORD_PTR>(copy))) {
         delete copy;
-        return;
     }
-    const LONG_PTR previous = GetWindowLongPtrW(hwnd, GWLP_WNDPROC);
-    SetPropW(hwnd, kPreviousProcedureProperty, reinterpret_cast<HANDLE>(previous));
-    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&reportingProcedure));
 }
 
 std::wstring oneLine(std::wstring text) {

@@ -54,6 +54,14 @@ void TComboBox::handleCreated() {
         FlagScope setting(settingText_);
         SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     }
+    // The keyboard focus sits in the text field: a reader that asks the focused object
+    // hears the list's name there too.
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    if (const AccessibleFacts facts = accessibleFacts();
+        !facts.name.empty() && GetComboBoxInfo(Handle(), &parts) && parts.hwndItem != nullptr) {
+        reportAccessibleFacts(parts.hwndItem, {.name = facts.name});
+    }
 }
 
 void TComboBox::writeWindowText(const std::wstring& text) {

@@ -83,6 +83,9 @@ class TControl : public TComponent {
     // window.
     virtual AccessibleFacts accessibleFacts() const;
 
+    // The control that this one names for assistive technology (a label's); null for none.
+    virtual TControl* namedControl() const { return nullptr; }
+
     // Does the control's default action, what Enter on it or assistive technology's "do
     // default action" does (a button's click); false when it has none.
     virtual bool defaultAction() { return false; }

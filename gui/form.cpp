@@ -85,6 +85,7 @@ void TForm::createWindowAndControls() {
         }
     }
     arrangeTabOrder();
+    placeLabels();
 }
 
 std::wstring TForm::controlTexts() const {
@@ -112,6 +113,20 @@ void TForm::arrangeTabOrder() {
     });
     for (std::size_t i = 1; i < stops.size(); ++i) {
         SetWindowPos(stops[i]->Handle(), stops[i - 1]->Handle(), 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    }
+}
+
+void TForm::placeLabels() {
+    // The standard objects of assistive technology name a control by the label right before
+    // it in the z-order. Labels are no tab stops, so the tab order stays as it is.
+    for (int i = 0; i < ComponentCount(); ++i) {
+        const auto* label = dynamic_cast<const TControl*>(Components(i));
+        const TControl* named = label != nullptr ? label->namedControl() : nullptr;
+        if (named == nullptr || label->Handle() == nullptr || named->Handle() == nullptr) continue;
+        const HWND before = GetWindow(named->Handle(), GW_HWNDPREV);
+        if (before == label->Handle()) continue;
+        SetWindowPos(label->Handle(), before != nullptr ? before : HWND_TOP, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     }
 }

@@ -76,6 +76,7 @@ class TForm : public TComponent, private WindowTarget {
     // What the controls show: the form's font must have a glyph for each of its letters.
     std::wstring controlTexts() const;
     void arrangeTabOrder();
+    void placeLabels();
     void placeByPosition();
     void focusFirstControl();
     TControl* controlOf(HWND hwnd, bool includeInnerWindows) const;

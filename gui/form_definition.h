@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "gui/component.h"
+#include "gui/control.h"
 #include "gui/form.h"
 
 namespace gui {
@@ -74,6 +75,13 @@ ComponentRow<FormOf<Member>> component(std::string_view name, SettingsOf<Member>
                 }
                 return made;
             }};
+}
+
+// A setting that names another component of the form: the control in the field Member,
+// read when it is needed (gui::controlField<&TForm1::combStawek>).
+template <auto Member>
+TControl* controlField(FormOf<Member>& form) {
+    return form.*Member;
 }
 
 // Builds the form's components from its definition. The window itself is created later,

@@ -68,7 +68,13 @@ LRESULT CALLBACK WindowTarget::windowProcedure(HWND hwnd, UINT message, WPARAM w
     try {
         result = target->handleMessage(message, wParam, lParam);
     } catch (...) {
-        if (exceptionSink != nullptr) exceptionSink(std::current_exception());
+        bool first = true;
+        try {
+            first = target->reportedKinds_.insert(message).second;
+        } catch (...) {
+            first = true;  // no memory to remember it: told again rather than never
+        }
+        if (first && exceptionSink != nullptr) exceptionSink(std::current_exception());
     }
     if (message == WM_NCDESTROY) {
         // The system has destroyed the window: the owner lets the handle go.

@@ -28,7 +28,9 @@ constexpr std::string_view kLabel1Caption =
 const std::array<gui::ComponentRow<TForm1>, 5> kComponents{
     gui::component<&TForm1::Label1>(
         "Label1",
-        {.control = {.bounds = {32, 16, 291, 26}, .text = kLabel1Caption, .font = &kLabel1Font}}),
+        {.control = {.bounds = {32, 16, 291, 26}, .text = kLabel1Caption, .font = &kLabel1Font},
+         // Named by Label1: the list and the text field inside it, which holds the focus.
+         .FocusControl = gui::controlField<&TForm1::combStawek>}),
     gui::component<&TForm1::Label2>("Label2", {.control = {.bounds = {304, 64, 80, 29},
                                                            .text = "Label2",
                                                            .font = &kLabel2Font,
@@ -37,17 +39,17 @@ const std::array<gui::ComponentRow<TForm1>, 5> kComponents{
         "btnPrzywroc",
         {.control = {.bounds = {192, 48, 105, 25}, .text = "Przywróć", .tabOrder = 0},
          .OnClick = &TForm1::btnPrzywrocClick}),
-    gui::component<&TForm1::combStawek>(
-        "combStawek", {.control = {.bounds = {32, 48, 145, 21},
-                                   .text = "100",
-                                   .tabOrder = 1,
-                                   // Label1 tells what the list is for; it is not next to
-                                   // the list in the z-order, where readers look for a name.
-                                   .accessibleName = kLabel1Caption},
-                       .Items = kLevels,
-                       .DropDownCount = 15,
-                       .ItemHeight = 13,
-                       .OnChange = &TForm1::combStawekChange}),
+    gui::component<&TForm1::combStawek>("combStawek",
+                                        {.control = {.bounds = {32, 48, 145, 21},
+                                                     .text = "100",
+                                                     .tabOrder = 1,
+                                                     // Label1 tells what the list is for; said on
+                                                     // the list's own object too, for every reader.
+                                                     .accessibleName = kLabel1Caption},
+                                         .Items = kLevels,
+                                         .DropDownCount = 15,
+                                         .ItemHeight = 13,
+                                         .OnChange = &TForm1::combStawekChange}),
     gui::component<&TForm1::Button1>(
         "Button1",
         {.control = {.bounds = {192, 80, 105, 25}, .text = "Przywróć wszystkie", .tabOrder = 2},

@@ -40,6 +40,7 @@ class TestTarget : public gui::WindowTarget {
 
     gui::OwnedWindow window;
     int destroyMessages = 0;
+    bool throwOnPaint = false;
 
   protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -48,6 +49,10 @@ class TestTarget : public gui::WindowTarget {
                 throw std::runtime_error("handler failed");
             case kAnswer:
                 return 42;
+            case WM_PAINT:
+                // Never validated: the system asks again at every update.
+                if (throwOnPaint) throw std::runtime_error("paint failed");
+                break;
             case WM_DESTROY:
                 ++destroyMessages;
                 break;
@@ -78,6 +83,26 @@ TEST_F(WindowTargetTest, AHandlersExceptionReachesTheSinkAndTheWindowGoesOn) {
     EXPECT_EQ(SendMessageW(hwnd, kThrow, 0, 0), 0) << "handled, with nothing thrown out";
     EXPECT_EQ(sunk, std::vector<std::string>{"handler failed"});
     EXPECT_EQ(SendMessageW(hwnd, kAnswer, 0, 0), 42);
+}
+
+// A paint handler that fails fails again at every repaint (and the report's own box makes
+// repaints): each kind of message is reported once, each kind on its own.
+TEST_F(WindowTargetTest, AFailureIsReportedOncePerMessageKind) {
+    TestTarget target;
+    target.throwOnPaint = true;
+    HWND hwnd = target.create();
+    ASSERT_NE(hwnd, nullptr);
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    for (int repaint = 0; repaint < 3; ++repaint) {
+        InvalidateRect(hwnd, nullptr, FALSE);
+        UpdateWindow(hwnd);
+    }
+    EXPECT_EQ(sunk, std::vector<std::string>{"paint failed"});
+    for (int send = 0; send < 3; ++send) EXPECT_EQ(SendMessageW(hwnd, kThrow, 0, 0), 0);
+    EXPECT_EQ(sunk, (std::vector<std::string>{"paint failed", "handler failed"}));
+    EXPECT_EQ(SendMessageW(hwnd, kAnswer, 0, 0), 42);
+    target.throwOnPaint = false;
+    ValidateRect(hwnd, nullptr);
 }
 
 TEST_F(WindowTargetTest, WithoutASinkTheExceptionStillStopsAtTheBoundary) {

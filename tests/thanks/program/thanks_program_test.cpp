@@ -16,6 +16,7 @@
 #include "desktop/screen_density.h"
 #include "desktop/screenshot.h"
 #include "desktop/taskbar.h"
+#include "desktop/timed_accessible_calls.h"
 #include "desktop/user_input.h"
 #include "desktop/window_probe.h"
 #include "thanks/banner_text.h"
@@ -422,7 +423,8 @@ TEST_F(ThanksProgramTest, TheDefaultActionOfAcceptRunsTheInstallerThenOpensTheTh
 }
 
 TEST_F(ThanksProgramTest, AcceptRunsTheInstallerWithTheSiteAndWaitsBeforeTheThanksPage) {
-    ASSERT_NO_FATAL_FAILURE(start({.installerDelayMs = 1500}));
+    // Long enough for the checks below on a loaded machine.
+    ASSERT_NO_FATAL_FAILURE(start({.installerDelayMs = 5000}));
     leftClick(centreOf(clientRectOnScreen(accept_)));
 
     // While the installer runs the window takes no input and nothing is opened; messages
@@ -448,6 +450,50 @@ TEST_F(ThanksProgramTest, AcceptRunsTheInstallerWithTheSiteAndWaitsBeforeTheThan
     EXPECT_EQ(installer->commandLine, "zandor.exe " + kSite);
     ASSERT_TRUE(installer->endedNs.has_value());
     EXPECT_GE(pages[0].timeNs, *installer->endedNs) << "the page opened before the installer ended";
+    std::this_thread::sleep_for(kPageGrace);
+    EXPECT_EQ(browser_->pages().size(), 1u);
+}
+
+// A screen reader presses "I ACCEPT" through the default action and goes on reading the
+// window while the installer runs: every question, and the release of each object, is
+// answered at once; a default action of Decline meanwhile changes nothing.
+TEST_F(ThanksProgramTest, AScreenReaderIsAnsweredWhileTheInstallerRuns) {
+    ASSERT_NO_FATAL_FAILURE(start({.installerDelayMs = 10000}));
+    const HWND banner = findChild(window_, L"TRxGIFAnimator");
+    ASSERT_NE(banner, nullptr);
+    const auto expectAnsweredAtOnce = [](const std::vector<TimedCall>& calls,
+                                         std::size_t expected) {
+        EXPECT_EQ(calls.size(), expected);
+        for (const TimedCall& call : calls) {
+            EXPECT_TRUE(SUCCEEDED(call.result))
+                << call.what << " failed with 0x" << std::hex << call.result;
+            EXPECT_LT(call.took, 1s) << call.what << " took " << call.took.count() << " ms";
+        }
+    };
+    {
+        SCOPED_TRACE("pressing I ACCEPT");
+        expectAnsweredAtOnce(timedAccessibleCalls(accept_, true), 6);
+    }
+    ASSERT_TRUE(waitUntil([&] { return program_->installerBesideProgram().has_value(); }, 10s))
+        << "the installer did not start";
+
+    const struct {
+        const char* name;
+        HWND window;
+        bool press;
+    } asked[] = {
+        {"I ACCEPT", accept_, false}, {"Decline", decline_, true}, {"banner", banner, false}};
+    for (const auto& [name, window, press] : asked) {
+        SCOPED_TRACE(name);
+        expectAnsweredAtOnce(timedAccessibleCalls(window, press), press ? 6 : 5);
+    }
+    // All of it happened while the installer ran.
+    EXPECT_FALSE(program_->installerBesideProgram()->endedNs.has_value());
+    EXPECT_THAT(browser_->pages(), IsEmpty());
+
+    ASSERT_TRUE(program_->waitForExit(20s)) << "the program did not end";
+    EXPECT_EQ(program_->exitCode(), 0u);
+    ASSERT_THAT(waitForPages(1), ElementsAre(Field(&OpenedPage::address, kThanksPage)));
     std::this_thread::sleep_for(kPageGrace);
     EXPECT_EQ(browser_->pages().size(), 1u);
 }
