@@ -63,7 +63,8 @@ const std::array<CommandRule, 6>& commandRules() {
           kDryRun,
           {"--encoding", 0, true, {"utf-8", "windows-1250"}},
           {"--new-level"},
-          {"--other-level"}},
+          {"--other-level"},
+          {"--sheet", 0, true}},
          {{"LEVEL", true, false}, {"FILE", true, false}}},
         {"check", kCheckHelp, {kDir}, {}},
     }};
@@ -285,6 +286,7 @@ ParsedCommandLine commandOptions(std::size_t command, const Given& given) {
             import.encoding = text(given, 3);
             import.newLevel = flag(given, 4);
             import.otherLevel = flag(given, 5);
+            import.sheet = text(given, 6);
             return import;
         }
         default:

@@ -69,7 +69,8 @@ int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
     const ImportedQuestions imported = readQuestionFile(
         *file.bytes, *format,
         options.encoding == "windows-1250" ? text_formats::AssumedEncoding::Windows1250
-                                           : text_formats::AssumedEncoding::Utf8);
+                                           : text_formats::AssumedEncoding::Utf8,
+        WantedSheet{target.name, options.sheet});
     if (!imported.problems.empty()) {
         for (const ImportProblem& problem : imported.problems) {
             err << "qbank: " << describeProblem(fileName, problem) << '\n';
@@ -92,9 +93,15 @@ int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
                    (imported.replacedLeftovers == 1 ? " byte" : " bytes") +
                    " of leftovers that raw listed beyond their old ends";
     }
+    // A CSV file (or a sheet or JSON file that names no level's file) cannot say which level
+    // it holds: the report says whose word the level is.
+    const std::string levelSaid =
+        imported.fileName ? ""
+                          : "; the file does not say which level it holds, so the level is the "
+                            "one given on the command line";
     if (options.dryRun) {
         out << target.description() << ": would import " << count << noun << " from " << fileName
-            << replaced << "\ndry run: no file was changed\n";
+            << replaced << levelSaid << "\ndry run: no file was changed\n";
         return kExitSuccess;
     }
     bank::RewriteOutcome outcome;
@@ -106,7 +113,7 @@ int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
         return kExitFailure;
     }
     out << target.description() << ": imported " << count << noun << " from " << fileName
-        << replaced
+        << replaced << levelSaid
         << (outcome.inPlace ? "; rewritten in place (the file could not be replaced), so a "
                               "crash part-way would have lost questions"
                             : "")
