@@ -110,8 +110,13 @@ TEST_P(RoundTripTest, ExportThenImportGivesTheSameFileByteForByte) {
     const ProgramRun imported = run({"import", "100", file});
 
     ASSERT_EQ(imported.exitStatus, 0) << imported.err;
-    EXPECT_EQ(imported.out,
-              "level 100 (dane100.dat): imported " + count + " records from " + file + "\n");
+    // JSON and the workbook's sheet name their level's file; CSV cannot.
+    const std::string levelSaid =
+        format == "csv" ? "; the file does not say which level it holds, so the level is the one "
+                          "given on the command line"
+                        : "";
+    EXPECT_EQ(imported.out, "level 100 (dane100.dat): imported " + count + " records from " + file +
+                                levelSaid + "\n");
     EXPECT_EQ(imported.err, "");
     EXPECT_TRUE(readBytes(levelFile("100")) == original);
     EXPECT_EQ(bankSnapshot().size(), 1u);  // no temporary file left behind
@@ -199,7 +204,9 @@ TEST_P(SpreadsheetCsvTest, ImportsAsMeant) {
     const ProgramRun result = run({"import", "300", file});
 
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(result.out, "level 300 (dane300.dat): imported 3 records from ../sheet.csv\n");
+    EXPECT_EQ(result.out,
+              "level 300 (dane300.dat): imported 3 records from ../sheet.csv; the file does not "
+              "say which level it holds, so the level is the one given on the command line\n");
     RecordBytes third = zeroRecord(1, 3,
                                    "\x8F"
                                    "d\x9F"
@@ -454,7 +461,8 @@ TEST_F(ExportImportTest, DryRunChecksAndWritesNothing) {
 
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.out,
-              "level 100 (dane100.dat): would import 1 record from ../one.csv\n"
+              "level 100 (dane100.dat): would import 1 record from ../one.csv; the file does not "
+              "say which level it holds, so the level is the one given on the command line\n"
               "dry run: no file was changed\n");
     EXPECT_EQ(bankSnapshot(), before);
 }
