@@ -45,6 +45,11 @@ int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
     if (!format) {
         return kExitUsage;
     }
+    if (!options.sheet.empty() && *format != QuestionFormat::Xlsx) {
+        err << "qbank: --sheet chooses a sheet of an .xlsx file, and this file is read as "
+            << (*format == QuestionFormat::Csv ? "CSV" : "JSON") << '\n';
+        return kExitUsage;
+    }
     int status = kExitSuccess;
     const std::optional<BankFileTarget> levelFile =
         transferLevelFile(options.level, options.folder, err, status);

@@ -980,6 +980,15 @@ std::vector<AuthoringCase> authoringCases() {
              workbook({{"dane100.dat", rowsOf(1, 7)}, {"dane200.dat", rowsOf(2)}}), 1,
              "the questions of dane200.dat, not of level 100 (dane100.dat)", std::nullopt,
              {"--sheet", "dane200.dat"});
+    cases.push_back({"SheetOfACsvFile",
+                     level100,
+                     {{"sheet.csv", csvRows(2)}},
+                     {"import", "100", "../sheet.csv", "--sheet", "dane100.dat"},
+                     {},
+                     2,
+                     "qbank: --sheet chooses a sheet of an .xlsx file, and this file is read as "
+                     "CSV\n",
+                     ""});
     importOf("DateInAnAnswer",
              workbook({{"dane100.dat", withAnswers({numberCell("46024", kDateStyle)})}}), 1,
              "qbank: ../book.xlsx:D2: record 1, answer1: a date (2026-01-02), stored as the "
