@@ -139,6 +139,7 @@ ParsedCommandLine importOptions(const Given& given) {
     options.newLevel = given.flag("--new-level");
     options.otherLevel = given.flag("--other-level");
     options.allowEmpty = given.flag("--allow-empty");
+    options.sheet = given.value("--sheet");
     return options;
 }
 
@@ -225,7 +226,8 @@ const std::vector<CommandRule>& commandRules() {
           {"--encoding", 0, true, {"utf-8", "windows-1250"}},
           {"--new-level"},
           {"--other-level"},
-          {"--allow-empty"}},
+          {"--allow-empty"},
+          {"--sheet", 0, true}},
          {{"LEVEL", true, false}, {"FILE", true, false}},
          importOptions},
         {"check", kCheckHelp, {kDir}, {}, checkOptions},

@@ -133,11 +133,14 @@ Input:
                        standard input, from what it holds)
       --encoding ENC   A CSV file's character set when it has no byte-order
                        mark: utf-8 (the default) or windows-1250
+      --sheet NAME     The sheet of an .xlsx file to read (default: the one
+                       named for the level's file, or the only one)
 
 Checks:
       --new-level      LEVEL is none of the fifteen prize levels and has no
                        file yet: make its file
-      --other-level    Take a JSON file whose "file" names another level's file
+      --other-level    Take a JSON file or a sheet that names another level's
+                       file
       --allow-empty    Take a file of no records: the level is left empty
 
 Options:
@@ -156,9 +159,15 @@ header line shows), and may be UTF-8, UTF-16 with a byte-order mark, or
 Windows-1250 with --encoding windows-1250 (refused for a file that is valid
 UTF-8 with letters beyond ASCII, which it would garble). JSON is always UTF-8,
 and an .xlsx file names its own encoding: --encoding is refused for both.
-Blank lines are skipped. An .xlsx file is read from its first sheet, as
-spreadsheets save it; a place is named by its cell (B7). A text that is
-exactly a spreadsheet error value (#N/A, Err:509, ...) is refused.
+Blank lines are skipped.
+
+An .xlsx file is read from the sheet named for the level's file
+(dane<LEVEL>.dat), never from a sheet by its place; a place is named by its
+cell (B7). A number typed into a text column is taken as the digits the
+spreadsheet shows; a date, time, percentage, amount of money or other
+formatted number there is refused, as is a number of more than 15 significant
+digits. A text that is exactly a spreadsheet error value (#N/A, Err:509, ...)
+is refused.
 
 Where an edited text is now longer than it was, it covers the leftover bytes
 that raw lists for its field: the text is written and those bytes are dropped

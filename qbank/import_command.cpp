@@ -40,10 +40,16 @@ int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
                    (imported.replacedLeftovers == 1 ? " byte" : " bytes") +
                    " of leftovers that raw listed beyond their old ends";
     }
+    // A CSV file (or a sheet or JSON file that names no level's file) cannot say which level
+    // it holds: the report says whose word the level is.
+    const std::string levelSaid =
+        imported.fileName ? ""
+                          : "; the file does not say which level it holds, so the level is the "
+                            "one given on the command line";
     if (options.dryRun) {
         reportCleanUp(target.description(), bank::planCleanUp(target.path), true, out);
         out << target.description() << ": would import " << count << noun << " from " << fileName
-            << replaced << '\n';
+            << replaced << levelSaid << '\n';
         if (!showImportDiff(*source, options.level, false, false, out, err)) {
             return kExitFailure;
         }
@@ -75,7 +81,7 @@ int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
     }
     reportCleanUp(target.description(), cleanUp, false, out);
     out << target.description() << ": imported " << count << noun << " from " << fileName
-        << replaced
+        << replaced << levelSaid
         << (outcome.inPlace ? "; rewritten in place (the file could not be replaced), so a "
                               "crash part-way would have lost questions"
                             : "")

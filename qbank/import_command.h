@@ -17,10 +17,13 @@ struct ImportOptions {
     bool dryRun = false;
     // A level that is none of the fifteen prize levels and has no file yet may be made.
     bool newLevel = false;
-    // A JSON file whose "file" names another level's file may be imported all the same.
+    // A JSON file whose "file", or a sheet whose name, names another level's file may be
+    // imported all the same.
     bool otherLevel = false;
     // A file of no records may empty the level.
     bool allowEmpty = false;
+    // The sheet of a workbook to read; empty: the one named for the level's file, or the only.
+    std::string sheet;
 };
 
 // 0 when imported (or, dry, when it would be); 1 when the rows have problems (every one is

@@ -107,9 +107,16 @@ std::optional<ImportSource> readImportSource(const ImportOptions& options, bool 
         exitStatus = kExitUsage;
         return std::nullopt;
     }
+    if (!options.sheet.empty() && *format != QuestionFormat::Xlsx) {
+        err << "qbank: --sheet chooses a sheet of an .xlsx file, and this file is read as "
+            << (*format == QuestionFormat::Csv ? "CSV" : "JSON") << '\n';
+        exitStatus = kExitUsage;
+        return std::nullopt;
+    }
     source.imported = readQuestionFile(*file.bytes, *format,
                                        windows1250 ? text_formats::AssumedEncoding::Windows1250
-                                                   : text_formats::AssumedEncoding::Utf8);
+                                                   : text_formats::AssumedEncoding::Utf8,
+                                       WantedSheet{target.name, options.sheet});
     const ImportedQuestions& imported = source.imported;
     if (!imported.problems.empty()) {
         for (const ImportProblem& problem : imported.problems) {

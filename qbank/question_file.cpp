@@ -90,9 +90,10 @@ std::string tooManyRecords() {
 }
 
 ImportedQuestions readQuestionFile(std::string_view bytes, QuestionFormat format,
-                                   text_formats::AssumedEncoding encoding) {
+                                   text_formats::AssumedEncoding encoding,
+                                   const WantedSheet& wantedSheet) {
     if (format == QuestionFormat::Xlsx) {
-        return readQuestionXlsx(bytes);
+        return readQuestionXlsx(bytes, wantedSheet);
     }
     const text_formats::DecodedText text = text_formats::decodeText(bytes, encoding);
     if (!text.failure.empty()) {

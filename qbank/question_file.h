@@ -15,8 +15,12 @@
 // with the key names of show --json; one row per line. Read strictly: every key of a row
 // present, once, and no other; "file" is optional and names the level file it was taken
 // from, for the caller to compare.
-// XLSX: one sheet with the columns and rows of the CSV form, the texts and raw as text cells,
-// the integers as numbers (xlsx_sheet.h); an empty cell is an empty text.
+// XLSX: one sheet named after the level's file ("dane500.dat") with the columns and rows of
+// the CSV form, the texts and raw as text cells, the integers as numbers (xlsx_sheet.h); an
+// empty cell is an empty text. Read: the sheet named for the level's file, or the one the
+// caller names, or the workbook's only sheet; never one of several by its place. A number in
+// a text column is taken as the digits the spreadsheet shows, and refused when its format
+// shows something else (a date, a percentage) or its digits cannot be known.
 
 #include <cstddef>
 #include <optional>
@@ -68,7 +72,9 @@ struct ImportProblem {
 struct ImportedQuestions {
     std::vector<bank::QuestionRecord> records;  // to be used only without problems
     std::vector<ImportProblem> problems;        // every problem found, in file order
-    std::optional<std::string> fileName;        // the "file" of a JSON file, when it has one
+    // The level's file that the file says it holds: the "file" of a JSON file, or the name of
+    // the sheet read when it names a level's file; nothing when the file does not say.
+    std::optional<std::string> fileName;
     // Bytes of raw that longer texts now cover, and that were dropped for them.
     std::size_t replacedLeftovers = 0;
 };
@@ -79,15 +85,24 @@ inline constexpr std::size_t kMaxImportedRecords = 3500;
 // "more than 3500 records; a level holds at most 3500", for every format.
 std::string tooManyRecords();
 
+// Which sheet of a workbook to read: the one named `sheet` when given, else the one named
+// `levelFileName` ("dane500.dat"), else the only one.
+struct WantedSheet {
+    std::string levelFileName;
+    std::string sheet;
+};
+
 // The bytes decoded (a file that is not UTF-8 is refused with a hint at --encoding), then read;
 // an .xlsx file is read as it is (its parts say their encoding).
 ImportedQuestions readQuestionFile(
     std::string_view bytes, QuestionFormat format,
-    text_formats::AssumedEncoding encoding = text_formats::AssumedEncoding::Utf8);
+    text_formats::AssumedEncoding encoding = text_formats::AssumedEncoding::Utf8,
+    const WantedSheet& wantedSheet = {});
 // From UTF-8.
-ImportedQuestions readQuestionCsv(std::string_view utf8);    // question_csv.cpp
-ImportedQuestions readQuestionJson(std::string_view utf8);   // question_json.cpp
-ImportedQuestions readQuestionXlsx(std::string_view bytes);  // question_xlsx.cpp
+ImportedQuestions readQuestionCsv(std::string_view utf8);   // question_csv.cpp
+ImportedQuestions readQuestionJson(std::string_view utf8);  // question_json.cpp
+ImportedQuestions readQuestionXlsx(std::string_view bytes,
+                                   const WantedSheet& wantedSheet = {});  // question_xlsx.cpp
 
 // "questions.csv:4:12: record 3, answer2: 27 characters, but the field holds 25"; in a sheet
 // "questions.xlsx:E4: record 3, ...".

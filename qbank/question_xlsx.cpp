@@ -1,4 +1,7 @@
 // The .xlsx form of a level's records: one sheet with the columns of the CSV form.
+#include <algorithm>
+#include <vector>
+
 #include "qbank/question_file.h"
 #include "qbank/spreadsheet_text.h"
 #include "text_formats/xlsx_sheet.h"
@@ -12,6 +15,87 @@ bool isNumberField(std::size_t field) {
     const auto which = static_cast<RowField>(field);
     return which == RowField::Status || which == RowField::Number || which == RowField::Extra ||
            which == RowField::Available;
+}
+
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Spreadsheets take sheet names without regard to case: "Dane500.dat" is "dane500.dat".
+bool sameSheetName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lowerAscii(x) == lowerAscii(y);
+           });
+}
+
+// "dane500.dat" for a sheet named so in any case; nothing for a name that is no level file's.
+std::optional<std::string> levelFileOfSheet(std::string_view name) {
+    std::string lowered;
+    for (const char c : name) {
+        lowered.push_back(lowerAscii(c));
+    }
+    const bool digits = lowered.size() > 8 && lowered.starts_with("dane") &&
+                        lowered.ends_with(".dat") &&
+                        std::all_of(lowered.begin() + 4, lowered.end() - 4,
+                                    [](char c) { return c >= '0' && c <= '9'; });
+    return digits ? std::optional<std::string>(lowered) : std::nullopt;
+}
+
+SheetChoice chooseSheet(std::span<const std::string> names, const WantedSheet& wanted) {
+    const std::string& name = wanted.sheet.empty() ? wanted.levelFileName : wanted.sheet;
+    std::vector<std::size_t> matches;
+    for (std::size_t i = 0; i < names.size() && !name.empty(); ++i) {
+        if (sameSheetName(names[i], name)) {
+            matches.push_back(i);
+        }
+    }
+    if (matches.size() == 1) {
+        return {matches[0]};
+    }
+    if (matches.size() > 1) {
+        return {std::nullopt, std::to_string(matches.size()) + " sheets named \"" + name +
+                                  "\"; a spreadsheet would not keep them, so which holds the "
+                                  "level cannot be known"};
+    }
+    if (!wanted.sheet.empty()) {
+        return {std::nullopt, "no sheet named \"" + wanted.sheet +
+                                  "\"; the workbook's sheets: " + listedSheetNames(names)};
+    }
+    if (names.size() == 1) {
+        return {0};
+    }
+    return {std::nullopt, std::to_string(names.size()) + " sheets, and none named \"" + name +
+                              "\" after the level's file: " + listedSheetNames(names) +
+                              "; give --sheet NAME to say which holds the level"};
+}
+
+bool isTextField(std::size_t field) {
+    return !isNumberField(field);
+}
+
+// A number in a text column is taken as the digits it shows; one that shows something else,
+// or whose digits are not all kept, is not what was meant as text.
+std::optional<std::string> numberInTextColumn(const SheetCell& cell) {
+    if (cell.kind != SheetCell::Kind::Number) {
+        return std::nullopt;
+    }
+    const std::string retype =
+        "; a text column takes text: format the cell as text and type it "
+        "again";
+    if (cell.format.look != NumberLook::Plain) {
+        return describeNumberLook(cell.format, cell.shown) + ", stored as the number " + cell.text +
+               retype;
+    }
+    if (!cell.digitsKnown) {
+        return "the number " + cell.text +
+               ", whose digits a spreadsheet does not keep (at most 15) or show in full" + retype;
+    }
+    return std::nullopt;
+}
+
+std::string tooMany() {
+    return "more than " + std::to_string(kMaxImportedRecords) + " records; a level holds at most " +
+           std::to_string(kMaxImportedRecords);
 }
 
 }  // namespace
@@ -31,16 +115,20 @@ std::string writeQuestionXlsx(std::span<const RecordRow> rows, std::string_view 
     return writeXlsx(sheet, sheetName);
 }
 
-ImportedQuestions readQuestionXlsx(std::string_view bytes) {
+ImportedQuestions readQuestionXlsx(std::string_view bytes, const WantedSheet& wantedSheet) {
     ImportedQuestions result;
     SheetLimits limits;
     limits.rows = 1 + kMaxImportedRecords + 1;
     limits.columns = kRowFieldCount;
-    const SheetDocument document = readXlsx(bytes, limits);
+    const SheetDocument document =
+        readXlsx(bytes, limits, [&wantedSheet](std::span<const std::string> names) {
+            return chooseSheet(names, wantedSheet);
+        });
     if (document.error) {
         result.problems.push_back({0, 0, 0, "", document.error->message, document.error->cell});
         return result;
     }
+    result.fileName = levelFileOfSheet(document.sheetName);
     if (document.rows.empty()) {
         result.problems.push_back(
             {0, 0, 0, "", "the sheet is empty; its first row must be the header", ""});
@@ -73,6 +161,11 @@ ImportedQuestions readQuestionXlsx(std::string_view bytes) {
             values.values[i] = row.cells[i].text;
         }
         std::vector<FieldProblem> problems;
+        for (std::size_t i = 0; i < row.cells.size(); ++i) {
+            if (const auto problem = numberInTextColumn(row.cells[i]); problem && isTextField(i)) {
+                problems.push_back({static_cast<RowField>(i), *problem});
+            }
+        }
         result.records.push_back(recordFromRow(values, problems, &result.replacedLeftovers));
         refuseSpreadsheetErrors(values, problems);
         for (const FieldProblem& problem : problems) {

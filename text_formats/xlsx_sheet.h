@@ -2,24 +2,34 @@
 // One worksheet in an .xlsx workbook, as bytes in memory (zip_archive.h holds the
 // container). Written: a header row frozen at the top, text cells that no spreadsheet
 // reinterprets (strings, in a style whose number format is text, so that an edit stays text
-// too), numbers as numbers, columns as wide as their widest text. Read: the first sheet of
-// the workbook as Excel and LibreOffice save it, shared or inline strings, numbers, cells
-// named by reference or in order; a cell a reader cannot take is refused with its reference
-// ("B7"). Characters that XML 1.0 cannot carry travel as _xHHHH_, as spreadsheets write them.
-// No I/O.
+// too), numbers as numbers, columns as wide as their widest text. Read: the sheet the caller
+// chooses by its name, as Excel and LibreOffice save it, shared or inline strings, numbers
+// with the look their number format gives them (number_format.h), cells named by reference
+// or in order; a cell a reader cannot take is refused with its reference ("B7"). Parts may be
+// UTF-8 (with or without a byte-order mark) or UTF-16 with one. Characters that XML 1.0
+// cannot carry travel as _xHHHH_, as spreadsheets write them. No I/O.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text_formats/number_format.h"
 
 namespace text_formats {
 
 struct SheetCell {
     enum class Kind { Empty, Text, Number };
     Kind kind = Kind::Empty;
-    std::string text;  // UTF-8; a number as its decimal text ("12", "0.5")
+    std::string text;  // UTF-8; a number as the digits General shows ("12", "0.5")
+    // A number's format, and what the cell shows in it ("2026-01-02", "50%"); a number whose
+    // digits a spreadsheet does not show in full has `digitsKnown` false.
+    NumberFormat format = {};
+    std::string shown = {};
+    bool digitsKnown = true;
 };
 
 struct SheetRow {
@@ -45,12 +55,28 @@ struct SheetLimits {
 };
 
 struct SheetDocument {
-    std::vector<SheetRow> rows;  // rows that hold a value, in ascending order
-    bool moreRows = false;       // the sheet went on after the last row kept
+    std::vector<std::string> sheetNames;  // the workbook's sheets, in its order
+    std::string sheetName;                // of the sheet read
+    std::vector<SheetRow> rows;           // rows that hold a value, in ascending order
+    bool moreRows = false;                // the sheet went on after the last row kept
     std::optional<SheetError> error;
 };
 
-SheetDocument readXlsx(std::string_view bytes, const SheetLimits& limits = {});
+// Which sheet to read, told the workbook's sheet names in its order: the index of one, or
+// why none is taken.
+struct SheetChoice {
+    std::optional<std::size_t> index;
+    std::string refusal = {};
+};
+using SheetChooser = std::function<SheetChoice(std::span<const std::string> names)>;
+
+// The workbook's only sheet; one of several is not guessed at, and they are named.
+SheetChoice onlySheet(std::span<const std::string> names);
+// "\"dane500.dat\", \"Sheet2\"": sheet names for a message.
+std::string listedSheetNames(std::span<const std::string> names);
+
+SheetDocument readXlsx(std::string_view bytes, const SheetLimits& limits = {},
+                       const SheetChooser& choose = onlySheet);
 
 // "A", ..., "Z", "AA", ...: the letters of a column counted from 0; and a cell's reference.
 std::string columnName(std::size_t column);

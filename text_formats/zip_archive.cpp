@@ -176,6 +176,16 @@ ZipReader::ZipReader(std::string_view bytes, const ZipLimits& limits)
             failure_ = "the zip part " + entry.name + " runs past the end of the file";
             return;
         }
+        // Two parts of one name: readers differ on which they take (Calc the last, a reader
+        // that stops at the first match the first), so a rewritten part would be read as its
+        // old text.
+        if (find(entry.name) != nullptr) {
+            failure_ = "the zip holds two parts named " + entry.name +
+                       " (a part rewritten by appending to the zip?); save the file again from "
+                       "the spreadsheet";
+            entries_.clear();
+            return;
+        }
         entries_.push_back(std::move(entry));
     }
 }

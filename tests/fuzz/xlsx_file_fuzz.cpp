@@ -1,6 +1,6 @@
 // Any bytes as an .xlsx file to import: the reader (zip directory, inflate, the workbook's
-// parts) never fails other than by reporting problems, and what it accepts is written out
-// and read back as the very same records.
+// parts, the sheet named for level 500 or the only one) never fails other than by reporting
+// problems, and what it accepts is written out and read back as the very same records.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -12,8 +12,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const qbank::ImportedQuestions imported =
-        qbank::readQuestionFile(bytes, qbank::QuestionFormat::Xlsx);
+    const qbank::WantedSheet levelSheet{"dane500.dat", ""};
+    const qbank::ImportedQuestions imported = qbank::readQuestionFile(
+        bytes, qbank::QuestionFormat::Xlsx, text_formats::AssumedEncoding::Utf8, levelSheet);
     if (!imported.problems.empty()) {
         return 0;
     }
@@ -23,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rows.push_back(qbank::rowFromRecord(record));
     }
     const qbank::ImportedQuestions again = qbank::readQuestionFile(
-        qbank::writeQuestionXlsx(rows, "dane500.dat"), qbank::QuestionFormat::Xlsx);
+        qbank::writeQuestionXlsx(rows, "dane500.dat"), qbank::QuestionFormat::Xlsx,
+        text_formats::AssumedEncoding::Utf8, levelSheet);
     FUZZ_CHECK(again.problems.empty());
     FUZZ_CHECK(again.records == imported.records);
     return 0;

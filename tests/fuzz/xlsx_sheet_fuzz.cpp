@@ -1,7 +1,8 @@
-// Any bytes as the XML of a workbook's sheet and shared strings (split at the first two NUL
-// bytes), packed into a zip as a spreadsheet would: the sheet reader never fails other than
-// by an error that names its place, keeps to its limits, and what it reads is written out
-// and read back as the same cells.
+// Any bytes as the XML of a workbook's sheet, shared strings and styles (split at pairs of NUL
+// bytes; without a third piece the workbook has no styles), packed into a zip as a
+// spreadsheet would: the sheet reader never fails other than by an error that names its
+// place, keeps to its limits, and what it reads is written out and read back as the same
+// cells.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,18 +40,29 @@ bool sameCells(const std::vector<text_formats::SheetRow>& a,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzz::Reach rowsRead("sheets-with-rows");
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::size_t split = bytes.find(std::string_view("\0\0", 2));
+    constexpr std::string_view kSplit("\0\0", 2);
+    const std::size_t split = bytes.find(kSplit);
     const std::string sheet(bytes.substr(0, split));
-    const std::string strings(split == std::string_view::npos ? "" : bytes.substr(split + 2));
-    const std::string relations =
+    const std::string_view rest =
+        split == std::string_view::npos ? std::string_view() : bytes.substr(split + 2);
+    const std::size_t secondSplit = rest.find(kSplit);
+    const std::string strings(rest.substr(0, secondSplit));
+    const bool hasStyles = secondSplit != std::string_view::npos;
+    std::string relations =
         "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" "
         "Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"x/sharedStrings\" "
-        "Target=\"/xl/sharedStrings.xml\"/></Relationships>";
-    const std::vector<text_formats::ZipPart> parts{
+        "Target=\"/xl/sharedStrings.xml\"/>";
+    relations += hasStyles ? "<Relationship Id=\"rId3\" Type=\"x/styles\" "
+                             "Target=\"styles.xml\"/></Relationships>"
+                           : "</Relationships>";
+    std::vector<text_formats::ZipPart> parts{
         {"xl/workbook.xml", "<workbook><sheets><sheet r:id=\"rId1\"/></sheets></workbook>"},
         {"xl/_rels/workbook.xml.rels", relations},
         {"xl/sharedStrings.xml", strings},
         {"xl/worksheets/sheet1.xml", sheet}};
+    if (hasStyles) {
+        parts.push_back({"xl/styles.xml", std::string(rest.substr(secondSplit + 2))});
+    }
     text_formats::SheetLimits limits;
     limits.rows = 50;
     limits.columns = 12;
@@ -66,6 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(r == 0 || document.rows[r].number > document.rows[r - 1].number);
         FUZZ_CHECK(document.rows[r].cells.size() <= limits.columns);
         FUZZ_CHECK(!document.rows[r].cells.empty());
+        for (const text_formats::SheetCell& cell : document.rows[r].cells) {
+            // A number whose digits are known is plain decimals, never an exponent.
+            FUZZ_CHECK(cell.kind != text_formats::SheetCell::Kind::Number || !cell.digitsKnown ||
+                       cell.text.find_first_not_of("-0123456789.") == std::string::npos);
+        }
     }
     if (!document.rows.empty()) {
         rowsRead.count();

@@ -54,7 +54,7 @@ std::string describe(const ParsedCommandLine& parsed) {
              << " format=" << importOptions->format << " dir=" << importOptions->folder
              << " dry=" << importOptions->dryRun << " encoding=" << importOptions->encoding
              << " new=" << importOptions->newLevel << " other=" << importOptions->otherLevel
-             << " empty=" << importOptions->allowEmpty;
+             << " empty=" << importOptions->allowEmpty << " sheet=" << importOptions->sheet;
     } else if (const auto* check = std::get_if<CheckOptions>(&parsed)) {
         text << "check dir=" << check->folder;
     } else if (const auto* diff = std::get_if<DiffOptions>(&parsed)) {
@@ -263,16 +263,21 @@ INSTANTIATE_TEST_SUITE_P(
         {{"export", "-o=x", "100"}, "export 100 format= dir= output==x"},
         // "-" alone is a value and a positional: standard output, standard input.
         {{"export", "100", "-o", "-"}, "export 100 format= dir= output=-"},
-        {{"import", "100", "-"}, "import 100 - format= dir= dry=0 encoding= new=0 other=0 empty=0"},
+        {{"import", "100", "-"}, "import 100 - format= dir= dry=0 encoding= new=0 other=0 empty=0 sheet="},
         {{"import", "100", "q.csv", "--format", "json", "--dry-run", "--dir", "d"},
-         "import 100 q.csv format=json dir=d dry=1 encoding= new=0 other=0 empty=0"},
+         "import 100 q.csv format=json dir=d dry=1 encoding= new=0 other=0 empty=0 sheet="},
         {{"import", "--encoding=windows-1250", "7", "q.csv", "--new-level", "--other-level"},
-         "import 7 q.csv format= dir= dry=0 encoding=windows-1250 new=1 other=1 empty=0"},
+         "import 7 q.csv format= dir= dry=0 encoding=windows-1250 new=1 other=1 empty=0 sheet="},
         {{"import", "--allow-empty", "100", "q.csv"},
-         "import 100 q.csv format= dir= dry=0 encoding= new=0 other=0 empty=1"},
+         "import 100 q.csv format= dir= dry=0 encoding= new=0 other=0 empty=1 sheet="},
         // "--" ends qbank's own options as it ends a command's.
         {{"--", "status", "--json"}, "status dir= json=1"},
         {{"--", "show", "--", "-5"}, "show -5 dir= filter=all json=0"},
+        {{"import", "500", "q.xlsx", "--sheet", "dane500.dat_2", "--other-level"},
+         "import 500 q.xlsx format= dir= dry=0 encoding= new=0 other=1 empty=0 "
+         "sheet=dane500.dat_2"},
+        {{"import", "500", "q.xlsx", "--sheet=Arkusz 1"},
+         "import 500 q.xlsx format= dir= dry=0 encoding= new=0 other=0 empty=0 sheet=Arkusz 1"},
         {{"check"}, "check dir="},
         {{"check", "--dir", "d"}, "check dir=d"},
         {{"diff", "100", "q.csv"}, "diff 100 q.csv format= dir= encoding= other=0 json=0 stat=0"},
@@ -354,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
         SeedCase{"export", "export 500 format= dir= output=x.json"},
         SeedCase{"help", "message 0 " + referenceHelp("qbank")},
         SeedCase{"import",
-                 "import 500 level.csv format=csv dir= dry=1 encoding= new=0 other=0 empty=0"},
+                 "import 500 level.csv format=csv dir= dry=1 encoding= new=0 other=0 empty=0 sheet="},
         SeedCase{"restore-all", "restore all=1 dir= dry=1"},
         SeedCase{"restore-conflict",
                  "message 2 qbank: name levels or give --all, not both (see qbank restore "

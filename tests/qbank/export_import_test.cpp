@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "qbank_test.h"
+#include "workbook_fixture.h"
 
 namespace qbank::test {
 namespace {
@@ -109,8 +110,13 @@ TEST_P(RoundTripTest, ExportThenImportGivesTheSameFileByteForByte) {
     const ProgramRun imported = run({"import", "100", file});
 
     ASSERT_EQ(imported.exitStatus, 0) << imported.err;
-    EXPECT_EQ(withoutHistoryReport(imported.out),
-              "level 100 (dane100.dat): imported " + count + " records from " + file + "\n");
+    // JSON and the workbook's sheet name their level's file; CSV cannot.
+    const std::string levelSaid =
+        format == "csv" ? "; the file does not say which level it holds, so the level is the one "
+                          "given on the command line"
+                        : "";
+    EXPECT_EQ(withoutHistoryReport(imported.out), "level 100 (dane100.dat): imported " + count +
+                                                      " records from " + file + levelSaid + "\n");
     EXPECT_EQ(imported.err, "");
     EXPECT_TRUE(readBytes(levelFile("100")) == original);
     EXPECT_EQ(snapshotBesideHistory().size(), 1u);  // no temporary file left behind
@@ -199,7 +205,8 @@ TEST_P(SpreadsheetCsvTest, ImportsAsMeant) {
 
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(withoutHistoryReport(result.out),
-              "level 300 (dane300.dat): imported 3 records from ../sheet.csv\n");
+              "level 300 (dane300.dat): imported 3 records from ../sheet.csv; the file does not "
+              "say which level it holds, so the level is the one given on the command line\n");
     RecordBytes third = zeroRecord(1, 3,
                                    "\x8F"
                                    "d\x9F"
@@ -457,7 +464,9 @@ TEST_F(ExportImportTest, DryRunChecksAndWritesNothing) {
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     const std::vector<std::string> lines = linesOf(result.out);
     ASSERT_GE(lines.size(), 3u) << result.out;
-    EXPECT_EQ(lines.front(), "level 100 (dane100.dat): would import 1 record from ../one.csv");
+    EXPECT_EQ(lines.front(), "level 100 (dane100.dat): would import 1 record from ../one.csv; the file does "
+                             "not say which level it holds, so the level is the one given on "
+                             "the command line");
     EXPECT_EQ(lines[1], "+0 \u22121 ~1 moved 0, 0 unchanged");
     EXPECT_EQ(lines.back(), "dry run: no file was changed");
     EXPECT_EQ(bankSnapshot(), before);
@@ -479,7 +488,8 @@ TEST_F(ExportImportTest, ImportSaysWhatTheCleanUpDidAndWouldDo) {
     EXPECT_TRUE(planned.out.starts_with(
         "level 100 (dane100.dat): clean-up would put back dane100.dat.~qr4242b (the level "
         "file is missing; this is its newest complete backup)\n"
-        "level 100 (dane100.dat): would import 1 record from ../one.csv\n"
+        "level 100 (dane100.dat): would import 1 record from ../one.csv; the file does not say "
+        "which level it holds, so the level is the one given on the command line\n"
         "+0 \xE2\x88\x92" "1 ~1 moved 0, 0 unchanged\n"))
         << planned.out;
     EXPECT_EQ(planned.out.find("no file yet"), std::string::npos) << planned.out;
@@ -488,7 +498,8 @@ TEST_F(ExportImportTest, ImportSaysWhatTheCleanUpDidAndWouldDo) {
     EXPECT_EQ(withoutHistoryReport(done.out),
               "level 100 (dane100.dat): clean-up: put back dane100.dat.~qr4242b (the level file "
               "is missing; this is its newest complete backup)\n"
-              "level 100 (dane100.dat): imported 1 record from ../one.csv\n");
+              "level 100 (dane100.dat): imported 1 record from ../one.csv; the file does not say "
+              "which level it holds, so the level is the one given on the command line\n");
     EXPECT_EQ(snapshotBesideHistory().size(), 1u);
 }
 
@@ -1126,7 +1137,142 @@ std::vector<AuthoringCase> authoringCases() {
          "qbank: ../q.json:2:8: record 1, raw: run 1 'zz': not OFFSET=HEX (runs are separated "
          "by single blanks)\nqbank: ../q.json:2:33: record 1, status:",
          ""},
+        // A CSV file cannot say its level; the report says whose word the level is.
+        {"CsvLevelIsTheCommandLines",
+         level100,
+         {{"sheet.csv", csvRows(2)}},
+         {"import", "100", "../sheet.csv"},
+         {},
+         0,
+         "",
+         "imported 2 records from ../sheet.csv; the file does not say which level it holds, so "
+         "the level is the one given on the command line\n",
+         bankOf("100", recordsOf(2))},
     };
+    // Workbooks: the sheet is chosen by its name and says its level; a number in a text
+    // column is taken for what the spreadsheet shows.
+    const auto workbook = [](std::vector<FixtureSheet> sheets) {
+        return workbookBytes(FixtureWorkbook{std::move(sheets)});
+    };
+    const auto rowsOf = [](unsigned count, unsigned first = 1) {
+        std::vector<FixtureRow> rows;
+        for (unsigned i = first; i < first + count; ++i) {
+            rows.push_back(plainRow(i));
+        }
+        return rows;
+    };
+    const auto withAnswers = [](std::vector<FixtureCell> answers) {
+        FixtureRow row = plainRow(1);
+        std::copy(answers.begin(), answers.end(), row.begin() + 3);
+        return std::vector<FixtureRow>{row};
+    };
+    const auto importOf = [&](std::string label, std::string file, int status, std::string errHas,
+                              std::optional<std::map<std::string, Bytes>> bankAfter,
+                              std::vector<std::string> options = {}) {
+        std::vector<std::string> arguments{"import", "100", "../book.xlsx"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        cases.push_back({std::move(label),
+                         level100,
+                         {{"book.xlsx", std::move(file)}},
+                         std::move(arguments),
+                         {},
+                         status,
+                         std::move(errHas),
+                         "",
+                         std::move(bankAfter)});
+    };
+    importOf("SheetOfAnotherLevel", workbook({{"dane500.dat", rowsOf(2)}}), 1,
+             "qbank: ../book.xlsx: the questions of dane500.dat, not of level 100 (dane100.dat); "
+             "give --other-level to import them all the same",
+             std::nullopt);
+    importOf("SheetOfAnotherLevelOnPurpose", workbook({{"DANE500.DAT", rowsOf(2)}}), 0, "",
+             bankOf("100", recordsOf(2)), {"--other-level"});
+    importOf("CopyOfTheSheetPlacedFirst",
+             workbook({{"dane100.dat_2", rowsOf(1, 7)}, {"dane100.dat", rowsOf(2)}}), 0, "",
+             bankOf("100", recordsOf(2)));
+    importOf("HiddenCopyOfTheSheetPlacedFirst",
+             workbook({{"dane100.dat (2)", rowsOf(1, 7), true}, {"Dane100.dat", rowsOf(2)}}), 0, "",
+             bankOf("100", recordsOf(2)));
+    importOf("SeveralSheetsNoneForTheLevel",
+             workbook({{"Arkusz1", rowsOf(1, 7)}, {"Arkusz2", rowsOf(2)}}), 1,
+             "qbank: ../book.xlsx: 2 sheets, and none named \"dane100.dat\" after the level's "
+             "file: \"Arkusz1\", \"Arkusz2\"; give --sheet NAME to say which holds the level\n"
+             "qbank: nothing imported; level 100 (dane100.dat) is left untouched\n",
+             std::nullopt);
+    importOf("SheetChosenByName", workbook({{"Arkusz1", rowsOf(1, 7)}, {"Arkusz2", rowsOf(2)}}), 0,
+             "", bankOf("100", recordsOf(2)), {"--sheet", "arkusz2"});
+    importOf("SheetChosenThatIsNotThere",
+             workbook({{"Arkusz1", rowsOf(1, 7)}, {"dane100.dat", rowsOf(2)}}), 1,
+             "qbank: ../book.xlsx: no sheet named \"Arkusz3\"; the workbook's sheets: "
+             "\"Arkusz1\", \"dane100.dat\"\n",
+             std::nullopt, {"--sheet", "Arkusz3"});
+    importOf("SheetChosenOfAnotherLevel",
+             workbook({{"dane100.dat", rowsOf(1, 7)}, {"dane200.dat", rowsOf(2)}}), 1,
+             "the questions of dane200.dat, not of level 100 (dane100.dat)", std::nullopt,
+             {"--sheet", "dane200.dat"});
+    cases.push_back({"SheetOfACsvFile",
+                     level100,
+                     {{"sheet.csv", csvRows(2)}},
+                     {"import", "100", "../sheet.csv", "--sheet", "dane100.dat"},
+                     {},
+                     2,
+                     "qbank: --sheet chooses a sheet of an .xlsx file, and this file is read as "
+                     "CSV\n",
+                     ""});
+    importOf("DateInAnAnswer",
+             workbook({{"dane100.dat", withAnswers({numberCell("46024", kDateStyle)})}}), 1,
+             "qbank: ../book.xlsx:D2: record 1, answer1: a date (2026-01-02), stored as the "
+             "number 46024; a text column takes text: format the cell as text and type it "
+             "again\n",
+             std::nullopt);
+    importOf("TimeInAnAnswer",
+             workbook({{"dane100.dat", withAnswers({{}, {}, numberCell("0.5", kTimeStyle)})}}), 1,
+             "qbank: ../book.xlsx:F2: record 1, answer3: a time (12:00), stored as the number 0.5",
+             std::nullopt);
+    importOf("PercentageInAnAnswer",
+             workbook({{"dane100.dat", withAnswers({{}, numberCell("0.5", kPercentStyle)})}}), 1,
+             "qbank: ../book.xlsx:E2: record 1, answer2: a percentage (50%), stored as the number "
+             "0.5",
+             std::nullopt);
+    importOf("MoneyInAnAnswer",
+             workbook({{"dane100.dat", withAnswers({{}, {}, {}, numberCell("5", kMoneyStyle)})}}),
+             1,
+             "qbank: ../book.xlsx:G2: record 1, answer4: an amount of money in the format "
+             "\"#,##0.00\\ \"z\xC5\x82\"\", stored as the number 5",
+             std::nullopt);
+    importOf("StyledNumberInAnAnswer",
+             workbook({{"dane100.dat", withAnswers({numberCell("1.5", kTwoDecimalsStyle)})}}), 1,
+             "answer1: a number in the format \"0.00\", stored as the number 1.5", std::nullopt);
+    importOf("NumberOfMoreThan15DigitsInAnAnswer",
+             workbook({{"dane100.dat", withAnswers({numberCell("1234567890123456")})}}), 1,
+             "qbank: ../book.xlsx:D2: record 1, answer1: the number 1234567890123456, whose "
+             "digits a spreadsheet does not keep (at most 15) or show in full",
+             std::nullopt);
+    importOf(
+        "PlainNumbersInAnswersAreTheDigitsShown",
+        workbook({{"dane100.dat", withAnswers({numberCell("12"), numberCell("3.2999999999999998"),
+                                               numberCell("1E-3"), numberCell("7", kTextStyle)})}}),
+        0, "", bankOf("100", joined({zeroRecord(1, 1, "q", {"12", "3.3", "0.001", "7"}, 0, 0)})));
+    {
+        FixtureWorkbook rewritten{{{"dane100.dat", rowsOf(1, 7)}}};
+        rewritten.appendedFirstSheet = rowsOf(2);
+        importOf("ZipWithAPartGivenTwice", workbookBytes(rewritten), 1,
+                 "qbank: ../book.xlsx: the zip holds two parts named xl/worksheets/sheet1.xml",
+                 std::nullopt);
+    }
+    for (const auto& [label, encoding] :
+         std::vector<std::pair<std::string, FixtureWorkbook::Encoding>>{
+             {"PartsWithAByteOrderMark", FixtureWorkbook::Encoding::Utf8WithMark},
+             {"PartsInUtf16LittleEndian", FixtureWorkbook::Encoding::Utf16LittleEndian},
+             {"PartsInUtf16BigEndian", FixtureWorkbook::Encoding::Utf16BigEndian}}) {
+        std::vector<FixtureRow> rows = rowsOf(2);
+        rows[1][2].text = "Ile n\xC3\xB3g ma paj\xC4\x85k?";
+        FixtureWorkbook book{{{"dane100.dat", rows}}};
+        book.encoding = encoding;
+        importOf(label, workbookBytes(book), 0, "",
+                 bankOf("100", joined({zeroRecord(1, 1, "q", {}, 0, 0),
+                                       zeroRecord(1, 2, "Ile n\xF3g ma paj\xB9k?", {}, 0, 0)})));
+    }
     if (const std::string device = standardInputDevice(); !device.empty()) {
         // A pipe's size says nothing of what comes through it.
         cases.push_back({"StandardInputByItsFileName",

@@ -11,7 +11,10 @@
    one's old text is 0);
 3. export --format csv of the same level, Calc opens it as it opens a CSV file (UTF-8, its
    special numbers detected) and saves it as CSV: the records that the export's warning names
-   are exactly the records whose texts Calc changed.
+   are exactly the records whose texts Calc changed;
+4. a date, a percentage and a plain number typed into answers (a CSV that Calc opens as it
+   opens one, so that it takes them as it takes typed ones, saved as .xlsx): import refuses
+   the date and the percentage by their cells and what they show.
 Each Calc run gets a fresh profile in WORK_DIR. Prints how long the Calc runs took.
 """
 
@@ -180,6 +183,21 @@ def main():
     print("Calc changed records %s; the warning named %s" % (sorted(changed), sorted(warned)))
     check(changed == expected_changed, "Calc changed other records than the fixture expects")
     check(warned == changed, "the warning names other records than Calc changed")
+
+    # 4. Typed into answers and saved by Calc as .xlsx: numbers with a date and a percent style.
+    typed = work / "typed.csv"
+    typed.write_text(",".join(ours[0]) + "\r\n1,1,q,2026-01-02,50%,12,d,0,0,\r\n",
+                     encoding="utf-8")
+    saved = calc_convert(soffice, work, typed, "xlsx", work / "calc-typed",
+                         infilter="CSV:44,34,76,1,,1033,false,true")
+    result = run([str(qbank), "import", "500", str(saved), "--dir", str(bank)])
+    errors = result.stderr.decode()
+    check(result.returncode == 1, "import of typed dates: exit %d" % result.returncode)
+    check(":D2: record 1, answer1: a date (2026-01-02), stored as the number 46024" in errors,
+          "a date typed in Calc is not refused as one: " + errors)
+    check(":E2: record 1, answer2: a percentage (50%), stored as the number 0.5" in errors,
+          "a percentage typed in Calc is not refused as one: " + errors)
+    check("answer3" not in errors, "a plain number typed in Calc is refused: " + errors)
 
     print("Calc ran for %.1f s in all" % calc_seconds, flush=True)
     if failures:
