@@ -1,7 +1,7 @@
 #include "qbank/diff_command.h"
 
-#include "bank/error_box_text.h"
 #include "bank/bank_path.h"
+#include "bank/error_box_text.h"
 #include "bank/in_out_error.h"
 #include "bank/leftover_files.h"
 #include "qbank/diff_report.h"
@@ -19,8 +19,8 @@ std::optional<bool> showImportDiff(const ImportSource& source, const std::string
         std::string current = source.target.path;
         for (const bank::CleanUpStep& step : bank::planCleanUp(source.target.path)) {
             if (step.action == bank::CleanUpAction::PutBack) {
-                current = bank::pathInFolder(bank::splitPath(source.target.path).folder,
-                                             step.file.name);
+                current =
+                    bank::pathInFolder(bank::splitPath(source.target.path).folder, step.file.name);
             }
         }
         before = readLevelContents(current);

@@ -1,5 +1,7 @@
-// Windows: the history folder's making.
+// Windows: the history folder's making, and the clock that names its files.
 #include "win32/windows_api.h"
+
+#include <cstdio>
 
 #include "bank/file_calls.h"
 #include "bank/in_out_error.h"
@@ -7,6 +9,18 @@
 #include "win32/utf16.h"
 
 namespace qbank {
+
+// The clock from the system itself: the C++ library's clock would bring in the POSIX thread
+// library's timer calls, which the programs do without.
+std::string historyTimeNow() {
+    SYSTEMTIME now{};
+    ::GetSystemTime(&now);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u%02u%02uT%02u%02u%02uZ", unsigned{now.wYear},
+                  unsigned{now.wMonth}, unsigned{now.wDay}, unsigned{now.wHour},
+                  unsigned{now.wMinute}, unsigned{now.wSecond});
+    return text;
+}
 
 int makeHistoryFolder(const std::string& path) {
     const std::optional<std::wstring> wide = win32::toWideExact(path);

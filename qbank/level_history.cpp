@@ -1,7 +1,6 @@
 #include "qbank/level_history.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 #include "bank/bank_path.h"
@@ -99,20 +98,6 @@ std::optional<HistoryEntry> parseHistoryName(std::string_view fileName) {
     entry.time = std::string(rest.substr(0, kTimeLength));
     entry.level = std::string(rest.substr(kTimeLength + 1 + kFilePrefix.size()));
     return entry;
-}
-
-std::string historyTimeNow() {
-    using namespace std::chrono;
-    const auto now = floor<seconds>(system_clock::now());
-    const auto day = floor<days>(now);
-    const year_month_day date{day};
-    const hh_mm_ss time{now - day};
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d%02u%02uT%02d%02d%02dZ", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()));
-    return text;
 }
 
 std::string readableHistoryTime(std::string_view time) {

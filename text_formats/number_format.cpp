@@ -1,14 +1,63 @@
 #include "text_formats/number_format.h"
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <system_error>
 #include <utility>
 
 namespace text_formats {
 namespace {
+
+// The floating-point conversions of <charconv> would add some 200 KB to each Windows program;
+// printf's and strtod's, which the programs carry already, round correctly too.
+
+// Whether `text` is a decimal number as a spreadsheet writes one: an optional minus, digits
+// with an optional point, an optional exponent; no blanks, plus sign, hex or names.
+bool isDecimalNumber(std::string_view text) {
+    std::size_t at = text.starts_with('-') ? 1 : 0;
+    std::size_t digits = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++digits) {
+    }
+    if (at < text.size() && text[at] == '.') {
+        for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++digits) {
+        }
+    }
+    if (digits == 0) {
+        return false;
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+            ++at;
+        }
+        const std::size_t exponentStart = at;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        }
+        if (at == exponentStart) {
+            return false;
+        }
+    }
+    return at == text.size();
+}
+
+// The fewest significant digits that read back as `value`, written as printf's %e
+// (`scientific`) or %g writes them.
+std::string shortestForm(double value, bool scientific) {
+    char buffer[64] = {};
+    for (int significant = 1; significant <= 17; ++significant) {
+        std::snprintf(buffer, sizeof buffer, scientific ? "%.*e" : "%.*g",
+                      scientific ? significant - 1 : significant, value);
+        if (std::strtod(buffer, nullptr) == value) {
+            break;
+        }
+    }
+    return buffer;
+}
 
 char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -233,9 +282,13 @@ NumberLook lookOfFormatCode(std::string_view code) {
 
 GeneralNumber generalNumber(std::string_view written) {
     GeneralNumber number;
-    const char* end = written.data() + written.size();
-    const auto [stop, error] = std::from_chars(written.data(), end, number.value);
-    if (written.empty() || error != std::errc() || stop != end || !std::isfinite(number.value)) {
+    if (!isDecimalNumber(written)) {
+        return number;
+    }
+    errno = 0;
+    number.value = std::strtod(std::string(written).c_str(), nullptr);
+    // Beyond the doubles, either way: too large, or so small that it reads as 0.
+    if (!std::isfinite(number.value) || (errno == ERANGE && number.value == 0)) {
         return number;
     }
     number.isNumber = true;
@@ -245,10 +298,8 @@ GeneralNumber generalNumber(std::string_view written) {
         return number;
     }
     // The shortest digits that read back as this number, and their exponent.
-    char buffer[64];
-    const auto shortest =
-        std::to_chars(buffer, buffer + sizeof buffer, number.value, std::chars_format::scientific);
-    const std::string_view scientific(buffer, static_cast<std::size_t>(shortest.ptr - buffer));
+    const std::string shortest = shortestForm(number.value, true);
+    const std::string_view scientific(shortest);
     const std::size_t exponentAt = scientific.find('e');
     std::string digits;
     for (const char c : scientific.substr(0, exponentAt)) {
@@ -262,8 +313,7 @@ GeneralNumber generalNumber(std::string_view written) {
                     exponentText.data() + exponentText.size(), exponent);
     number.known = digits.size() <= 15 && exponent <= 14 && exponent >= -15;
     if (!number.known) {
-        const auto general = std::to_chars(buffer, buffer + sizeof buffer, number.value);
-        number.digits.assign(buffer, general.ptr);
+        number.digits = shortestForm(number.value, false);
         return number;
     }
     std::string plain;

@@ -263,7 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
         {{"export", "-o=x", "100"}, "export 100 format= dir= output==x"},
         // "-" alone is a value and a positional: standard output, standard input.
         {{"export", "100", "-o", "-"}, "export 100 format= dir= output=-"},
-        {{"import", "100", "-"}, "import 100 - format= dir= dry=0 encoding= new=0 other=0 empty=0 sheet="},
+        {{"import", "100", "-"},
+         "import 100 - format= dir= dry=0 encoding= new=0 other=0 empty=0 sheet="},
         {{"import", "100", "q.csv", "--format", "json", "--dry-run", "--dir", "d"},
          "import 100 q.csv format=json dir=d dry=1 encoding= new=0 other=0 empty=0 sheet="},
         {{"import", "--encoding=windows-1250", "7", "q.csv", "--new-level", "--other-level"},
@@ -358,8 +359,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SeedCase{"export", "export 500 format= dir= output=x.json"},
         SeedCase{"help", "message 0 " + referenceHelp("qbank")},
-        SeedCase{"import",
-                 "import 500 level.csv format=csv dir= dry=1 encoding= new=0 other=0 empty=0 sheet="},
+        SeedCase{
+            "import",
+            "import 500 level.csv format=csv dir= dry=1 encoding= new=0 other=0 empty=0 sheet="},
         SeedCase{"restore-all", "restore all=1 dir= dry=1"},
         SeedCase{"restore-conflict",
                  "message 2 qbank: name levels or give --all, not both (see qbank restore "

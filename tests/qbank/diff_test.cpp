@@ -138,14 +138,15 @@ TEST_F(DiffTest, ImportDryRunShowsTheChangesAndWritesNothing) {
         run({"import", "500", besideBank("edited.csv", editedCsv()), "--dry-run"});
 
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_THAT(linesOf(result.out),
-                ElementsAre("level 500 (dane500.dat): would import 3 records from ../edited.csv; the file "
+    EXPECT_THAT(
+        linesOf(result.out),
+        ElementsAre("level 500 (dane500.dat): would import 3 records from ../edited.csv; the file "
                     "does not say which level it holds, so the level is the one given on the "
                     "command line",
-                            "+1 \u22121 ~1 moved 0, 1 unchanged", "\u2212 #3  number 3  \"Gdzie?\"",
-                            "~ #2  number 2  (matched by number)",
-                            "    question: \"Która?\" \u2192 \"Którą?\"",
-                            "+ #3  number 7  \"Nowe?\"", "dry run: no file was changed"));
+                    "+1 \u22121 ~1 moved 0, 1 unchanged", "\u2212 #3  number 3  \"Gdzie?\"",
+                    "~ #2  number 2  (matched by number)",
+                    "    question: \"Która?\" \u2192 \"Którą?\"", "+ #3  number 7  \"Nowe?\"",
+                    "dry run: no file was changed"));
     EXPECT_EQ(bankSnapshot(), before);
 }
 

@@ -464,9 +464,10 @@ TEST_F(ExportImportTest, DryRunChecksAndWritesNothing) {
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     const std::vector<std::string> lines = linesOf(result.out);
     ASSERT_GE(lines.size(), 3u) << result.out;
-    EXPECT_EQ(lines.front(), "level 100 (dane100.dat): would import 1 record from ../one.csv; the file does "
-                             "not say which level it holds, so the level is the one given on "
-                             "the command line");
+    EXPECT_EQ(lines.front(),
+              "level 100 (dane100.dat): would import 1 record from ../one.csv; the file does "
+              "not say which level it holds, so the level is the one given on "
+              "the command line");
     EXPECT_EQ(lines[1], "+0 \u22121 ~1 moved 0, 0 unchanged");
     EXPECT_EQ(lines.back(), "dry run: no file was changed");
     EXPECT_EQ(bankSnapshot(), before);
@@ -490,7 +491,8 @@ TEST_F(ExportImportTest, ImportSaysWhatTheCleanUpDidAndWouldDo) {
         "file is missing; this is its newest complete backup)\n"
         "level 100 (dane100.dat): would import 1 record from ../one.csv; the file does not say "
         "which level it holds, so the level is the one given on the command line\n"
-        "+0 \xE2\x88\x92" "1 ~1 moved 0, 0 unchanged\n"))
+        "+0 \xE2\x88\x92"
+        "1 ~1 moved 0, 0 unchanged\n"))
         << planned.out;
     EXPECT_EQ(planned.out.find("no file yet"), std::string::npos) << planned.out;
     EXPECT_TRUE(planned.out.ends_with("dry run: no file was changed\n")) << planned.out;

@@ -155,10 +155,9 @@ TEST_F(HistoryTest, ABackupPutBackByTheCleanUpIsKeptBeforeItIsReplaced) {
         std::filesystem::remove(levelFile("500"));
         writeBytes(folder_.bank() / "dane500.dat.~qr4242b", old);
 
-        const ProgramRun result =
-            std::string(command) == "import"
-                ? run({"import", "500", besideBank("in.csv", kNewCsv)})
-                : run({"restore", "500"});
+        const ProgramRun result = std::string(command) == "import"
+                                      ? run({"import", "500", besideBank("in.csv", kNewCsv)})
+                                      : run({"restore", "500"});
 
         ASSERT_EQ(result.exitStatus, 0) << result.err;
         EXPECT_THAT(result.out, HasSubstr("put back dane500.dat.~qr4242b"));
