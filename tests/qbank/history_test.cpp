@@ -11,7 +11,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using ::testing::MatchesRegex;
 
 constexpr const char* kHeader =
     "status,number,question,answer1,answer2,answer3,answer4,extra,available,raw";
@@ -19,6 +18,11 @@ constexpr const char* kHeader =
 std::vector<FixtureRecord> oldRecords() {
     return {FixtureRecord(1, 1, 0).question("Jaka?"), FixtureRecord(0, 2, 1).question("Kto?"),
             FixtureRecord(1, 3, 1).question("Gdzie?")};
+}
+
+// GoogleTest's own regular expressions know no classes or counts on Windows; std::regex does.
+MATCHER_P(MatchesRegex, pattern, "matches " + std::string(pattern)) {
+    return std::regex_match(std::string(arg), std::regex(std::string(pattern)));
 }
 
 class HistoryTest : public QbankTest {
