@@ -57,7 +57,7 @@ Attempt replaceThroughTemporaryFile(const std::string& name, const ContentWriter
     temporary.file().flush();
     // The replace closes the file once it has the level's name: until then the writer's lock
     // keeps every other process's clean-up away from it.
-    const int code = fileCalls().replace(temporary.file().release(), temporary.name(), name);
+    const int code = fileCalls().replace(temporary.handOver(), temporary.name(), name);
     if (code == 0) {
         temporary.release();
         // The new content is in place now: whatever fails from here on is reported for the

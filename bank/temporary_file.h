@@ -4,6 +4,7 @@
 // and its writer holds it (FileCalls::createNew) for as long as it is open.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,13 +47,30 @@ class TemporaryFile {
     RecordFile& file() { return file_; }
     const std::string& name() const { return file_.name(); }
 
-    // Closes (quietly) and removes the file now.
+    // Hands the open file's handle over (to a replace, which closes it), noting first what the
+    // file is, so that remove() can still tell it from another file under its name.
+    FileHandle handOver();
+
+    // Closes (quietly) and removes the file now, if the name still holds the file it made: a
+    // file found there in its place (another's, or one that cannot be told apart) is left
+    // where it is.
     void remove() noexcept;
     // The file has taken another name: it is no longer this object's to remove.
     void release() noexcept { created_ = false; }
 
   private:
+    // What tells this file from one that takes its name after it is gone: identity alone
+    // does not, since a new file may be given a deleted file's inode at once.
+    struct Fingerprint {
+        FileIdentity identity;
+        std::uint64_t size = 0;
+        std::uint64_t modified = 0;
+        bool operator==(const Fingerprint&) const = default;
+    };
+    static std::optional<Fingerprint> fingerprintOf(FileHandle handle);
+
     RecordFile file_;
+    std::optional<Fingerprint> handedOver_;
     bool created_ = false;
 };
 

@@ -15,6 +15,7 @@ BankFileTarget levelTarget(std::string_view level, std::string_view folder) {
     target.level = std::string(level);
     target.name = bank::levelFileName(level);
     target.path = bank::pathInFolder(folder, target.name);
+    target.levelFileName = target.name;
     return target;
 }
 
@@ -43,6 +44,11 @@ BankFileTarget levelOrFileTarget(std::string_view argument, std::string_view fol
     BankFileTarget target;
     target.name = std::string(argument);
     target.path = bank::pathInFolder(folder, argument);
+    target.levelFileName = bank::splitPath(argument).name;
+    if (const std::size_t leftover = target.levelFileName.find(".~qr");
+        leftover != std::string::npos && leftover != 0) {
+        target.levelFileName.resize(leftover);
+    }
     return target;
 }
 

@@ -11,6 +11,10 @@ struct BankFileTarget {
     std::string level;  // the level text, when named by level (it may be empty: dane.dat)
     std::string name;   // the file as the user knows it: "dane100.dat", or the path given
     std::string path;   // UTF-8, for the bank library
+    // The level file whose questions it holds, as far as its name tells: "dane100.dat" for the
+    // level, for "old/dane100.dat" and for its backup "dane100.dat.~qr12b"; a temporary
+    // file's short form ("~qr1a2b3c4d.12") tells none and keeps its own name.
+    std::string levelFileName;
 
     // "level 100 (dane100.dat)", or the path given.
     std::string description() const;

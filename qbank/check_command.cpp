@@ -1,6 +1,10 @@
 #include "qbank/check_command.h"
 
+#include <algorithm>
+
 #include "bank/bank_file_inspection.h"
+#include "bank/error_box_text.h"
+#include "bank/in_out_error.h"
 #include "bank/prize_levels.h"
 #include "qbank/bank_file_problems.h"
 #include "qbank/bank_file_target.h"
@@ -11,47 +15,89 @@
 
 namespace qbank {
 
+namespace {
+
+struct CheckCounts {
+    std::size_t problems = 0;
+    std::size_t checked = 0;
+    std::size_t missing = 0;
+};
+
+// Checks one file; a missing one counts as a problem only when it was named by its path.
+void checkFile(const BankFileTarget& target, CheckCounts& counts,
+               std::vector<BankFileProblem>& seen, TextOut& out) {
+    std::vector<std::string> recordFaults;
+    const bank::BankFileReport report = bank::inspectBankFile(
+        target.path, [&](std::uint64_t position, const bank::QuestionRecord& record) {
+            for (const std::string& fault : recordProblems(record)) {
+                recordFaults.push_back("record " + std::to_string(position) + ": " + fault);
+            }
+        });
+    // Whatever the inspection finds, of any kind, is a problem of the file; a missing
+    // file's backups and temporary files too.
+    for (const BankFileProblem& problem : problemsOf(report)) {
+        out << target.description() << ": " << problem.message << '\n';
+        seen.push_back(problem);
+        ++counts.problems;
+    }
+    if (!report.exists) {
+        if (target.byLevel) {
+            ++counts.missing;
+        } else {
+            out << target.description() << ": "
+                << bank::errorBoxText(bank::inOutErrorMessage(report.errorCode)) << '\n';
+            ++counts.problems;
+        }
+        return;
+    }
+    ++counts.checked;
+    for (const std::string& fault : recordFaults) {
+        out << target.description() << ": " << fault << '\n';
+        ++counts.problems;
+    }
+}
+
+}  // namespace
+
 int runCheck(const CheckOptions& options, TextOut& out, TextOut& err) {
     if (!usableBankFolder(options.folder, err)) {
         return kExitUsage;
     }
-    const std::string& folder = options.folder;
-    std::size_t problemCount = 0;
-    std::size_t checked = 0;
-    std::size_t missing = 0;
-    for (const std::uint32_t amount : bank::PrizeLevels) {
-        const BankFileTarget target = levelTarget(std::to_string(amount), folder);
-        std::vector<std::string> recordFaults;
-        const bank::BankFileReport report = bank::inspectBankFile(
-            target.path, [&](std::uint64_t position, const bank::QuestionRecord& record) {
-                for (const std::string& fault : recordProblems(record)) {
-                    recordFaults.push_back("record " + std::to_string(position) + ": " + fault);
-                }
-            });
-        // Whatever the inspection finds, of any kind, is a problem of the file; a missing
-        // file's backups and temporary files too.
-        for (const BankFileProblem& problem : problemsOf(report)) {
-            out << target.description() << ": " << problem.message << '\n';
-            ++problemCount;
-        }
-        if (!report.exists) {
-            ++missing;
-            continue;
-        }
-        ++checked;
-        for (const std::string& fault : recordFaults) {
-            out << target.description() << ": " << fault << '\n';
-            ++problemCount;
+    std::vector<BankFileTarget> targets;
+    for (const std::string& argument : options.levelsOrFiles) {
+        try {
+            targets.push_back(levelOrFileTarget(argument, options.folder));
+        } catch (const bank::EInOutError&) {
+            err << "qbank: " << notALevel(argument)
+                << "; a question bank file is named by its path, ending in .dat\n";
+            return kExitUsage;
         }
     }
-    out << (problemCount == 0 ? std::string("no") : std::to_string(problemCount))
-        << (problemCount == 1 ? " problem" : " problems") << " in " << checked
-        << (checked == 1 ? " level file" : " level files");
-    if (missing != 0) {
-        out << " (" << missing << (missing == 1 ? " level has" : " levels have") << " no file)";
+    if (targets.empty()) {
+        for (const std::uint32_t amount : bank::PrizeLevels) {
+            targets.push_back(levelTarget(std::to_string(amount), options.folder));
+        }
+    }
+    CheckCounts counts;
+    std::vector<BankFileProblem> seen;
+    for (const BankFileTarget& target : targets) {
+        checkFile(target, counts, seen, out);
+    }
+    for (const std::string& advice : advicesOf(seen)) {
+        out << "* " << advice << '\n';
+    }
+    const bool levelsOnly = std::all_of(targets.begin(), targets.end(),
+                                        [](const BankFileTarget& target) { return target.byLevel; });
+    const std::string noun = levelsOnly ? " level file" : " file";
+    out << (counts.problems == 0 ? std::string("no") : std::to_string(counts.problems))
+        << (counts.problems == 1 ? " problem" : " problems") << " in " << counts.checked << noun
+        << (counts.checked == 1 ? "" : "s");
+    if (counts.missing != 0) {
+        out << " (" << counts.missing << (counts.missing == 1 ? " level has" : " levels have")
+            << " no file)";
     }
     out << '\n';
-    return problemCount == 0 ? kExitSuccess : kExitFailure;
+    return counts.problems == 0 ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace qbank

@@ -144,7 +144,7 @@ ParsedCommandLine importOptions(const Given& given) {
 }
 
 ParsedCommandLine checkOptions(const Given& given) {
-    return CheckOptions{given.value("--dir")};
+    return CheckOptions{given.value("--dir"), given.positionals};
 }
 
 ParsedCommandLine diffOptions(const Given& given) {
@@ -230,7 +230,7 @@ const std::vector<CommandRule>& commandRules() {
           {"--sheet", 0, true}},
          {{"LEVEL", true, false}, {"FILE", true, false}},
          importOptions},
-        {"check", kCheckHelp, {kDir}, {}, checkOptions},
+        {"check", kCheckHelp, {kDir}, {{"LEVEL|FILE", false, true}}, checkOptions},
         {"diff",
          kDiffHelp,
          {kFormat,

@@ -79,10 +79,13 @@ Options:
   -h, --help      Print this help and exit
 )help";
 
-const std::string_view kExportHelp = R"help(Usage: qbank export [OPTIONS] LEVEL
+const std::string_view kExportHelp = R"help(Usage: qbank export [OPTIONS] LEVEL|FILE
 
 Every record of a level's file (dane<LEVEL>.dat), in file order, as an .xlsx
-workbook, CSV or JSON that a spreadsheet or a text editor opens.
+workbook, CSV or JSON that a spreadsheet or a text editor opens. A FILE, the
+path of a question bank file or of a backup of one (dane<LEVEL>.dat.~qr...),
+is exported under the name of the level file it belongs to, so that it can be
+looked at in a spreadsheet before it is settled.
 
 Output:
   -o, --output FILE    Write to FILE instead of standard output (- for
@@ -175,10 +178,16 @@ that raw lists for its field: the text is written and those bytes are dropped
 file, as a restore does, so a failure never leaves half a file.
 )help";
 
-const std::string_view kCheckHelp = R"help(Usage: qbank check [OPTIONS]
+const std::string_view kCheckHelp = R"help(Usage: qbank check [OPTIONS] [LEVEL|FILE]...
 
-Check every prize level's file as import would check it: one line per problem.
-A missing file is not a problem.
+Check question bank files as import would check them: one line per problem,
+then how to settle each kind of problem, once. Without arguments every prize
+level's file is checked, and a missing level file is not a problem.
+
+Arguments:
+  LEVEL       A prize level: its file dane<LEVEL>.dat in the bank's folder
+  FILE        The path of a file whose name ends in .dat, or a backup or
+              temporary file of one (dane<LEVEL>.dat.~qr...)
 
 Options:
       --dir DIR   Folder of the question bank (default: the working folder)

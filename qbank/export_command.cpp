@@ -93,7 +93,7 @@ int runExport(const ExportOptions& options, TextOut& out, TextOut& err) {
     const QuestionFormat format = *chosenFormat;
     int status = kExitSuccess;
     const std::optional<BankFileTarget> levelFile =
-        transferLevelFile(options.level, options.folder, err, status);
+        transferSourceFile(options.level, options.folder, err, status);
     if (!levelFile) {
         return status;
     }
@@ -117,13 +117,18 @@ int runExport(const ExportOptions& options, TextOut& out, TextOut& err) {
         return kExitFailure;
     }
     std::vector<std::string> faults;
+    std::vector<BankFileProblem> besides;
     for (const BankFileProblem& problem : problemsOf(report)) {
         if (problem.kind == "leftover-files" || problem.kind == "backup-file") {
             // They lie beside the file and are none of its content, which is whole.
             err << "qbank: warning: " << target.description() << ": " << problem.message << '\n';
+            besides.push_back(problem);
         } else {
             faults.push_back(problem.message);
         }
+    }
+    for (const std::string& advice : advicesOf(besides)) {
+        err << "qbank: warning: " << advice << '\n';
     }
     faults.insert(faults.end(), recordFaults.begin(), recordFaults.end());
     if (!faults.empty()) {
@@ -137,8 +142,8 @@ int runExport(const ExportOptions& options, TextOut& out, TextOut& err) {
 
     const std::string text = format == QuestionFormat::Csv ? writeQuestionCsv(rows)
                              : format == QuestionFormat::Xlsx
-                                 ? writeQuestionXlsx(rows, target.name)
-                                 : writeQuestionJson(rows, target.name);
+                                 ? writeQuestionXlsx(rows, target.levelFileName)
+                                 : writeQuestionJson(rows, target.levelFileName);
     warnAboutSpreadsheets(rows, format, target, err);
     if (toStandardOutput) {
         out << text;  // a failed write is reported when the output is flushed at the end

@@ -109,6 +109,9 @@ int runShow(const ShowOptions& options, TextOut& out, TextOut& err) {
     for (const BankFileProblem& problem : problems) {
         err << "qbank: " << target.description() << ": " << problem.message << '\n';
     }
+    for (const std::string& advice : advicesOf(problems)) {
+        err << "qbank: " << advice << '\n';
+    }
     return problems.empty() ? kExitSuccess : kExitFailure;
 }
 

@@ -53,6 +53,14 @@ void writeText(const std::vector<LevelRow>& rows, TextOut& out) {
             << rightAligned(cell(known(report, report.dropped)), 9) << "  "
             << (problems.empty() ? "-" : problems) << '\n';
     }
+    // How to settle a kind of problem is said once, not in every cell it applies to.
+    std::vector<BankFileProblem> all;
+    for (const LevelRow& row : rows) {
+        all.insert(all.end(), row.problems.begin(), row.problems.end());
+    }
+    for (const std::string& advice : advicesOf(all)) {
+        out << "* " << advice << '\n';
+    }
 }
 
 void writeJson(const std::string& folder, const std::vector<LevelRow>& rows, bool sound,

@@ -24,19 +24,36 @@ std::optional<QuestionFormat> transferFormat(const std::string& formatOption,
     return named;
 }
 
-std::optional<BankFileTarget> transferLevelFile(const std::string& level, const std::string& folder,
-                                                TextOut& err, int& exitStatus) {
+namespace {
+
+std::optional<BankFileTarget> bankFile(
+    const std::string& argument, const std::string& folder, TextOut& err, int& exitStatus,
+    BankFileTarget (*target)(std::string_view, std::string_view), std::string_view hint) {
     if (!usableBankFolder(folder, err)) {
         exitStatus = kExitUsage;
         return std::nullopt;
     }
     try {
-        return levelTarget(level, folder);
+        return target(argument, folder);
     } catch (const bank::EInOutError&) {
-        err << "qbank: " << notALevel(level) << '\n';
+        err << "qbank: " << notALevel(argument) << hint << '\n';
         exitStatus = kExitUsage;
         return std::nullopt;
     }
+}
+
+}  // namespace
+
+std::optional<BankFileTarget> transferLevelFile(const std::string& level, const std::string& folder,
+                                                TextOut& err, int& exitStatus) {
+    return bankFile(level, folder, err, exitStatus, levelTarget, "");
+}
+
+std::optional<BankFileTarget> transferSourceFile(const std::string& levelOrFile,
+                                                 const std::string& folder, TextOut& err,
+                                                 int& exitStatus) {
+    return bankFile(levelOrFile, folder, err, exitStatus, levelOrFileTarget,
+                    "; a question bank file is named by its path, ending in .dat");
 }
 
 }  // namespace qbank

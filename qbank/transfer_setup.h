@@ -22,4 +22,10 @@ std::optional<QuestionFormat> transferFormat(const std::string& formatOption,
 std::optional<BankFileTarget> transferLevelFile(const std::string& level, const std::string& folder,
                                                 TextOut& err, int& exitStatus);
 
+// The same for a file that is only read: a level, or any bank file named by its path (a
+// backup included, so that a person can look at it in a spreadsheet before settling it).
+std::optional<BankFileTarget> transferSourceFile(const std::string& levelOrFile,
+                                                 const std::string& folder, TextOut& err,
+                                                 int& exitStatus);
+
 }  // namespace qbank

@@ -361,6 +361,49 @@ TEST_F(RewriteSafetyTest, ATemporaryFileTakenAwayBeforeItsReplaceIsWrittenAgain)
     expectRestoredAlone();
 }
 
+// Between a failed replace and the removal of the temporary file another process may take
+// the file away and a different file appear under its name: that file is not the writer's,
+// and it stays where it is, whether the rewrite then starts again or fails.
+struct SwappedTemporaryCase {
+    const char* name;
+    int replaceCode;
+    int expectedCode;
+};
+void PrintTo(const SwappedTemporaryCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class SwappedTemporary : public RewriteSafetyTest,
+                         public ::testing::WithParamInterface<SwappedTemporaryCase> {};
+
+TEST_P(SwappedTemporary, TheFileFoundInItsPlaceIsLeftAlone) {
+    const ByteVector theirs{'t', 'h', 'e', 'i', 'r', 's'};
+    std::string swapped;
+    override_.calls().replace = [&](FileHandle h, const std::string& from, const std::string& to) {
+        if (!swapped.empty()) {
+            return override_.original().replace(h, from, to);
+        }
+        override_.original().close(h);
+        override_.original().remove(from);
+        test::writeBytes(from, theirs);
+        swapped = from;
+        return GetParam().replaceCode;
+    };
+    EXPECT_EQ(restoreCode(), GetParam().expectedCode);
+    ASSERT_FALSE(swapped.empty());
+    EXPECT_EQ(test::readBytes(swapped), theirs);
+    EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")),
+              GetParam().expectedCode == 0 ? test::restoredBytes(records_) : original_);
+    EXPECT_EQ(folder_.entries(),
+              (std::set<std::string>{"dane500.dat", splitPath(swapped).name}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SwappedTemporary,
+    ::testing::Values(SwappedTemporaryCase{"takenAwayThenWrittenAgain", io_code::kFileNotFound, 0},
+                      SwappedTemporaryCase{"replaceFailed", 1176, 1176}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 TEST_F(RewriteSafetyTest, WritingGivenRecordsKeepsEveryRecordAsGivenWhateverItsStatus) {
     const std::vector<QuestionRecord> given{records_[3], records_[1], records_[0]};
     writeLevelRecords("dane500.dat", given, folder_.path());

@@ -57,6 +57,9 @@ std::string describe(const ParsedCommandLine& parsed) {
              << " empty=" << importOptions->allowEmpty << " sheet=" << importOptions->sheet;
     } else if (const auto* check = std::get_if<CheckOptions>(&parsed)) {
         text << "check dir=" << check->folder;
+        for (const std::string& levelOrFile : check->levelsOrFiles) {
+            text << ' ' << levelOrFile;
+        }
     } else if (const auto* diff = std::get_if<DiffOptions>(&parsed)) {
         text << "diff " << diff->source.level << ' ' << diff->source.file
              << " format=" << diff->source.format << " dir=" << diff->source.folder
@@ -196,7 +199,7 @@ const std::vector<ErrorCase> kUsageErrors{
     {{"status", "show"}, "unexpected argument 'show'"},
     {{"show", "100", "200"}, "unexpected argument '200'"},
     {{"import", "100", "a", "b"}, "unexpected argument 'b'"},
-    {{"check", "--dir", "a", "b"}, "unexpected argument 'b'"},
+    {{"status", "--dir", "a", "b"}, "unexpected argument 'b'"},
     {{"status", "--", "--json"}, "unexpected argument '--json'"},
     {{"status", "-"}, "unexpected argument '-'"},
     // The first problem is the one reported.
@@ -281,6 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
          "import 500 q.xlsx format= dir= dry=0 encoding= new=0 other=0 empty=0 sheet=Arkusz 1"},
         {{"check"}, "check dir="},
         {{"check", "--dir", "d"}, "check dir=d"},
+        {{"check", "500", "old/dane500.dat"}, "check dir= 500 old/dane500.dat"},
         {{"diff", "100", "q.csv"}, "diff 100 q.csv format= dir= encoding= other=0 json=0 stat=0"},
         {{"diff", "--stat", "7", "-", "--json", "--format=json", "--dir", "d", "--encoding",
           "windows-1250", "--other-level"},

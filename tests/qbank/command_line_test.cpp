@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"export", "100", "--format", "xml"},
                       std::vector<std::string>{"import", "100"},
                       std::vector<std::string>{"import", "100", "q.csv", "--format", "txt"},
-                      std::vector<std::string>{"check", "100"},
+                      std::vector<std::string>{"check", "old/100"},
                       std::vector<std::string>{"import", "100", "../q.csv", "--dry-run=no"},
                       std::vector<std::string>{"export", "100", "--dir", "--json"}));
 

@@ -587,6 +587,32 @@ INSTANTIATE_TEST_SUITE_P(
                       "qbank: nothing exported: the file holds what an export cannot carry\n"}),
     [](const auto& testCase) { return testCase.param.label; });
 
+// A backup, or a level file elsewhere, is exported by its path under the name of the level
+// file it belongs to, so that the workbook or JSON imports into that level as it is.
+TEST_F(ExportImportTest, AFileByPathIsExportedUnderItsLevelFilesName) {
+    const Bytes backup = randomBank(20261214, 5);
+    writeLevel("500", bankBytes(plainRecords(2)));
+    writeBytes(folder_.bank() / "dane500.dat.~qr12b", backup);
+    std::filesystem::create_directory(folder_.root() / "old");
+    writeBytes(folder_.root() / "old" / "dane500.dat", backup);
+
+    for (const std::string source : {"dane500.dat.~qr12b", "../old/dane500.dat"}) {
+        for (const std::string file : {"../backup.xlsx", "../backup.json"}) {
+            SCOPED_TRACE(source + " to " + file);
+            const ProgramRun exported = run({"export", source, "-o", file});
+            ASSERT_EQ(exported.exitStatus, 0) << exported.err;
+            EXPECT_EQ(exported.out, source + ": 8 records exported to " + file + "\n");
+            writeLevel("500", bankBytes(plainRecords(2)));
+
+            const ProgramRun imported = run({"import", "500", file});
+
+            ASSERT_EQ(imported.exitStatus, 0) << imported.err;
+            EXPECT_TRUE(readBytes(levelFile("500")) == backup);
+        }
+    }
+    EXPECT_TRUE(readBytes(folder_.bank() / "dane500.dat.~qr12b") == backup);  // only read
+}
+
 TEST_F(ExportImportTest, AMissingLevelIsNotExported) {
     const ProgramRun result = run({"export", "750"});
 

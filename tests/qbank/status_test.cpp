@@ -8,6 +8,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 class StatusTest : public QbankTest {
   protected:
@@ -211,6 +212,37 @@ TEST_F(StatusTest, EveryBackupIsAProblemOfItsLevelWithHowToSettleIt) {
          {"dane500.dat.~qr12b:", "dane500.dat.~qr12b1:", "dane1000.dat.~qr7bb:"}) {
         EXPECT_NE(check.out.find(name), std::string::npos) << name << "\n" << check.out;
     }
+}
+
+// The table's cells say what each backup is; how to settle one is said once, under the
+// table, for each case that occurs.
+TEST_F(StatusTest, TheAdviceIsSaidOnceUnderTheTable) {
+    writeLevel("500", bankBytes(plainRecords(2)));
+    writeBytes(folder_.bank() / "dane500.dat.~qr12b", bankBytes(plainRecords(1)));
+    writeBytes(folder_.bank() / "dane500.dat.~qr13b", bankBytes(plainRecords(1)));
+    writeBytes(folder_.bank() / "dane1000.dat.~qr7b", bankBytes(plainRecords(1)));
+    writeBytes(folder_.bank() / "dane2000.dat.~qr7b", bankBytes(plainRecords(1)));
+
+    const ProgramRun result = run({"status"});
+
+    EXPECT_EQ(result.exitStatus, 1);
+    const std::vector<std::string> lines = linesOf(result.out);
+    ASSERT_EQ(lines.size(), 18u) << result.out;
+    EXPECT_THAT(lines[4], HasSubstr("dane500.dat.~qr12b: a backup of the level's earlier "
+                                    "questions, left by a rewrite that ended before it could "
+                                    "delete it; dane500.dat.~qr13b: a backup"));
+    const auto count = [&](const std::string& text) {
+        std::size_t found = 0;
+        for (std::size_t at = result.out.find(text); at != std::string::npos;
+             at = result.out.find(text, at + 1)) {
+            ++found;
+        }
+        return found;
+    };
+    EXPECT_EQ(count("compare it with the level file"), 1u);
+    EXPECT_EQ(count("a restore of the level puts its newest backup"), 1u);
+    EXPECT_THAT(lines[16], StartsWith("* a backup beside its level file: compare it"));
+    EXPECT_THAT(lines[17], StartsWith("* a backup where there is no level file: a restore"));
 }
 
 // Beside a missing level file there is nothing to compare a backup with: the advice says what
