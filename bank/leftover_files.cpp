@@ -172,10 +172,10 @@ std::optional<LeftoverFile> leftoverOf(std::string_view entry, std::string_view 
         skipDigits(*rest);
         backup = true;
     }
-    if (!rest->empty() || (ofCommit && !backup)) {
+    if (!rest->empty()) {
         return std::nullopt;
     }
-    return LeftoverFile{std::string(entry), backup};
+    return LeftoverFile{std::string(entry), backup, ofCommit && !backup};
 }
 
 std::vector<LeftoverFile> leftoverFiles(const std::string& path) {
@@ -239,6 +239,11 @@ std::vector<CleanUpStep> planCleanUp(const std::string& path) {
             step.reason =
                 "a second name of the level file itself (a put-back ended between its two "
                 "steps); only the name goes, the questions stay in the level file";
+        } else if (leftover.prepared) {
+            step.reason =
+                "the new content that an import --all prepared for this level; while the "
+                "import's journal (qbank-commit.journal) is there, it decides; without it, this "
+                "never took the level file's place: compare, then delete it";
         } else if (leftover.backup) {
             if (newest == i) {
                 step.action = CleanUpAction::PutBack;

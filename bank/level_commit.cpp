@@ -149,27 +149,64 @@ std::string freePreparedName(const std::string& folder, const std::string& level
     throw EInOutError(io_code::kNoFreeName);
 }
 
-void rollForward(const std::string& folder, const JournalReading& journal,
+void rollBack(const std::string& folder, const JournalReading& journal, CommitRecovery& result);
+
+// Where one level of a complete journal stands.
+enum class EntryState {
+    New,      // the level file holds its new content
+    Pending,  // its prepared file is there and holds what the journal says
+    Gone,     // neither: the prepared file is missing and the level holds something else
+    Unknown,  // a prepared file that holds something else, or that cannot be read
+};
+
+EntryState entryState(const std::string& folder, const CommitEntry& entry) {
+    if (holds(readWhole(pathInFolder(folder, entry.levelFile)), entry)) {
+        return EntryState::New;
+    }
+    const FileContent prepared = readWhole(pathInFolder(folder, entry.preparedFile));
+    if (missing(prepared.code)) {
+        return EntryState::Gone;
+    }
+    return holds(prepared, entry) ? EntryState::Pending : EntryState::Unknown;
+}
+
+// A complete journal. Its prepared files were made durable before its commit line, but where
+// the folder's entries reach the disk only with a later move (Windows), a crash before the
+// first replace can keep the commit line and lose a prepared file's name. So a prepared file
+// that is gone counts as put in place only when some level holds its new content, which a
+// replace gave it; with none, nothing was replaced (or every replaced level has been rewritten
+// since, by a writer that started before the commit): the commit is undone instead.
+// False when it undid the commit instead.
+bool rollForward(const std::string& folder, const JournalReading& journal,
                  CommitRecovery& result) {
+    std::vector<EntryState> states;
+    bool anyNew = false;
+    bool anyGone = false;
     for (const CommitEntry& entry : journal.entries) {
-        const std::string levelPath = pathInFolder(folder, entry.levelFile);
-        const std::string preparedPath = pathInFolder(folder, entry.preparedFile);
-        if (holds(readWhole(levelPath), entry)) {
-            continue;  // replaced before the commit ended
-        }
-        const FileContent prepared = readWhole(preparedPath);
-        if (missing(prepared.code)) {
-            // The prepared file was made durable before the commit line: gone, it has been
-            // put in the level's place (and the level rewritten since).
-            continue;
-        }
-        if (!holds(prepared, entry)) {
+        states.push_back(entryState(folder, entry));
+        anyNew = anyNew || states.back() == EntryState::New;
+        anyGone = anyGone || states.back() == EntryState::Gone;
+        if (states.back() == EntryState::Unknown) {
             result.kept.push_back(entry.preparedFile +
                                   ": does not hold what the commit journal says it prepared "
                                   "for " +
                                   entry.levelFile + "; kept with the journal");
+        }
+    }
+    if (!result.kept.empty()) {
+        return true;
+    }
+    if (anyGone && !anyNew) {
+        rollBack(folder, journal, result);
+        return false;
+    }
+    for (std::size_t i = 0; i < journal.entries.size(); ++i) {
+        const CommitEntry& entry = journal.entries[i];
+        if (states[i] != EntryState::Pending) {
             continue;
         }
+        const std::string levelPath = pathInFolder(folder, entry.levelFile);
+        const std::string preparedPath = pathInFolder(folder, entry.preparedFile);
         FileHandle handle = 0;
         int code = fileCalls().openExisting(preparedPath, handle);
         if (code == 0) {
@@ -183,6 +220,7 @@ void rollForward(const std::string& folder, const JournalReading& journal,
         }
         result.replaced.push_back(entry.levelFile);
     }
+    return true;
 }
 
 void rollBack(const std::string& folder, const JournalReading& journal, CommitRecovery& result) {
@@ -280,16 +318,20 @@ void commitLevelFiles(std::string_view folderText, const std::vector<LevelConten
             undoBeforeReplacing(journalPath, journal, preparedPaths, prepared);
             throw;
         }
-        for (OpenFile& file : prepared) {
-            file.close();
+        std::string left;
+        for (std::size_t i = 0; i < prepared.size(); ++i) {
+            prepared[i].close();
+            if (i >= replaced) {
+                left += ", " + entries[i].preparedFile;
+            }
         }
         journal.close();
         throw EInOutError(error.code(),
                           std::string(error.what()) + " after " + std::to_string(replaced) +
                               " of " + std::to_string(levels.size()) +
                               " levels took their new content; the commit journal " +
-                              std::string(kCommitJournalName) +
-                              " stays, and the next qbank command (or restore) finishes it");
+                              std::string(kCommitJournalName) + " stays (with " + left.substr(2) +
+                              "), and the next qbank command (or restore) finishes it");
     }
     journal.close();
     if (!removeFile(journalPath)) {
@@ -336,9 +378,9 @@ CommitRecovery finishInterruptedCommit(std::string_view folderText) {
                                   "); kept, with every file it names, for a person to look at");
             return result;
         }
-        const bool complete = journal.state == JournalReading::State::Complete;
+        bool complete = journal.state == JournalReading::State::Complete;
         if (complete) {
-            rollForward(folder, journal, result);
+            complete = rollForward(folder, journal, result);
             if (result.kept.empty()) {
                 syncFolderOf(journalPath);
             }
