@@ -27,7 +27,9 @@ void finishInterruptedCommitFirst(const std::string& folder, TextOut& err) {
             err << "qbank: an import --all had ended before it was done; it is finished now"
                 << (recovery.replaced.empty() ? std::string()
                                               : ": " + listed(recovery.replaced) +
-                                                    " took their imported content")
+                                                    (recovery.replaced.size() == 1
+                                                         ? " took its imported content"
+                                                         : " took their imported content"))
                 << '\n';
             return;
         case Outcome::RolledBack:

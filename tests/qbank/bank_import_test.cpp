@@ -216,5 +216,77 @@ TEST_F(BankImportTest, AQuestionMovedBetweenSheetsIsShownAndCommittedAndUndoneLe
     EXPECT_EQ(snapshotBesideHistory(), before);
 }
 
+// The commit's journal as the tests know it on their own: lines that each end in a check (FNV-1a,
+// 64 bits, of the line's text), the levels' prepared files with the size and hash of their
+// content, then a commit line with the hash of everything before it.
+std::string hex64(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : text) {
+        hash = (hash ^ static_cast<std::uint8_t>(c)) * 1099511628211ULL;
+    }
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string digits(16, '0');
+    for (std::size_t i = 16; i-- > 0; hash >>= 4) {
+        digits[i] = kDigits[hash & 0xF];
+    }
+    return digits;
+}
+std::string checkedLine(const std::string& text) {
+    return text + " " + hex64(text) + "\n";
+}
+std::string journalLines(const std::vector<std::pair<std::string, Bytes>>& levels) {
+    std::string text = checkedLine("qbank-commit 1");
+    for (const auto& [level, content] : levels) {
+        text += checkedLine("level " + level + " " + level + ".~qc4242 " +
+                            std::to_string(content.size()) + " " +
+                            hex64(std::string(content.begin(), content.end())));
+    }
+    return text;
+}
+std::string commitLine(const std::string& lines, std::size_t levels) {
+    return checkedLine("commit " + std::to_string(levels) + " " + hex64(lines));
+}
+
+// Any command finishes a commit that ended after its first replace before it reads: here
+// status, which otherwise writes nothing.
+TEST_F(BankImportTest, TheNextCommandFinishesACommitThatEndedHalfWay) {
+    const Bytes new500 = levelBytes(7000, 2);
+    const Bytes new1000 = levelBytes(8000, 1);
+    const std::string lines = journalLines({{"dane500.dat", new500}, {"dane1000.dat", new1000}});
+    const std::string journal = lines + commitLine(lines, 2);
+    writeBytes(folder_.bank() / "qbank-commit.journal", Bytes(journal.begin(), journal.end()));
+    writeLevel("500", new500);  // replaced before the end
+    writeBytes(folder_.bank() / "dane1000.dat.~qc4242", new1000);
+    const Bytes old100 = readBytes(levelFile("100"));
+
+    const ProgramRun status = run({"status"});
+    EXPECT_EQ(status.exitStatus, 0) << status.err;
+    EXPECT_THAT(status.err, HasSubstr("it is finished now: dane1000.dat took its imported "
+                                      "content"));
+    EXPECT_TRUE(readBytes(levelFile("500")) == new500);
+    EXPECT_TRUE(readBytes(levelFile("1000")) == new1000);
+    EXPECT_TRUE(readBytes(levelFile("100")) == old100);
+    EXPECT_EQ(bankSnapshot().size(), 3u);  // the journal and the prepared file are gone
+}
+
+// A journal without its commit line is undone: the prepared files it names and proves its own
+// by their content go, and no level changes.
+TEST_F(BankImportTest, TheNextCommandUndoesACommitWhoseJournalWasCut) {
+    const Bytes new500 = levelBytes(7000, 2);
+    const std::string journal = journalLines({{"dane500.dat", new500}});
+    writeBytes(folder_.bank() / "qbank-commit.journal", Bytes(journal.begin(), journal.end()));
+    writeBytes(folder_.bank() / "dane500.dat.~qc4242", new500);
+    writeBytes(folder_.bank() / "dane1000.dat.~qc4242", levelBytes(1, 1));  // named by no line
+    auto expected = bankSnapshot();
+    expected.erase("qbank-commit.journal");
+    expected.erase("dane500.dat.~qc4242");
+
+    const ProgramRun shown = run({"show", "500"});
+    EXPECT_EQ(shown.exitStatus, 0) << shown.err;
+    EXPECT_THAT(shown.err, HasSubstr("it is undone (removed its own files: dane500.dat.~qc4242, "
+                                     "qbank-commit.journal)"));
+    EXPECT_EQ(bankSnapshot(), expected);
+}
+
 }  // namespace
 }  // namespace qbank::test
