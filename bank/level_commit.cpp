@@ -330,8 +330,9 @@ void commitLevelFiles(std::string_view folderText, const std::vector<LevelConten
                           std::string(error.what()) + " after " + std::to_string(replaced) +
                               " of " + std::to_string(levels.size()) +
                               " levels took their new content; the commit journal " +
-                              std::string(kCommitJournalName) + " stays (with " + left.substr(2) +
-                              "), and the next qbank command (or restore) finishes it");
+                              std::string(kCommitJournalName) + " stays" +
+                              (left.empty() ? std::string() : " (with " + left.substr(2) + ")") +
+                              ", and the next qbank command (or restore) finishes it");
     }
     journal.close();
     if (!removeFile(journalPath)) {
