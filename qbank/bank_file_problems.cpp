@@ -26,6 +26,16 @@ std::vector<BankFileProblem> problemsOf(const bank::BankFileReport& report) {
                                       "no level file: a restore of the level puts its newest "
                                       "backup of whole records back (qbank show " +
                                           leftover.name + " shows it first)")});
+        } else if (leftover.prepared) {
+            // Its journal's to settle, never the clean-up's.
+            problems.push_back(
+                {"prepared-file",
+                 leftover.name +
+                     ": the new content that an import --all prepared for this level; the next "
+                     "qbank command finishes or undoes that import while its journal "
+                     "(qbank-commit.journal) is there; without the journal it never took the "
+                     "level file's place: compare (qbank show " +
+                     leftover.name + "), then delete it"});
         } else {
             names += (names.empty() ? "" : ", ") + leftover.name;
         }

@@ -106,7 +106,8 @@ std::optional<std::vector<RecordRow>> rowsOfLevelFile(const BankFileTarget& targ
     }
     std::vector<std::string> faults;
     for (const BankFileProblem& problem : problemsOf(report)) {
-        if (problem.kind == "leftover-files" || problem.kind == "backup-file") {
+        if (problem.kind == "leftover-files" || problem.kind == "backup-file" ||
+            problem.kind == "prepared-file") {
             // They lie beside the file and are none of its content, which is whole.
             err << "qbank: warning: " << target.description() << ": " << problem.message << '\n';
         } else {

@@ -288,5 +288,22 @@ TEST_F(BankImportTest, TheNextCommandUndoesACommitWhoseJournalWasCut) {
     EXPECT_EQ(bankSnapshot(), expected);
 }
 
+// A prepared file that no journal names (its commit was undone, and the undo ended early) is
+// no journal's to remove and no clean-up's either: it stays, and check says what it is.
+TEST_F(BankImportTest, APreparedFileWithoutItsJournalIsKeptAndNamed) {
+    writeBytes(folder_.bank() / "dane500.dat.~qc4242", levelBytes(7000, 2));
+    const auto before = bankSnapshot();
+    ASSERT_EQ(run({"restore", "500"}).exitStatus, 0);
+    ASSERT_EQ(run({"import", "500", "--allow-empty", besideBank("empty.json", "{\"questions\":[]}")})
+                  .exitStatus,
+              0);
+    EXPECT_TRUE(readBytes(folder_.bank() / "dane500.dat.~qc4242") ==
+                before.at("dane500.dat.~qc4242"));
+    const ProgramRun checked = run({"check"});
+    EXPECT_EQ(checked.exitStatus, 1);
+    EXPECT_THAT(checked.out, HasSubstr("dane500.dat.~qc4242: the new content that an import --all "
+                                       "prepared for this level"));
+}
+
 }  // namespace
 }  // namespace qbank::test
