@@ -39,6 +39,8 @@ inline constexpr int kNoFreeName = 0x20000002;
 // The level file has a second name of ours (a leftover name): rewriting it in place would
 // rewrite that file too, so it is refused.
 inline constexpr int kSecondName = 0x20000003;
+// A commit of several levels cannot start: the journal of another is in the folder.
+inline constexpr int kCommitPending = 0x20000004;
 }  // namespace io_code
 
 class EInOutError : public std::runtime_error {

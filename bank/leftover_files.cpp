@@ -5,6 +5,7 @@
 #include "bank/bank_path.h"
 #include "bank/file_calls.h"
 #include "bank/in_out_error.h"
+#include "bank/level_commit.h"
 #include "bank/question_record.h"
 #include "bank/temporary_file.h"
 
@@ -12,6 +13,7 @@ namespace bank {
 namespace {
 
 constexpr std::string_view kMarker = ".~qr";
+constexpr std::string_view kCommitMarker = ".~qc";
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -146,7 +148,14 @@ std::optional<std::string> leftoverSharingLevelFile(const std::string& path) {
 }
 
 std::optional<LeftoverFile> leftoverOf(std::string_view entry, std::string_view fileName) {
-    std::optional<std::string_view> rest = afterFront(entry, fileName);
+    // A replace's backup of a commit's prepared file ("<file>.~qc<id>b") is the old level
+    // file as any backup is; the prepared file itself is the commit journal's.
+    const bool ofCommit = entry.size() > fileName.size() && entry.starts_with(fileName) &&
+                          entry.substr(fileName.size()).starts_with(kCommitMarker);
+    std::optional<std::string_view> rest =
+        ofCommit ? std::optional<std::string_view>(entry.substr(fileName.size() +
+                                                                kCommitMarker.size()))
+                 : afterFront(entry, fileName);
     if (!rest || !skipDigits(*rest)) {
         return std::nullopt;
     }
@@ -166,7 +175,7 @@ std::optional<LeftoverFile> leftoverOf(std::string_view entry, std::string_view 
     if (!rest->empty()) {
         return std::nullopt;
     }
-    return LeftoverFile{std::string(entry), backup};
+    return LeftoverFile{std::string(entry), backup, ofCommit && !backup};
 }
 
 std::vector<LeftoverFile> leftoverFiles(const std::string& path) {
@@ -230,6 +239,11 @@ std::vector<CleanUpStep> planCleanUp(const std::string& path) {
             step.reason =
                 "a second name of the level file itself (a put-back ended between its two "
                 "steps); only the name goes, the questions stay in the level file";
+        } else if (leftover.prepared) {
+            step.reason =
+                "the new content that an import --all prepared for this level; while the "
+                "import's journal (qbank-commit.journal) is there, it decides; without it, this "
+                "never took the level file's place: compare, then delete it";
         } else if (leftover.backup) {
             if (newest == i) {
                 step.action = CleanUpAction::PutBack;
@@ -267,6 +281,9 @@ std::vector<CleanUpStep> planCleanUp(const std::string& path) {
 }
 
 std::vector<CleanUpStep> recoverEndedRewrites(const std::string& path) {
+    // A commit of several levels that ended early is finished or undone before any level of
+    // its folder is looked at.
+    finishInterruptedCommit(splitPath(path).folder);
     std::vector<CleanUpStep> steps = planCleanUp(path);
     const std::string folder = splitPath(path).folder;
     bool levelThere = true;

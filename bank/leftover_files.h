@@ -2,7 +2,8 @@
 // What a rewrite of a level file can leave beside it when its process ends early (killed, or
 // the power went), and the clean-up that the next rewrite of the level does first.
 //
-// Names: the temporary file "<level file>.~qr<process id>", or with "-<n>" after the id, or,
+// Names: a commit's prepared file "<level file>.~qc<process id>[-<n>]" (left to its journal,
+// and listed); the temporary file "<level file>.~qr<process id>", or with "-<n>" after the id, or,
 // when the level file's name is too long for that, the short form "~qr<hash>.<id>[-<n>]"
 // (temporary_file.h); a Windows replace's backup of the old content is a temporary name
 // followed by "b", "b1" ... "b15", and a backup of a backup adds another such group ("…bb").
@@ -30,6 +31,9 @@ extern const char* const kBackupAdvice;
 struct LeftoverFile {
     std::string name;     // the entry's name in the level file's folder
     bool backup = false;  // the old content, kept by a replace that ended before deleting it
+    // The new content that a commit of several levels prepared ("<file>.~qc<id>"): its
+    // journal's to put in place or remove (level_commit.h), never the clean-up's.
+    bool prepared = false;
 };
 
 // What the name `entry` says when it is a temporary file or a backup of the level file named

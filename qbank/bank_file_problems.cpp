@@ -48,6 +48,18 @@ std::vector<BankFileProblem> problemsOf(const bank::BankFileReport& report) {
                                  "rewrite that ended before it could delete it",
                  report.exists ? kBackupBesideLevelAdvice : kBackupWithoutLevelAdvice,
                  leftover.name});
+        } else if (leftover.prepared) {
+            // Its journal's to settle, never the clean-up's.
+            problems.push_back(
+                {"prepared-file",
+                 leftover.name +
+                     ": the new content that an import --all prepared for this level; the next "
+                     "qbank command finishes or undoes that import while its journal "
+                     "(qbank-commit.journal) is there; without the journal it never took the "
+                     "level file's place: compare (qbank show " +
+                     leftover.name + "), then delete it",
+                 {},
+                 {}});
         } else {
             names += (names.empty() ? "" : ", ") + leftover.name;
         }

@@ -32,7 +32,7 @@ namespace {
 bool namesAFile(std::string_view argument) {
     const std::string name = bank::splitPath(argument).name;
     return argument.ends_with(".dat") || name.find(".~qr") != std::string::npos ||
-           name.starts_with("~qr");
+           name.find(".~qc") != std::string::npos || name.starts_with("~qr");
 }
 
 }  // namespace

@@ -28,9 +28,9 @@ BankFileTarget levelTarget(std::string_view level, std::string_view folder);
 // say): what a level is, in words to act on.
 std::string notALevel(std::string_view argument);
 
-// An argument ending in ".dat", or named as a rewrite's temporary file or backup (".~qr" in it, or
-// "~qr" at its front) is a path (a relative one is taken in `folder`); anything else is a level
-// text.
+// An argument ending in ".dat", named as a rewrite's temporary file or backup (".~qr" in it, or
+// "~qr" at its front), or as a commit's prepared file (".~qc" in it) is a path (a relative one is
+// taken in `folder`); anything else is a level text.
 BankFileTarget levelOrFileTarget(std::string_view argument, std::string_view folder);
 
 }  // namespace qbank

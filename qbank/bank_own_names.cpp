@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "bank/commit_journal.h"
 #include "bank/leftover_files.h"
 
 namespace qbank {
 namespace {
 
 constexpr std::string_view kTemporaryMarker = ".~qr";
+constexpr std::string_view kCommitMarker = ".~qc";
 // "~qr" and eight hexadecimal digits, then ".": the front of a temporary file's short form.
 constexpr std::size_t kShortFrontSize = 12;
 
@@ -45,13 +47,19 @@ bool isBankOwnName(std::string_view path) {
     if (isLevelFileName(name)) {
         return true;
     }
-    // A leftover's name is its level file's name and a tail; the short form hides the level
-    // behind a hash, so its tail is read as it would follow a level file's name.
-    for (std::size_t at = name.find(kTemporaryMarker); at != std::string::npos;
-         at = name.find(kTemporaryMarker, at + 1)) {
-        const std::string_view levelFile = std::string_view(name).substr(0, at);
-        if (isLevelFileName(levelFile) && bank::leftoverOf(name, levelFile)) {
-            return true;
+    if (name == bank::kCommitJournalName) {
+        return true;
+    }
+    // A leftover's name (or a commit's prepared file's) is its level file's name and a tail;
+    // the short form hides the level behind a hash, so its tail is read as it would follow a
+    // level file's name.
+    for (const std::string_view marker : {kTemporaryMarker, kCommitMarker}) {
+        for (std::size_t at = name.find(marker); at != std::string::npos;
+             at = name.find(marker, at + 1)) {
+            const std::string_view levelFile = std::string_view(name).substr(0, at);
+            if (isLevelFileName(levelFile) && bank::leftoverOf(name, levelFile)) {
+                return true;
+            }
         }
     }
     if (isShortFront(name)) {

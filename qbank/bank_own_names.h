@@ -1,6 +1,7 @@
 #pragma once
 // The names that belong to a question bank, in any folder: a level's file (dane<LEVEL>.dat)
-// and every name a rewrite of one leaves (temporary files and backups, leftover_files.h).
+// and every name a rewrite of one leaves (temporary files and backups, leftover_files.h), and
+// a commit of several levels (its journal and prepared files, level_commit.h).
 
 #include <string_view>
 

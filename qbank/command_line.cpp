@@ -119,8 +119,35 @@ ParsedCommandLine restoreOptions(const Given& given) {
     return restore;
 }
 
+// LEVEL, or --all: the one or the other.
+std::optional<CommandLineMessage> levelOrAll(std::string_view command, const Given& given,
+                                             std::size_t fileArguments) {
+    const std::size_t count = given.positionals.size();
+    if (given.flag("--all")) {
+        if (count > fileArguments) {
+            return usageError(command, "--all takes every level: name no level (" +
+                                           quoted(given.positionals[0]) + ")");
+        }
+        if (count < fileArguments) {
+            return usageError(command, "missing FILE");
+        }
+        return std::nullopt;
+    }
+    if (count == 0) {
+        return usageError(command, "missing LEVEL");
+    }
+    if (count < 1 + fileArguments) {
+        return usageError(command, "missing FILE");
+    }
+    return std::nullopt;
+}
+
 ParsedCommandLine exportOptions(const Given& given) {
+    if (auto problem = levelOrAll("export", given, 0)) {
+        return *problem;
+    }
     ExportOptions options;
+    options.all = given.flag("--all");
     options.level = given.positional(0);
     options.format = given.value("--format");
     options.folder = given.value("--dir");
@@ -129,9 +156,19 @@ ParsedCommandLine exportOptions(const Given& given) {
 }
 
 ParsedCommandLine importOptions(const Given& given) {
+    if (auto problem = levelOrAll("import", given, 1)) {
+        return *problem;
+    }
     ImportOptions options;
-    options.level = given.positional(0);
-    options.file = given.positional(1);
+    options.all = given.flag("--all");
+    options.level = options.all ? std::string() : given.positional(0);
+    options.file = given.positional(options.all ? 0 : 1);
+    if (options.all && (given.flag("--new-level") || given.flag("--other-level") ||
+                        !given.value("--sheet").empty() || !given.value("--encoding").empty())) {
+        return usageError("import", "--all reads every sheet or level of the file, each by its "
+                                    "own name: --new-level, --other-level, --sheet and "
+                                    "--encoding are for one level");
+    }
     options.format = given.value("--format");
     options.folder = given.value("--dir");
     options.dryRun = given.flag("--dry-run");
@@ -148,9 +185,17 @@ ParsedCommandLine checkOptions(const Given& given) {
 }
 
 ParsedCommandLine diffOptions(const Given& given) {
+    if (auto problem = levelOrAll("diff", given, 1)) {
+        return *problem;
+    }
     DiffOptions diff;
-    diff.source.level = given.positional(0);
-    diff.source.file = given.positional(1);
+    diff.source.all = given.flag("--all");
+    diff.source.level = diff.source.all ? std::string() : given.positional(0);
+    diff.source.file = given.positional(diff.source.all ? 0 : 1);
+    if (diff.source.all && (given.flag("--other-level") || !given.value("--encoding").empty())) {
+        return usageError("diff", "--all reads every sheet or level of the file, each by its "
+                                  "own name: --other-level and --encoding are for one level");
+    }
     diff.source.format = given.value("--format");
     diff.source.folder = given.value("--dir");
     diff.source.encoding = given.value("--encoding");
@@ -197,6 +242,7 @@ struct CommandRule {
 constexpr OptionRule kDir{"--dir", 0, true};
 constexpr OptionRule kJson{"--json"};
 constexpr OptionRule kDryRun{"--dry-run"};
+constexpr OptionRule kAll{"--all"};
 constexpr OptionRule kFormat{"--format", 0, true, {"csv", "json", "xlsx"}};
 
 // One row per command; a new option or command is one more entry here and in its builder.
@@ -210,13 +256,13 @@ const std::vector<CommandRule>& commandRules() {
          showOptions},
         {"restore",
          kRestoreHelp,
-         {{"--all"}, kDir, kDryRun},
+         {kAll, kDir, kDryRun},
          {{"LEVEL", false, true}},
          restoreOptions},
         {"export",
          kExportHelp,
-         {kFormat, kDir, {"--output", 'o', true}},
-         {{"LEVEL", true, false}},
+         {kFormat, kDir, {"--output", 'o', true}, kAll},
+         {{"LEVEL", false, false}},
          exportOptions},
         {"import",
          kImportHelp,
@@ -227,8 +273,9 @@ const std::vector<CommandRule>& commandRules() {
           {"--new-level"},
           {"--other-level"},
           {"--allow-empty"},
-          {"--sheet", 0, true}},
-         {{"LEVEL", true, false}, {"FILE", true, false}},
+          {"--sheet", 0, true},
+          kAll},
+         {{"LEVEL", false, false}, {"FILE", false, false}},
          importOptions},
         {"check", kCheckHelp, {kDir}, {{"LEVEL|FILE", false, true}}, checkOptions},
         {"diff",
@@ -238,8 +285,9 @@ const std::vector<CommandRule>& commandRules() {
           {"--encoding", 0, true, {"utf-8", "windows-1250"}},
           {"--other-level"},
           kJson,
-          {"--stat"}},
-         {{"LEVEL", true, false}, {"FILE", true, false}},
+          {"--stat"},
+          kAll},
+         {{"LEVEL", false, false}, {"FILE", false, false}},
          diffOptions},
         {"history",
          kHistoryHelp,

@@ -80,6 +80,7 @@ Options:
 )help";
 
 const std::string_view kExportHelp = R"help(Usage: qbank export [OPTIONS] LEVEL|FILE
+   or: qbank export [OPTIONS] --all
 
 Every record of a level's file (dane<LEVEL>.dat), in file order, as an .xlsx
 workbook, CSV or JSON that a spreadsheet or a text editor opens. A FILE, the
@@ -87,10 +88,17 @@ path of a question bank file or of a backup of one (dane<LEVEL>.dat.~qr...),
 is exported under the name of the level file it belongs to, so that it can be
 looked at in a spreadsheet before it is settled.
 
+With --all, every prize level that has a file, in prize order: one sheet per
+level, named after its file (dane100.dat ... dane1000000.dat), or with
+--format json one file {"levels": [{"file": ..., "questions": [...]}, ...]}.
+A level without a file is left out (and named on standard error). CSV holds
+one level and is refused with --all.
+
 Output:
   -o, --output FILE    Write to FILE instead of standard output (- for
                        standard output)
       --format FORMAT  csv, json or xlsx (default: from FILE's name, else csv)
+      --all            Every level into one workbook or JSON file
 
 Options:
       --dir DIR        Folder of the question bank (default: the working
@@ -122,10 +130,20 @@ to standard output, is an error (exit status 1).
 )help";
 
 const std::string_view kImportHelp = R"help(Usage: qbank import [OPTIONS] LEVEL FILE
+   or: qbank import [OPTIONS] --all FILE
 
 Build a level's file (dane<LEVEL>.dat) from an .xlsx, CSV or JSON file as
 export writes it. Every problem is reported, and nothing is written unless
 there is none.
+
+With --all, FILE is a whole bank as export --all writes it: every sheet (or
+JSON level) goes to the level its name says. Every sheet is read and checked
+first (a sheet named after no prize level's file is refused); a problem is
+reported with its sheet and cell, and then nothing is written. The levels that
+change are then committed together: a crash or a kill at any moment leaves
+either every level as it was or every level as imported, and the next qbank
+command (or qrestore's restore) finishes or undoes a commit that ended early.
+Each replaced level is kept in the history, as a single import keeps it.
 
 Arguments:
   LEVEL                The prize level
@@ -145,6 +163,7 @@ Checks:
       --other-level    Take a JSON file or a sheet that names another level's
                        file
       --allow-empty    Take a file of no records: the level is left empty
+      --all            FILE holds every level (one sheet, or JSON level, each)
 
 Options:
       --dir DIR        Folder of the question bank (default: the working
@@ -195,9 +214,13 @@ Options:
 )help";
 
 const std::string_view kDiffHelp = R"help(Usage: qbank diff [OPTIONS] LEVEL FILE
+   or: qbank diff [OPTIONS] --all FILE
 
 What an import of FILE would change in the level's file, record by record.
-Nothing is written.
+Nothing is written. With --all, FILE is a whole bank as export --all writes
+it: the changes of every level that would change, then the questions that
+moved from one level to another (the same number and content, removed from
+one sheet and added to another).
 
 Arguments:
   LEVEL                The prize level (dane<LEVEL>.dat)
@@ -208,6 +231,7 @@ Input:
       --encoding ENC   utf-8 or windows-1250: a CSV file's character set when
                        it has no byte-order mark (default: utf-8)
       --other-level    Take a file that names another level's file
+      --all            FILE holds every level (one sheet, or JSON level, each)
 
 Output:
       --stat           The summary line alone

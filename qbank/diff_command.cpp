@@ -4,6 +4,7 @@
 #include "bank/error_box_text.h"
 #include "bank/in_out_error.h"
 #include "bank/leftover_files.h"
+#include "qbank/bank_import.h"
 #include "qbank/diff_report.h"
 #include "qbank/exit_status.h"
 #include "qbank/level_contents.h"
@@ -47,6 +48,9 @@ std::optional<bool> showImportDiff(const ImportSource& source, const std::string
 }
 
 int runDiff(const DiffOptions& options, TextOut& out, TextOut& err) {
+    if (options.source.all) {
+        return runDiffAll(options, out, err);
+    }
     int status = kExitSuccess;
     const std::optional<ImportSource> source =
         readImportSource(options.source, false, "compared", err, status);

@@ -7,11 +7,14 @@
 #include "bank/bank_file_inspection.h"
 #include "bank/error_box_text.h"
 #include "bank/in_out_error.h"
+#include "bank/prize_levels.h"
+#include "qbank/bank_folder.h"
 #include "qbank/bank_file_problems.h"
 #include "qbank/bank_file_target.h"
 #include "qbank/exit_status.h"
 #include "qbank/input_file.h"
 #include "qbank/output_file_check.h"
+#include "qbank/question_bank_file.h"
 #include "qbank/question_file.h"
 #include "qbank/record_row.h"
 #include "qbank/spreadsheet_text.h"
@@ -73,6 +76,128 @@ void warnAboutSpreadsheets(std::span<const RecordRow> rows, QuestionFormat forma
         err << "qbank: warning: " << line << '\n';
     }
 }
+// The rows of the level's file; nothing (with every fault on `err`) when the file is missing,
+// unreadable or holds what no exported row can carry. `opened` and `missing` say why not.
+std::optional<std::vector<RecordRow>> rowsOfLevelFile(const BankFileTarget& target, TextOut& err,
+                                                      bool reportMissing, bool& opened,
+                                                      bool& missing) {
+    missing = false;
+    opened = true;
+    // Only as many records as a level may hold are kept: a file with more is refused anyway.
+    std::vector<RecordRow> rows;
+    std::vector<std::string> recordFaults;
+    const bank::BankFileReport report = bank::inspectBankFile(
+        target.path, [&](std::uint64_t position, const bank::QuestionRecord& record) {
+            for (const std::string& fault : recordProblems(record)) {
+                recordFaults.push_back("record " + std::to_string(position) + ": " + fault);
+            }
+            if (rows.size() < kMaxImportedRecords && recordFaults.empty()) {
+                rows.push_back(rowFromRecord(record));
+            }
+        });
+    if (!report.opened) {
+        opened = false;
+        missing = report.errorCode == bank::io_code::kFileNotFound;
+        if (!missing || reportMissing) {
+            err << "qbank: " << target.description() << ": "
+                << bank::errorBoxText(bank::inOutErrorMessage(report.errorCode)) << '\n';
+        }
+        return std::nullopt;
+    }
+    std::vector<std::string> faults;
+    std::vector<BankFileProblem> besides;
+    for (const BankFileProblem& problem : problemsOf(report)) {
+        if (problem.kind == "leftover-files" || problem.kind == "backup-file" ||
+            problem.kind == "prepared-file") {
+            // They lie beside the file and are none of its content, which is whole.
+            err << "qbank: warning: " << target.description() << ": " << problem.message << '\n';
+            besides.push_back(problem);
+        } else {
+            faults.push_back(problem.message);
+        }
+    }
+    for (const std::string& advice : advicesOf(besides)) {
+        err << "qbank: warning: " << advice << '\n';
+    }
+    faults.insert(faults.end(), recordFaults.begin(), recordFaults.end());
+    if (!faults.empty()) {
+        // An export that left out what the file holds would not come back as the same file.
+        for (const std::string& fault : faults) {
+            err << "qbank: " << target.description() << ": " << fault << '\n';
+        }
+        return std::nullopt;
+    }
+    return rows;
+}
+
+int writeExport(const ExportOptions& options, const std::string& text, const std::string& what,
+                TextOut& out, TextOut& err) {
+    if (options.output.empty() || options.output == kStandardStream) {
+        out << text;  // a failed write is reported when the output is flushed at the end
+        return kExitSuccess;
+    }
+    if (const std::string failure = writeWholeFile(options.output, text); !failure.empty()) {
+        err << "qbank: " << options.output << ": " << failure << '\n';
+        return kExitFailure;
+    }
+    out << what << " exported to " << options.output << '\n';
+    return kExitSuccess;
+}
+
+std::string recordCount(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " record" : " records");
+}
+
+// Every prize level that has a file, in prize order, one sheet or JSON level each.
+int exportAll(const ExportOptions& options, QuestionFormat format, TextOut& out, TextOut& err) {
+    if (format == QuestionFormat::Csv) {
+        err << "qbank: export --all writes an .xlsx workbook (a sheet per level) or a JSON "
+               "file; CSV holds one level: export the levels one by one, or give --format xlsx "
+               "or json\n";
+        return kExitUsage;
+    }
+    if (!usableBankFolder(options.folder, err)) {
+        return kExitUsage;
+    }
+    std::vector<LevelRows> levels;
+    std::size_t records = 0;
+    bool faulty = false;
+    for (const std::uint32_t amount : bank::PrizeLevels) {
+        const BankFileTarget target = levelTarget(std::to_string(amount), options.folder);
+        bool opened = false;
+        bool missing = false;
+        std::optional<std::vector<RecordRow>> rows =
+            rowsOfLevelFile(target, err, false, opened, missing);
+        if (missing) {
+            // A level without a file has nothing to edit; its sheet would make one on import.
+            err << "qbank: " << target.description() << ": no file; left out\n";
+            continue;
+        }
+        if (!rows) {
+            faulty = true;
+            continue;
+        }
+        warnAboutSpreadsheets(*rows, format, target, err);
+        records += rows->size();
+        levels.push_back({target.name, std::move(*rows)});
+    }
+    if (faulty) {
+        err << "qbank: nothing exported: a level's file holds what an export cannot carry\n";
+        return kExitFailure;
+    }
+    if (levels.empty()) {
+        err << "qbank: nothing exported: no prize level has a file in "
+            << (options.folder.empty() ? std::string("the working folder") : options.folder)
+            << '\n';
+        return kExitFailure;
+    }
+    const std::string text =
+        format == QuestionFormat::Xlsx ? writeBankXlsx(levels) : writeBankJson(levels);
+    return writeExport(options, text,
+                       std::to_string(levels.size()) + (levels.size() == 1 ? " level, " : " levels, ") +
+                           recordCount(records),
+                       out, err);
+}
 
 }  // namespace
 
@@ -91,6 +216,9 @@ int runExport(const ExportOptions& options, TextOut& out, TextOut& err) {
         return kExitUsage;
     }
     const QuestionFormat format = *chosenFormat;
+    if (options.all) {
+        return exportAll(options, format, out, err);
+    }
     int status = kExitSuccess;
     const std::optional<BankFileTarget> levelFile =
         transferSourceFile(options.level, options.folder, err, status);
@@ -98,64 +226,24 @@ int runExport(const ExportOptions& options, TextOut& out, TextOut& err) {
         return status;
     }
     const BankFileTarget& target = *levelFile;
-
-    // Only as many records as a level may hold are kept: a file with more is refused anyway.
-    std::vector<RecordRow> rows;
-    std::vector<std::string> recordFaults;
-    const bank::BankFileReport report = bank::inspectBankFile(
-        target.path, [&](std::uint64_t position, const bank::QuestionRecord& record) {
-            for (const std::string& fault : recordProblems(record)) {
-                recordFaults.push_back("record " + std::to_string(position) + ": " + fault);
-            }
-            if (rows.size() < kMaxImportedRecords && recordFaults.empty()) {
-                rows.push_back(rowFromRecord(record));
-            }
-        });
-    if (!report.opened) {
-        err << "qbank: " << target.description() << ": "
-            << bank::errorBoxText(bank::inOutErrorMessage(report.errorCode)) << '\n';
+    bool opened = false;
+    bool missing = false;
+    const std::optional<std::vector<RecordRow>> read =
+        rowsOfLevelFile(target, err, true, opened, missing);
+    if (!read) {
+        if (opened) {
+            err << "qbank: nothing exported: the file holds what an export cannot carry\n";
+        }
         return kExitFailure;
     }
-    std::vector<std::string> faults;
-    std::vector<BankFileProblem> besides;
-    for (const BankFileProblem& problem : problemsOf(report)) {
-        if (problem.kind == "leftover-files" || problem.kind == "backup-file") {
-            // They lie beside the file and are none of its content, which is whole.
-            err << "qbank: warning: " << target.description() << ": " << problem.message << '\n';
-            besides.push_back(problem);
-        } else {
-            faults.push_back(problem.message);
-        }
-    }
-    for (const std::string& advice : advicesOf(besides)) {
-        err << "qbank: warning: " << advice << '\n';
-    }
-    faults.insert(faults.end(), recordFaults.begin(), recordFaults.end());
-    if (!faults.empty()) {
-        // An export that left out what the file holds would not come back as the same file.
-        for (const std::string& fault : faults) {
-            err << "qbank: " << target.description() << ": " << fault << '\n';
-        }
-        err << "qbank: nothing exported: the file holds what an export cannot carry\n";
-        return kExitFailure;
-    }
-
+    const std::vector<RecordRow>& rows = *read;
     const std::string text = format == QuestionFormat::Csv ? writeQuestionCsv(rows)
                              : format == QuestionFormat::Xlsx
                                  ? writeQuestionXlsx(rows, target.levelFileName)
                                  : writeQuestionJson(rows, target.levelFileName);
     warnAboutSpreadsheets(rows, format, target, err);
-    if (toStandardOutput) {
-        out << text;  // a failed write is reported when the output is flushed at the end
-        return kExitSuccess;
-    }
-    if (const std::string failure = writeWholeFile(options.output, text); !failure.empty()) {
-        err << "qbank: " << options.output << ": " << failure << '\n';
-        return kExitFailure;
-    }
-    out << target.description() << ": " << rows.size()
-        << (rows.size() == 1 ? " record" : " records") << " exported to " << options.output << '\n';
-    return kExitSuccess;
+    return writeExport(options, text, target.description() + ": " + recordCount(rows.size()), out,
+                       err);
 }
 
 }  // namespace qbank

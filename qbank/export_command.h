@@ -13,6 +13,9 @@ struct ExportOptions {
     std::string format;  // "csv", "json", or empty: from the output file's name, else CSV
     std::string folder;  // UTF-8; the bank's folder, empty for the working folder
     std::string output;  // UTF-8 path; empty or "-" for standard output
+    // Every prize level that has a file, in prize order: an .xlsx sheet or a JSON level each
+    // (question_bank_file.h); `level` is empty then.
+    bool all = false;
 };
 
 // 0 when exported; 1 when the level's file is missing, unreadable or holds what no exported

@@ -5,6 +5,7 @@
 #include "bank/leftover_files.h"
 #include "bank/level_file_writer.h"
 #include "qbank/bank_file_target.h"
+#include "qbank/bank_import.h"
 #include "qbank/clean_up_report.h"
 #include "qbank/diff_command.h"
 #include "qbank/exit_status.h"
@@ -16,6 +17,9 @@
 namespace qbank {
 
 int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
+    if (options.all) {
+        return runImportAll(options, out, err);
+    }
     int status = kExitSuccess;
     const std::optional<ImportSource> source =
         readImportSource(options, true, "imported", err, status);

@@ -24,6 +24,9 @@ struct ImportOptions {
     bool allowEmpty = false;
     // The sheet of a workbook to read; empty: the one named for the level's file, or the only.
     std::string sheet;
+    // Every sheet of a workbook, or level of a JSON file, each into the level it names, all
+    // committed together (bank_import.h); `level` is empty then.
+    bool all = false;
 };
 
 // 0 when imported (or, dry, when it would be); 1 when the rows have problems (every one is

@@ -1,8 +1,10 @@
 #include "qbank/qbank_app.h"
 
+#include <type_traits>
 #include <variant>
 
 #include "qbank/command_line.h"
+#include "qbank/commit_recovery_report.h"
 #include "qbank/text_out.h"
 
 namespace qbank {
@@ -13,6 +15,18 @@ int runQbank(const std::vector<std::string>& arguments, TextOut& out, TextOut& e
         (message->exitStatus == 0 ? out : err) << message->text;
         return message->exitStatus;
     }
+    // Whatever the command, a commit of several levels that ended early in its folder is
+    // finished or undone before it looks at a level.
+    std::visit(
+        [&err](const auto& options) {
+            using Options = std::decay_t<decltype(options)>;
+            if constexpr (std::is_same_v<Options, DiffOptions>) {
+                finishInterruptedCommitFirst(options.source.folder, err);
+            } else if constexpr (!std::is_same_v<Options, CommandLineMessage>) {
+                finishInterruptedCommitFirst(options.folder, err);
+            }
+        },
+        parsed);
     if (const auto* status = std::get_if<StatusOptions>(&parsed)) {
         return runStatus(*status, out, err);
     }

@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <array>
 
+#include "qbank/question_bank_file.h"
 #include "qbank/question_file.h"
 #include "text_formats/json_reader.h"
 #include "text_formats/json_text.h"
+#include "text_formats/text_encoding.h"
 
 namespace qbank {
 
@@ -12,6 +14,8 @@ using namespace text_formats;  // the formats these rows and listings are writte
 namespace {
 
 using Kind = JsonValue::Kind;
+
+constexpr std::size_t kPrizeLevelCount = 15;
 
 constexpr std::array<RowField, 4> kAnswerFields{RowField::Answer1, RowField::Answer2,
                                                 RowField::Answer3, RowField::Answer4};
@@ -204,6 +208,90 @@ std::string writeQuestionJson(std::span<const RecordRow> rows, std::string_view 
     }
     json += "\n]}\n";
     return json;
+}
+
+std::string writeBankJson(std::span<const LevelRows> levels) {
+    std::string json = "{\"levels\":[";
+    for (std::size_t level = 0; level < levels.size(); ++level) {
+        json += std::string(level == 0 ? "\n" : ",\n") +
+                "{\"file\":" + jsonString(levels[level].fileName) + ",\"questions\":[";
+        const std::vector<RecordRow>& rows = levels[level].rows;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            json += (i == 0 ? "\n" : ",\n");
+            writeRow(rows[i], json);
+        }
+        json += "\n]}";
+    }
+    json += "\n]}\n";
+    return json;
+}
+
+ImportedBank readBankJson(std::string_view bytes) {
+    ImportedBank bank;
+    const auto fileProblem = [&bank](std::size_t line, std::size_t column, std::string message) {
+        bank.problems.push_back({line, column, 0, "", std::move(message), ""});
+    };
+    const text_formats::DecodedText text =
+        text_formats::decodeText(bytes, text_formats::AssumedEncoding::Utf8);
+    if (!text.failure.empty()) {
+        fileProblem(text.line, text.column, text.failure);
+        return bank;
+    }
+    constexpr std::size_t kMaxValues = 64 * (kMaxImportedRecords + 1) * kPrizeLevelCount;
+    const JsonDocument document = parseJson(text.utf8, 64, kMaxValues);
+    if (document.error) {
+        fileProblem(document.error->line, document.error->column, document.error->message);
+        return bank;
+    }
+    const JsonValue& top = *document.value;
+    const JsonValue* levels = nullptr;
+    if (top.kind == Kind::Object) {
+        for (const JsonMember& member : top.members) {
+            if (member.key == "levels" && levels == nullptr) {
+                levels = &member.value;
+            } else {
+                fileProblem(member.value.line, member.value.column,
+                            member.key == "levels" ? "\"levels\" given twice"
+                                                   : "unknown key \"" + member.key +
+                                                         "\"; a bank's file holds \"levels\"");
+            }
+        }
+    }
+    if (levels == nullptr || levels->kind != Kind::Array) {
+        fileProblem(top.line, top.column,
+                    "the file must hold an object with \"levels\", an array of levels each "
+                    "{\"file\": ..., \"questions\": [...]}, as export --all writes it");
+        return bank;
+    }
+    for (const JsonValue& item : levels->items) {
+        ImportedLevel level;
+        RowReader(level.questions).readTop(item);
+        std::stable_sort(level.questions.problems.begin(), level.questions.problems.end(),
+                         [](const ImportProblem& a, const ImportProblem& b) {
+                             return a.line != b.line ? a.line < b.line : a.column < b.column;
+                         });
+        const std::optional<std::string>& named = level.questions.fileName;
+        level.fileName = named ? prizeLevelFileOf(*named) : std::string();
+        level.place = named ? *named : std::string();
+        if (item.kind == Kind::Object && !named) {
+            fileProblem(item.line, item.column,
+                        "a level without \"file\"; each level names its file (dane500.dat)");
+            continue;
+        }
+        if (named && level.fileName.empty()) {
+            fileProblem(item.line, item.column,
+                        "\"" + *named + "\" is no prize level's file (dane100.dat ... "
+                        "dane1000000.dat)");
+            continue;
+        }
+        for (const ImportedLevel& earlier : bank.levels) {
+            if (!level.fileName.empty() && earlier.fileName == level.fileName) {
+                fileProblem(item.line, item.column, level.fileName + " is given twice");
+            }
+        }
+        bank.levels.push_back(std::move(level));
+    }
+    return bank;
 }
 
 ImportedQuestions readQuestionJson(std::string_view bytes) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "qbank/question_bank_file.h"
 #include "qbank/question_file.h"
 #include "qbank/spreadsheet_text.h"
 #include "text_formats/xlsx_sheet.h"
@@ -100,7 +101,9 @@ std::string tooMany() {
 
 }  // namespace
 
-std::string writeQuestionXlsx(std::span<const RecordRow> rows, std::string_view sheetName) {
+namespace {
+
+std::vector<SheetRow> questionSheetRows(std::span<const RecordRow> rows) {
     std::vector<SheetRow> sheet(rows.size() + 1);
     for (std::size_t i = 0; i < kRowFieldCount; ++i) {
         sheet[0].cells.push_back({SheetCell::Kind::Text, rowFieldName(static_cast<RowField>(i))});
@@ -112,18 +115,27 @@ std::string writeQuestionXlsx(std::span<const RecordRow> rows, std::string_view 
                  rows[r].values[i]});
         }
     }
-    return writeXlsx(sheet, sheetName);
+    return sheet;
 }
 
-ImportedQuestions readQuestionXlsx(std::string_view bytes, const WantedSheet& wantedSheet) {
-    ImportedQuestions result;
+}  // namespace
+
+std::string writeQuestionXlsx(std::span<const RecordRow> rows, std::string_view sheetName) {
+    return writeXlsx(questionSheetRows(rows), sheetName);
+}
+
+namespace {
+
+SheetLimits questionSheetLimits() {
     SheetLimits limits;
     limits.rows = 1 + kMaxImportedRecords + 1;
     limits.columns = kRowFieldCount;
-    const SheetDocument document =
-        readXlsx(bytes, limits, [&wantedSheet](std::span<const std::string> names) {
-            return chooseSheet(names, wantedSheet);
-        });
+    return limits;
+}
+
+// The records of one sheet that has been read.
+ImportedQuestions questionsOfSheet(const SheetDocument& document) {
+    ImportedQuestions result;
     if (document.error) {
         result.problems.push_back({0, 0, 0, "", document.error->message, document.error->cell});
         return result;
@@ -178,6 +190,73 @@ ImportedQuestions readQuestionXlsx(std::string_view bytes, const WantedSheet& wa
         result.problems.push_back({0, 0, 0, "", tooManyRecords(), ""});
     }
     return result;
+}
+
+}  // namespace
+
+ImportedQuestions readQuestionXlsx(std::string_view bytes, const WantedSheet& wantedSheet) {
+    return questionsOfSheet(readXlsx(bytes, questionSheetLimits(),
+                                     [&wantedSheet](std::span<const std::string> names) {
+                                         return chooseSheet(names, wantedSheet);
+                                     }));
+}
+
+std::string writeBankXlsx(std::span<const LevelRows> levels) {
+    std::vector<NamedSheet> sheets;
+    for (const LevelRows& level : levels) {
+        sheets.push_back({level.fileName, questionSheetRows(level.rows)});
+    }
+    return writeXlsxSheets(sheets);
+}
+
+ImportedBank readBankXlsx(std::string_view bytes) {
+    ImportedBank bank;
+    std::vector<SheetDocument> documents = readXlsxSheets(bytes, questionSheetLimits());
+    if (documents.size() == 1 && documents[0].sheetName.empty() && documents[0].error) {
+        bank.problems.push_back(
+            {0, 0, 0, "", documents[0].error->message, documents[0].error->cell});
+        return bank;
+    }
+    // Every sheet must say its level; none is guessed at.
+    std::vector<std::string> unknown;
+    std::vector<std::string> names;
+    for (const SheetDocument& document : documents) {
+        names.push_back(document.sheetName);
+        if (prizeLevelFileOf(document.sheetName).empty()) {
+            unknown.push_back(document.sheetName);
+        }
+    }
+    if (!unknown.empty()) {
+        bank.problems.push_back(
+            {0, 0, 0, "",
+             std::string(unknown.size() == 1 ? "a sheet" : "sheets") +
+                 " named after no prize level's file: " + listedSheetNames(unknown) +
+                 "; each sheet is named after its level's file (dane100.dat ... "
+                 "dane1000000.dat); the workbook's sheets: " +
+                 listedSheetNames(names),
+             ""});
+    }
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        const std::string level = prizeLevelFileOf(documents[i].sheetName);
+        for (std::size_t j = 0; j < i && !level.empty(); ++j) {
+            if (prizeLevelFileOf(documents[j].sheetName) == level) {
+                bank.problems.push_back({0, 0, 0, "",
+                                         "two sheets of " + level + ": \"" +
+                                             documents[j].sheetName + "\" and \"" +
+                                             documents[i].sheetName +
+                                             "\"; which holds the level cannot be known",
+                                         ""});
+            }
+        }
+    }
+    if (!bank.problems.empty()) {
+        return bank;
+    }
+    for (const SheetDocument& document : documents) {
+        bank.levels.push_back(
+            {prizeLevelFileOf(document.sheetName), document.sheetName, questionsOfSheet(document)});
+    }
+    return bank;
 }
 
 }  // namespace qbank

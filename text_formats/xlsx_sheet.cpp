@@ -54,7 +54,10 @@ std::string cellName(std::size_t row, std::size_t column) {
     return columnName(column) + std::to_string(row);
 }
 
-std::string writeXlsx(const std::vector<SheetRow>& rows, std::string_view sheetName) {
+namespace {
+
+// One worksheet part.
+std::string worksheetXml(const std::vector<SheetRow>& rows) {
     std::size_t columns = 0;
     for (const SheetRow& row : rows) {
         columns = std::max(columns, row.cells.size());
@@ -111,6 +114,42 @@ std::string writeXlsx(const std::vector<SheetRow>& rows, std::string_view sheetN
     }
     sheet += "</sheetData></worksheet>";
 
+    return sheet;
+}
+
+// A sheet's name has at most 31 characters, none of []:*?/\\ (spreadsheets refuse others).
+std::string sheetNameOf(std::string_view sheetName) {
+    std::string name(sheetName.substr(0, 31));
+    for (char& c : name) {
+        c = std::string_view("[]:*?/\\").find(c) == std::string_view::npos ? c : '_';
+    }
+    return name.empty() ? std::string("Sheet1") : name;
+}
+
+}  // namespace
+
+std::string writeXlsx(const std::vector<SheetRow>& rows, std::string_view sheetName) {
+    return writeXlsxSheets({{std::string(sheetName), rows}});
+}
+
+std::string writeXlsxSheets(const std::vector<NamedSheet>& sheets) {
+    std::string overrides;
+    std::string sheetList;
+    std::string sheetRelations;
+    std::vector<ZipPart> sheetParts;
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        const std::string number = std::to_string(i + 1);
+        const std::string part = "worksheets/sheet" + number + ".xml";
+        overrides += "<Override PartName=\"/xl/" + part +
+                     "\" ContentType=\"application/"
+                     "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+        sheetList += "<sheet name=\"" + xmlText(sheetNameOf(sheets[i].name)) + "\" sheetId=\"" +
+                     number + "\" r:id=\"rId" + number + "\"/>";
+        sheetRelations += "<Relationship Id=\"rId" + number + "\" Type=\"" +
+                          std::string(kRelations) + "/worksheet\" Target=\"" + part + "\"/>";
+        sheetParts.push_back({"xl/" + part, worksheetXml(sheets[i].rows)});
+    }
+    const std::string stylesId = "rId" + std::to_string(sheets.size() + 1);
     const std::string contentTypes =
         std::string(kDeclaration) +
         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -119,8 +158,7 @@ std::string writeXlsx(const std::vector<SheetRow>& rows, std::string_view sheetN
         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
         "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-        "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/"
-        "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+        + overrides +
         "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/"
         "vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/></Types>";
     const auto relationships = [](std::string_view list) {
@@ -128,29 +166,19 @@ std::string writeXlsx(const std::vector<SheetRow>& rows, std::string_view sheetN
                std::string(kPackageRelations) + "\">" + std::string(list) + "</Relationships>";
     };
     const std::string relation = "<Relationship Id=\"rId1\" Type=\"" + std::string(kRelations);
-    // A sheet's name has at most 31 characters, none of []:*?/\ (spreadsheets refuse others).
-    std::string name(sheetName.substr(0, 31));
-    for (char& c : name) {
-        c = std::string_view("[]:*?/\\").find(c) == std::string_view::npos ? c : '_';
-    }
-    if (name.empty()) {
-        name = "Sheet1";
-    }
-    const std::vector<ZipPart> parts{
+    std::vector<ZipPart> parts{
         {"[Content_Types].xml", contentTypes},
         {"_rels/.rels", relationships(relation + "/officeDocument\" Target=\"xl/workbook.xml\"/>")},
         {"xl/workbook.xml", std::string(kDeclaration) + "<workbook xmlns=\"" + std::string(kMain) +
                                 "\" xmlns:r=\"" + std::string(kRelations) +
-                                "\"><sheets><sheet name=\"" + xmlText(name) +
-                                "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+                                "\"><sheets>" + sheetList + "</sheets></workbook>"},
         {"xl/_rels/workbook.xml.rels",
-         relationships(relation + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>" +
-                       "<Relationship Id=\"rId2\" Type=\"" + std::string(kRelations) +
-                       "/styles\" Target=\"styles.xml\"/>")},
+         relationships(sheetRelations + "<Relationship Id=\"" + stylesId + "\" Type=\"" +
+                       std::string(kRelations) + "/styles\" Target=\"styles.xml\"/>")},
         {"xl/styles.xml", std::string(kDeclaration) + "<styleSheet xmlns=\"" + std::string(kMain) +
                               "\">" + std::string(kStyles) + "</styleSheet>"},
-        {"xl/worksheets/sheet1.xml", sheet},
     };
+    parts.insert(parts.end(), sheetParts.begin(), sheetParts.end());
     return writeZip(parts);
 }
 

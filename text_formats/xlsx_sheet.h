@@ -40,6 +40,13 @@ struct SheetRow {
 // Writes rows 1, 2, ... from the rows given (their numbers are not read).
 std::string writeXlsx(const std::vector<SheetRow>& rows, std::string_view sheetName);
 
+// A workbook of several sheets, in the order given.
+struct NamedSheet {
+    std::string name;
+    std::vector<SheetRow> rows;
+};
+std::string writeXlsxSheets(const std::vector<NamedSheet>& sheets);
+
 struct SheetError {
     std::string cell;  // "B7", or "" when it concerns the file as a whole
     std::string message;
@@ -77,6 +84,11 @@ std::string listedSheetNames(std::span<const std::string> names);
 
 SheetDocument readXlsx(std::string_view bytes, const SheetLimits& limits = {},
                        const SheetChooser& choose = onlySheet);
+
+// Every sheet of the workbook, in its order, each read as readXlsx reads the one it chooses.
+// A problem of the workbook as a whole (not a zip, no workbook part) is the `error` of the
+// single document returned; a sheet's own problem is that sheet's `error`.
+std::vector<SheetDocument> readXlsxSheets(std::string_view bytes, const SheetLimits& limits = {});
 
 // "A", ..., "Z", "AA", ...: the letters of a column counted from 0; and a cell's reference.
 std::string columnName(std::size_t column);

@@ -51,56 +51,89 @@ class WorkbookReader {
         : zip_(bytes, ZipLimits{1000, limits.partSize}), limits_(limits), document_(document) {}
 
     void read(const SheetChooser& choose) {
+        if (!openWorkbook()) {
+            return;
+        }
+        const SheetChoice choice = choose(document_.sheetNames);
+        if (!choice.index || *choice.index >= sheets_.size()) {
+            return fail("", choice.refusal.empty() ? "no sheet was chosen" : choice.refusal);
+        }
+        readSheet(*choice.index);
+    }
+
+    // Each sheet in turn into a document of its own; the workbook's parts are read once.
+    std::vector<SheetDocument> readAll() {
+        if (!openWorkbook()) {
+            return {document_};
+        }
+        std::vector<SheetDocument> documents;
+        for (std::size_t i = 0; i < sheets_.size(); ++i) {
+            document_ = SheetDocument{};
+            failed_ = false;
+            for (const SheetEntry& sheet : sheets_) {
+                document_.sheetNames.push_back(sheet.name);
+            }
+            readSheet(i);
+            documents.push_back(std::move(document_));
+        }
+        return documents;
+    }
+
+  private:
+    // The workbook, its sheets' names, the shared strings and the styles; false (with the
+    // document's error) when they cannot be read.
+    bool openWorkbook() {
         if (!zip_.failure().empty()) {
-            return fail("", zip_.failure() + "; an .xlsx file is a zip of XML parts");
+            fail("", zip_.failure() + "; an .xlsx file is a zip of XML parts");
+            return false;
         }
         std::string workbook = "xl/workbook.xml";
         if (const auto rels = part("_rels/.rels", false)) {
             if (auto target = relationTarget(*rels, "", "/officeDocument")) {
                 workbook = partName("", *target);
             } else if (failed_) {
-                return;
+                return false;
             }
         } else if (failed_) {
-            return;
+            return false;
         }
-        const std::string folder = workbook.substr(0, workbook.rfind('/') + 1);
-        const std::string relsName = folder + "_rels/" + workbook.substr(folder.size()) + ".rels";
+        folder_ = workbook.substr(0, workbook.rfind('/') + 1);
+        const std::string relsName = folder_ + "_rels/" + workbook.substr(folder_.size()) + ".rels";
         const auto book = part(workbook, true);
-        const auto bookRels = book ? part(relsName, true) : std::nullopt;
-        if (!bookRels || !readWorkbook(*book)) {
-            return;
+        bookRels_ = book ? part(relsName, true) : std::nullopt;
+        if (!bookRels_ || !readWorkbook(*book)) {
+            return false;
         }
         for (const SheetEntry& sheet : sheets_) {
             document_.sheetNames.push_back(sheet.name);
         }
-        const SheetChoice choice = choose(document_.sheetNames);
-        if (!choice.index || *choice.index >= sheets_.size()) {
-            return fail("", choice.refusal.empty() ? "no sheet was chosen" : choice.refusal);
+        if (const auto strings = relationTarget(*bookRels_, "", "/sharedStrings")) {
+            const auto text = part(partName(folder_, *strings), true);
+            if (!text || !readSharedStrings(*text)) {
+                return false;
+            }
+        } else if (failed_) {
+            return false;
         }
-        const SheetEntry& chosen = sheets_[*choice.index];
+        if (const auto styles = relationTarget(*bookRels_, "", "/styles")) {
+            const auto text = part(partName(folder_, *styles), true);
+            if (!text || !readStyles(*text)) {
+                return false;
+            }
+        } else if (failed_) {
+            return false;
+        }
+        return true;
+    }
+
+    void readSheet(std::size_t index) {
+        const SheetEntry& chosen = sheets_[index];
         document_.sheetName = chosen.name;
-        const auto sheetTarget = relationTarget(*bookRels, chosen.relationId, "");
+        const auto sheetTarget = relationTarget(*bookRels_, chosen.relationId, "");
         if (!sheetTarget) {
             return fail("", failed_ ? "" : "the workbook names a sheet that it does not hold");
         }
-        if (const auto strings = relationTarget(*bookRels, "", "/sharedStrings")) {
-            const auto text = part(partName(folder, *strings), true);
-            if (!text || !readSharedStrings(*text)) {
-                return;
-            }
-        } else if (failed_) {
-            return;
-        }
-        if (const auto styles = relationTarget(*bookRels, "", "/styles")) {
-            const auto text = part(partName(folder, *styles), true);
-            if (!text || !readStyles(*text)) {
-                return;
-            }
-        } else if (failed_) {
-            return;
-        }
-        if (const auto sheet = part(partName(folder, *sheetTarget), true)) {
+        if (const auto sheet = part(partName(folder_, *sheetTarget), true)) {
             const SheetContext context{limits_, strings_, styleFormats_, dates1904_};
             SheetReader reader(context, document_);
             walk(*sheet, "the sheet", [&](const XmlEvent& event, std::size_t depth) {
@@ -109,7 +142,6 @@ class WorkbookReader {
         }
     }
 
-  private:
     void fail(std::string cell, std::string message) {
         if (!failed_ && !document_.error) {
             document_.error = SheetError{std::move(cell), std::move(message)};
@@ -233,6 +265,8 @@ class WorkbookReader {
     }
 
     ZipReader zip_;
+    std::string folder_;  // of the workbook part
+    std::optional<std::string> bookRels_;
     const SheetLimits& limits_;
     SheetDocument& document_;
     std::vector<SheetEntry> sheets_;
@@ -269,6 +303,11 @@ SheetDocument readXlsx(std::string_view bytes, const SheetLimits& limits,
     SheetDocument document;
     WorkbookReader(bytes, limits, document).read(choose);
     return document;
+}
+
+std::vector<SheetDocument> readXlsxSheets(std::string_view bytes, const SheetLimits& limits) {
+    SheetDocument document;
+    return WorkbookReader(bytes, limits, document).readAll();
 }
 
 }  // namespace text_formats

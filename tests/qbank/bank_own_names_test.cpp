@@ -29,6 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"dane500.dat. .", true}, NameCase{"Dane500.Dat...", true},
         // Temporary files and backups of a rewrite, long and short forms.
         NameCase{"dane500.dat.~qr4242", true}, NameCase{"x/dane500.dat.~qr4242-3", true},
+        NameCase{"dane500.dat.~qc4242", true}, NameCase{"dane500.dat.~qc4242-1b", true},
+        NameCase{"x/QBANK-COMMIT.JOURNAL", true}, NameCase{"dane500.dat.~qcx", false},
         NameCase{"dane500.dat.~qr4242b", true}, NameCase{"dane500.dat.~qr4242b15bb2", true},
         NameCase{"DANE500.DAT.~QR4242B", true}, NameCase{"dane500.dat.~qr4242b.", true},
         NameCase{"~qr0123abcd.77", true}, NameCase{"out/~qr0123abcd.77-1b", true},

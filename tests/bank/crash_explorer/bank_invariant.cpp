@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "bank/commit_journal.h"
 #include "bank/leftover_files.h"
 #include "bank/level_file_name.h"
 
@@ -10,9 +11,12 @@ namespace bank::explorer {
 namespace {
 
 constexpr std::string_view kMarker = ".~qr";
+constexpr std::string_view kCommitMarker = ".~qc";
 
+// A rewrite's temporary file or backup, or a commit's journal, prepared file or its backup.
 bool isOurs(const std::string& name) {
-    return name.find(kMarker) != std::string::npos;
+    return name.find(kMarker) != std::string::npos ||
+           name.find(kCommitMarker) != std::string::npos || name == kCommitJournalName;
 }
 
 std::string describeContent(const Bytes& bytes, const ContentLabels& labels) {
@@ -32,7 +36,7 @@ bool oneOf(const Bytes& bytes, const std::vector<Bytes>& choices) {
 std::set<std::string> reportedNames(const FolderImage& end, const std::string& reports) {
     std::set<std::string> levelFiles;
     for (const auto& [name, bytes] : end) {
-        const std::size_t marker = name.find(kMarker);
+        const std::size_t marker = std::min(name.find(kMarker), name.find(kCommitMarker));
         levelFiles.insert(marker == std::string::npos ? name : name.substr(0, marker));
     }
     MemoryFileSystem files(end, ReplaceMode::kPosixRename);

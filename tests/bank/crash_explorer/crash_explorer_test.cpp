@@ -248,13 +248,16 @@ TEST_F(CrashExplorerPairs, ARestoreBetweenTheTwoMovesOfAWindowsReplaceWaitsForTh
     PairOutcome outcome;
     {
         const CallsScope scope(files);
-        outcome = runInterleaved(files, restore(70001), restore(70002), 1, 17);
+        // Each restore first looks for a commit's journal (one step), then as before; the
+        // writer notes what its temporary file is before the replace (three steps).
+        outcome = runInterleaved(files, restore(70001), restore(70002), 2, 18);
     }
     const std::vector<std::string>& trace = files.trace();
-    ASSERT_GE(trace.size(), 19u);
-    EXPECT_EQ(trace[15], "replace: hold dane500.dat -> 0");  // the writer is seen throughout
-    EXPECT_EQ(trace[17], "replace: move dane500.dat to its backup name -> 0");
-    EXPECT_EQ(trace[18], "openExisting dane500.dat -> 2");
+    ASSERT_GE(trace.size(), 21u);
+    EXPECT_EQ(trace[0], "heldByWriter qbank-commit.journal -> 2");
+    EXPECT_EQ(trace[17], "replace: hold dane500.dat -> 0");  // the writer is seen throughout
+    EXPECT_EQ(trace[19], "replace: move dane500.dat to its backup name -> 0");
+    EXPECT_EQ(trace[20], "openExisting dane500.dat -> 2");
     EXPECT_EQ(outcome.first.code, 0) << outcome.first.message;
     EXPECT_EQ(outcome.second.code, 0) << outcome.second.message;
     FolderImage expected = bank_.folder();

@@ -61,8 +61,14 @@ Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
                 recovery = runAlone({kRecoveryProcess, scenario.recovery});
             }
             const FolderImage end = after.image();
-            for (const std::string& violation : violationsOf(scenario.start, end, scenario.levels,
-                                                             recovery.message, scenario.labels)) {
+            std::vector<std::string> violations = violationsOf(
+                scenario.start, end, scenario.levels, recovery.message, scenario.labels);
+            if (scenario.wholeBank) {
+                for (std::string& violation : scenario.wholeBank(end)) {
+                    violations.push_back(std::move(violation));
+                }
+            }
+            for (const std::string& violation : violations) {
                 result.violations.push_back(
                     scenario.title + " (" + modeName(mode) + "): crash after step " +
                     std::to_string(point) + " of " + std::to_string(steps.size()) + " (" +
@@ -100,6 +106,11 @@ Exploration exploreInterleavings(const PairScenario& scenario, ReplaceMode mode)
             std::vector<std::string> violations = violationsOf(
                 scenario.start, end, scenario.levels(outcome),
                 outcome.first.message + "\n" + outcome.second.message, scenario.labels);
+            if (scenario.wholeBank) {
+                for (std::string& violation : scenario.wholeBank(end)) {
+                    violations.push_back(std::move(violation));
+                }
+            }
             for (const LevelExpectation& level : scenario.levels(outcome)) {
                 const bool there = scenario.start.contains(level.name) && end.contains(level.name);
                 if (there && (outcome.first.code == io_code::kFileNotFound ||

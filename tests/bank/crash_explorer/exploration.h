@@ -31,6 +31,9 @@ struct CrashScenario {
     ContentLabels labels;
     // Set up faults of the writer's file system (not of the recovery's).
     std::function<void(MemoryFileSystem&)> faults = {};
+    // What must hold of the levels together (several levels written as one), beyond each
+    // level's expectation: the violations of the folder after the recovery.
+    std::function<std::vector<std::string>(const FolderImage& end)> wholeBank = {};
 };
 
 struct PairScenario {
@@ -41,6 +44,8 @@ struct PairScenario {
     // What the folder must hold, given how the two ended.
     std::function<std::vector<LevelExpectation>(const PairOutcome&)> levels;
     ContentLabels labels;
+    // As CrashScenario::wholeBank, of the folder once both have ended.
+    std::function<std::vector<std::string>(const FolderImage& end)> wholeBank = {};
 };
 
 Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode);

@@ -1,0 +1,291 @@
+// The commit of several levels at once (level_commit.h), stopped dead after each of its
+// steps in every state the disk may then hold and recovered by the next command; and beside
+// a restore and a single-level import of another process, interleaved at every pair of
+// points. Whatever happens, the levels it commits are all as they were or all as committed.
+// The same exploration of a commit whose journal is flushed only after its first replace
+// must find that fault.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "bank/commit_journal.h"
+#include "bank/level_commit.h"
+#include "explorer_test_support.h"
+#include "test_support.h"
+
+namespace bank::explorer {
+namespace {
+
+const std::vector<std::string> kCommitted{"dane100.dat", "dane500.dat", "dane1000.dat"};
+
+// Three levels, each with an old and a new set of questions; dane2000.dat is not committed.
+struct CommitFixture {
+    std::vector<Bytes> old;
+    std::vector<Bytes> fresh;
+    std::vector<Bytes> restoredOld;
+    std::vector<Bytes> restoredFresh;
+    Bytes untouched;
+    Bytes imported;  // what a single-level import writes to dane500.dat
+    std::vector<QuestionRecord> importedRecords;
+    ContentLabels labels;
+
+    CommitFixture() {
+        std::uint8_t seed = 10;
+        for (const std::string& name : kCommitted) {
+            const std::vector<QuestionRecord> before{test::distinctRecord(1, 0, seed),
+                                                     test::distinctRecord(1, 0, seed + 1)};
+            const std::vector<QuestionRecord> after{test::distinctRecord(1, 0, seed + 2)};
+            seed = static_cast<std::uint8_t>(seed + 10);
+            old.push_back(bytesOf(before));
+            fresh.push_back(bytesOf(after));
+            restoredOld.push_back(test::restoredBytes(before));
+            restoredFresh.push_back(test::restoredBytes(after));
+            labels.emplace_back(old.back(), "old " + name);
+            labels.emplace_back(fresh.back(), "new " + name);
+            labels.emplace_back(restoredOld.back(), "restored old " + name);
+            labels.emplace_back(restoredFresh.back(), "restored new " + name);
+        }
+        untouched = bytesOf({test::distinctRecord(1, 1, 90)});
+        importedRecords = {test::distinctRecord(1, 1, 95)};
+        imported = bytesOf(importedRecords);
+        labels.emplace_back(untouched, "dane2000's");
+        labels.emplace_back(imported, "imported");
+        labels.emplace_back(Bytes{}, "0 bytes");
+        labels.emplace_back(Bytes{'n', 'o', 't', 'e', 's'}, "notes");
+    }
+
+    FolderImage start() const {
+        FolderImage folder{{"dane2000.dat", untouched}, {"notes.txt", {'n', 'o', 't', 'e', 's'}}};
+        for (std::size_t i = 0; i < kCommitted.size(); ++i) {
+            folder[kCommitted[i]] = old[i];
+        }
+        return folder;
+    }
+
+    std::vector<LevelContent> contents() const {
+        std::vector<LevelContent> levels;
+        for (std::size_t i = 0; i < kCommitted.size(); ++i) {
+            levels.push_back({kCommitted[i], std::string(fresh[i].begin(), fresh[i].end())});
+        }
+        return levels;
+    }
+
+    // Each level whole, as one of its sets; the level that a second writer rewrites may hold
+    // what that writer made of either set too.
+    std::vector<LevelExpectation> levels(const std::vector<Bytes>& alsoFor500 = {}) const {
+        std::vector<LevelExpectation> expectations;
+        for (std::size_t i = 0; i < kCommitted.size(); ++i) {
+            std::vector<Bytes> allowed{old[i], fresh[i]};
+            if (kCommitted[i] == "dane500.dat") {
+                allowed.insert(allowed.end(), alsoFor500.begin(), alsoFor500.end());
+            }
+            expectations.push_back({kCommitted[i], allowed, false, {}});
+        }
+        expectations.push_back({"dane2000.dat", {untouched}, false, {}});
+        return expectations;
+    }
+
+    // The levels that only the commit writes hold all their old sets or all their new ones.
+    std::function<std::vector<std::string>(const FolderImage&)> allOldOrAllNew(
+        std::vector<std::string> levels = kCommitted) const {
+        return [this, levels](const FolderImage& end) -> std::vector<std::string> {
+            std::size_t fresh = 0;
+            std::string seen;
+            for (const std::string& name : levels) {
+                const std::size_t i = static_cast<std::size_t>(
+                    std::find(kCommitted.begin(), kCommitted.end(), name) - kCommitted.begin());
+                const auto file = end.find(name);
+                const bool isNew = file != end.end() && file->second == this->fresh[i];
+                fresh += isNew ? 1 : 0;
+                seen += (seen.empty() ? "" : ", ") + name + (isNew ? " new" : " not new");
+            }
+            if (fresh != 0 && fresh != levels.size()) {
+                return {"the commit is half done: " + seen};
+            }
+            return {};
+        };
+    }
+};
+
+// What the next command does first: the commit's recovery, then each level's clean-up.
+void nextCommand() {
+    finishInterruptedCommit(kFolder);
+    for (const std::string& name : kCommitted) {
+        recoverEndedRewrites(pathInFolder(kFolder, name));
+    }
+}
+
+// For two processes, which end with no crash: what holds once the next command has run.
+std::function<std::vector<std::string>(const FolderImage&)> afterNextCommand(
+    ReplaceMode mode, std::function<std::vector<std::string>(const FolderImage&)> check) {
+    return [mode, check](const FolderImage& end) {
+        MemoryFileSystem files(end, mode);
+        {
+            const CallsScope scope(files);
+            runAlone({70009, nextCommand});
+        }
+        std::vector<std::string> violations = check(files.image());
+        for (std::string& violation : violations) {
+            violation = "after the next command: " + violation;
+        }
+        return violations;
+    };
+}
+
+class CommitExplorer : public ::testing::Test {
+  protected:
+    CommitFixture bank_;
+};
+
+TEST_F(CommitExplorer, CommitOfThreeLevels) {
+    const std::vector<LevelContent> contents = bank_.contents();
+    for (const ReplaceMode mode : kModes) {
+        CrashScenario scenario{"commit of three levels",
+                               bank_.start(),
+                               [contents] { commitLevelFiles(kFolder, contents); },
+                               nextCommand,
+                               bank_.levels(),
+                               bank_.labels};
+        scenario.wholeBank = bank_.allOldOrAllNew();
+        expectNoViolation(scenario.title + " (" + modeName(mode) + ")",
+                          exploreCrashes(scenario, mode));
+    }
+}
+
+// The next command is a restore of one level, as qrestore runs it: its clean-up finishes the
+// commit before it reads.
+TEST_F(CommitExplorer, CommitRecoveredByARestore) {
+    const std::vector<LevelContent> contents = bank_.contents();
+    for (const ReplaceMode mode : kModes) {
+        CrashScenario scenario{"commit of three levels, then a restore of level 500",
+                               bank_.start(),
+                               [contents] { commitLevelFiles(kFolder, contents); },
+                               restoreLevel500,
+                               bank_.levels({bank_.restoredOld[1], bank_.restoredFresh[1]}),
+                               bank_.labels};
+        scenario.wholeBank = bank_.allOldOrAllNew({"dane100.dat", "dane1000.dat"});
+        expectNoViolation(scenario.title + " (" + modeName(mode) + ")",
+                          exploreCrashes(scenario, mode));
+    }
+}
+
+// The calls of a commit whose journal's commit line is made durable only after the first
+// replace: a crash between them leaves one level new and the journal cut.
+class FlushAfterFirstReplace {
+  public:
+    FlushAfterFirstReplace() : saved_(fileCalls()) {
+        FileCalls& calls = fileCalls();
+        const FileCalls real = saved_;
+        calls.createNew = [this, real](const std::string& name, FileHandle& handle) {
+            const int code = real.createNew(name, handle);
+            if (code == 0 && name.ends_with(std::string(kCommitJournalName))) {
+                journal_ = handle;
+            }
+            return code;
+        };
+        calls.write = [this, real](FileHandle handle, const void* buffer, std::size_t count,
+                                   std::size_t& done) {
+            writes_ += journal_ == handle ? 1 : 0;
+            return real.write(handle, buffer, count, done);
+        };
+        calls.flush = [this, real](FileHandle handle) {
+            if (journal_ == handle && writes_ == 2 && !replaced_) {
+                deferred_ = true;  // the commit line's flush, put off
+                return 0;
+            }
+            return real.flush(handle);
+        };
+        calls.replace = [this, real](FileHandle handle, const std::string& replacement,
+                                     const std::string& replaced) {
+            const int code = real.replace(handle, replacement, replaced);
+            if (!replaced_ && deferred_ && journal_) {
+                replaced_ = true;
+                real.flush(*journal_);
+            }
+            return code;
+        };
+    }
+    FlushAfterFirstReplace(const FlushAfterFirstReplace&) = delete;
+    FlushAfterFirstReplace& operator=(const FlushAfterFirstReplace&) = delete;
+    ~FlushAfterFirstReplace() { fileCalls() = saved_; }
+
+  private:
+    FileCalls saved_;
+    std::optional<FileHandle> journal_;
+    int writes_ = 0;
+    bool deferred_ = false;
+    bool replaced_ = false;
+};
+
+TEST_F(CommitExplorer, AJournalFlushedAfterTheFirstReplaceIsCaught) {
+    const std::vector<LevelContent> contents = bank_.contents();
+    CrashScenario scenario{"commit with its journal flushed after the first replace",
+                           bank_.start(),
+                           [contents] {
+                               const FlushAfterFirstReplace fault;
+                               commitLevelFiles(kFolder, contents);
+                           },
+                           nextCommand,
+                           bank_.levels(),
+                           bank_.labels};
+    scenario.wholeBank = bank_.allOldOrAllNew();
+    const Exploration exploration = exploreCrashes(scenario, ReplaceMode::kPosixRename);
+    std::cout << summary(scenario.title + " (planted fault)", exploration) << '\n';
+    ASSERT_FALSE(exploration.violations.empty())
+        << "the explorer did not see a commit made durable after its first replace";
+    std::cout << "- " << exploration.violations.front() << '\n';
+    EXPECT_NE(exploration.violations.front().find("the commit is half done"), std::string::npos)
+        << exploration.violations.front();
+}
+
+class CommitExplorerPairs : public CommitExplorer {
+  protected:
+    Writer commit(std::uint32_t processId) const {
+        const std::vector<LevelContent> contents = bank_.contents();
+        return {processId, [contents] { commitLevelFiles(kFolder, contents); }};
+    }
+};
+
+TEST_F(CommitExplorerPairs, CommitAndARestoreOfOneOfItsLevels) {
+    for (const ReplaceMode mode : kModes) {
+        for (const bool commitFirst : {true, false}) {
+            const Writer first = commitFirst ? commit(70001) : Writer{70001, restoreLevel500};
+            const Writer second = commitFirst ? Writer{70003, restoreLevel500} : commit(70003);
+            PairScenario scenario{
+                std::string("commit of three levels and a restore of level 500") +
+                    (commitFirst ? "" : ", the restore first"),
+                bank_.start(), first, second,
+                [this](const PairOutcome&) {
+                    return bank_.levels({bank_.restoredOld[1], bank_.restoredFresh[1]});
+                },
+                bank_.labels};
+            scenario.wholeBank =
+                afterNextCommand(mode, bank_.allOldOrAllNew({"dane100.dat", "dane1000.dat"}));
+            expectNoViolationIn(mode, scenario);
+        }
+    }
+}
+
+TEST_F(CommitExplorerPairs, CommitAndASingleLevelImportOfOneOfItsLevels) {
+    const std::vector<QuestionRecord> records = bank_.importedRecords;
+    const Writer import{70003,
+                        [records] { writeLevelRecords(pathInFolder(kFolder, "dane500.dat"), records); }};
+    for (const ReplaceMode mode : kModes) {
+        for (const bool commitFirst : {true, false}) {
+            PairScenario scenario{
+                std::string("commit of three levels and an import over level 500") +
+                    (commitFirst ? "" : ", the import first"),
+                bank_.start(), commitFirst ? commit(70001) : Writer{70001, import.run},
+                commitFirst ? Writer{70003, import.run} : commit(70003),
+                [this](const PairOutcome&) { return bank_.levels({bank_.imported}); },
+                bank_.labels};
+            scenario.wholeBank =
+                afterNextCommand(mode, bank_.allOldOrAllNew({"dane100.dat", "dane1000.dat"}));
+            expectNoViolationIn(mode, scenario);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace bank::explorer

@@ -1,0 +1,258 @@
+// The commit of several level files and its journal: what a journal cut short, damaged, or
+// naming a file outside the folder makes the recovery do, over real files. The crash points
+// themselves are the crash explorer's (crash_explorer/commit_explorer_test.cpp).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+#include "bank/commit_journal.h"
+#include "bank/in_out_error.h"
+#include "bank/level_commit.h"
+#include "bank/restore.h"
+#include "test_support.h"
+
+namespace bank::test {
+namespace {
+
+std::string text(const ByteVector& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+ByteVector bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+CommitEntry entryFor(const std::string& level, const std::string& content, std::uint32_t id) {
+    return {level, preparedFileName(level, id, 0), content.size(), contentHash(content)};
+}
+
+// A line with the check the journal gives every line.
+std::string checked(const std::string& line) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::uint64_t hash = contentHash(line);
+    std::string hex(16, '0');
+    for (std::size_t i = 16; i-- > 0; hash >>= 4) {
+        hex[i] = kDigits[hash & 0xF];
+    }
+    return line + " " + hex + "\n";
+}
+
+const std::string kOld500 = text(bytesOf({distinctRecord(1, 0, 1), distinctRecord(1, 0, 2)}));
+const std::string kNew500 = text(bytesOf({distinctRecord(1, 1, 2)}));  // restoring it changes nothing
+const std::string kOld1000 = text(bytesOf({distinctRecord(1, 0, 3)}));
+const std::string kNew1000 = text(bytesOf({distinctRecord(1, 0, 3), distinctRecord(1, 0, 1)}));
+
+TEST(CommitJournal, ReadsBackWhatItWrote) {
+    const std::vector<CommitEntry> entries{entryFor("dane500.dat", kNew500, 7),
+                                           entryFor("dane1000.dat", kNew1000, 7)};
+    const JournalReading reading =
+        readJournal(journalEntries(entries) + journalCommitLine(entries));
+    EXPECT_EQ(reading.state, JournalReading::State::Complete);
+    EXPECT_EQ(reading.entries, entries);
+}
+
+// Every cut of a journal short of its end is a cut journal, with the whole lines read: the
+// write that was cut never got as far as the commit line.
+TEST(CommitJournal, EveryCutShortOfTheEndIsCutAndKeepsItsWholeLines) {
+    const std::vector<CommitEntry> entries{entryFor("dane500.dat", kNew500, 7),
+                                           entryFor("dane1000.dat", kNew1000, 7)};
+    const std::string whole = journalEntries(entries) + journalCommitLine(entries);
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+        const JournalReading reading = readJournal(whole.substr(0, length));
+        ASSERT_EQ(reading.state, JournalReading::State::Cut) << "cut at " << length;
+        const std::size_t wholeLines =
+            static_cast<std::size_t>(std::count(whole.begin(), whole.begin() + length, '\n'));
+        EXPECT_EQ(reading.entries.size(), std::min<std::size_t>(wholeLines > 0 ? wholeLines - 1 : 0, 2))
+            << "cut at " << length;
+    }
+}
+
+// A changed byte anywhere in a whole line is damage, never a cut and never a commit.
+TEST(CommitJournal, AChangedByteInAnyWholeLineIsDamage) {
+    const std::vector<CommitEntry> entries{entryFor("dane500.dat", kNew500, 7)};
+    const std::string whole = journalEntries(entries) + journalCommitLine(entries);
+    for (std::size_t at = 0; at < whole.size(); ++at) {
+        if (whole[at] == '\n') {
+            continue;
+        }
+        std::string damaged = whole;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x01);
+        EXPECT_EQ(readJournal(damaged).state, JournalReading::State::Damaged) << "byte " << at;
+    }
+}
+
+struct JournalCase {
+    std::string label;
+    std::string text;
+};
+void PrintTo(const JournalCase& value, std::ostream* out) {
+    *out << value.label;
+}
+
+const std::string kHeaderLine = checked("qbank-commit 1");
+
+std::string levelLine(const std::string& level, const std::string& prepared) {
+    return checked("level " + level + " " + prepared + " 280 00000000000000ff");
+}
+
+class DamagedJournal : public ::testing::TestWithParam<JournalCase> {};
+
+// Each line checks, so only the names and the order can be wrong: the recovery is never
+// sent outside the folder, nor to a file of another name than a level's prepared file.
+TEST_P(DamagedJournal, IsRefused) {
+    EXPECT_EQ(readJournal(GetParam().text).state, JournalReading::State::Damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedJournal,
+    ::testing::Values(
+        JournalCase{"PreparedFileInAnotherFolder",
+                    kHeaderLine + levelLine("dane500.dat", "../dane500.dat.~qc1")},
+        JournalCase{"PreparedFileByAbsolutePath",
+                    kHeaderLine + levelLine("dane500.dat", "/tmp/dane500.dat.~qc1")},
+        JournalCase{"LevelFileInAnotherFolder",
+                    kHeaderLine + levelLine("../dane500.dat", "../dane500.dat.~qc1")},
+        JournalCase{"LevelFileOnAnotherDrive",
+                    kHeaderLine + levelLine("C:dane500.dat", "C:dane500.dat.~qc1")},
+        JournalCase{"PreparedFileThatIsTheLevelFile",
+                    kHeaderLine + levelLine("dane500.dat", "dane500.dat")},
+        JournalCase{"PreparedFileOfAnotherLevel",
+                    kHeaderLine + levelLine("dane500.dat", "dane100.dat.~qc1")},
+        JournalCase{"PreparedFileWithASeparatorInItsId",
+                    kHeaderLine + levelLine("dane500.dat", "dane500.dat.~qc1/x")},
+        JournalCase{"NotALevelFile", kHeaderLine + levelLine("notes.txt", "notes.txt.~qc1")},
+        JournalCase{"OneLevelTwice", kHeaderLine + levelLine("dane500.dat", "dane500.dat.~qc1") +
+                                         levelLine("dane500.dat", "dane500.dat.~qc2")},
+        JournalCase{"AnotherVersion", checked("qbank-commit 2")},
+        JournalCase{"CommitLineCountingWrong",
+                    kHeaderLine + levelLine("dane500.dat", "dane500.dat.~qc1") +
+                        checked("commit 2 0000000000000000")},
+        JournalCase{"TextAfterTheCommitLine",
+                    journalEntries({entryFor("dane500.dat", kNew500, 1)}) +
+                        journalCommitLine({entryFor("dane500.dat", kNew500, 1)}) + kHeaderLine}),
+    [](const auto& info) { return info.param.label; });
+
+class LevelCommitTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        writeBytes(folder_.file("dane500.dat"), bytes(kOld500));
+        writeBytes(folder_.file("dane1000.dat"), bytes(kOld1000));
+    }
+    std::string content(const std::string& name) const {
+        return text(readBytes(folder_.file(name)));
+    }
+    // A commit that ended early, as the disk holds it: the journal (whole or cut at
+    // `journalLength`), and each level's prepared file unless replaced already.
+    void plantCommit(std::size_t journalLength, bool firstReplaced) {
+        entries_ = {entryFor("dane500.dat", kNew500, 4242), entryFor("dane1000.dat", kNew1000, 4242)};
+        const std::string journal = journalEntries(entries_) + journalCommitLine(entries_);
+        writeBytes(folder_.file(std::string(kCommitJournalName)),
+                   bytes(journal.substr(0, std::min(journalLength, journal.size()))));
+        if (firstReplaced) {
+            writeBytes(folder_.file("dane500.dat"), bytes(kNew500));
+        } else {
+            writeBytes(folder_.file(entries_[0].preparedFile), bytes(kNew500));
+        }
+        writeBytes(folder_.file(entries_[1].preparedFile), bytes(kNew1000));
+    }
+
+    TempBankFolder folder_;
+    std::vector<CommitEntry> entries_;
+};
+
+TEST_F(LevelCommitTest, CommitsEveryLevelAndLeavesNothingOfItsOwn) {
+    commitLevelFiles(folder_.path(), {{"dane500.dat", kNew500}, {"dane1000.dat", kNew1000}});
+    EXPECT_EQ(content("dane500.dat"), kNew500);
+    EXPECT_EQ(content("dane1000.dat"), kNew1000);
+    EXPECT_EQ(folder_.entries(), (std::set<std::string>{"dane1000.dat", "dane500.dat"}));
+}
+
+TEST_F(LevelCommitTest, ACompleteJournalIsCarriedForwardFromWhereItStopped) {
+    plantCommit(SIZE_MAX, true);
+    const CommitRecovery recovery = finishInterruptedCommit(folder_.path());
+    EXPECT_EQ(recovery.outcome, CommitRecovery::Outcome::RolledForward);
+    EXPECT_EQ(recovery.replaced, std::vector<std::string>{"dane1000.dat"});
+    EXPECT_EQ(content("dane500.dat"), kNew500);
+    EXPECT_EQ(content("dane1000.dat"), kNew1000);
+    EXPECT_EQ(folder_.entries(), (std::set<std::string>{"dane1000.dat", "dane500.dat"}));
+}
+
+// qrestore's restore runs the recovery before it reads the level: it restores the level's
+// new content, and the other level is carried forward too.
+TEST_F(LevelCommitTest, ARestoreFinishesTheCommitBeforeItReads) {
+    plantCommit(SIZE_MAX, false);
+    RestoreLevel("500", folder_.path());
+    EXPECT_EQ(content("dane500.dat"), kNew500);  // every record of it is available already
+    EXPECT_EQ(content("dane1000.dat"), kNew1000);
+    EXPECT_EQ(folder_.entries(), (std::set<std::string>{"dane1000.dat", "dane500.dat"}));
+}
+
+TEST_F(LevelCommitTest, ACutJournalIsUndoneAndOnlyItsOwnFilesGo) {
+    plantCommit(journalEntries({}).size() + 40, false);  // the header and part of a line
+    writeBytes(folder_.file("notes.txt"), bytes("notes"));
+    const CommitRecovery recovery = finishInterruptedCommit(folder_.path());
+    EXPECT_EQ(recovery.outcome, CommitRecovery::Outcome::RolledBack);
+    EXPECT_EQ(content("dane500.dat"), kOld500);
+    EXPECT_EQ(content("dane1000.dat"), kOld1000);
+    // The prepared files its whole lines do not name are not proven its own: they stay.
+    EXPECT_EQ(folder_.entries(),
+              (std::set<std::string>{"dane1000.dat", "dane500.dat", "notes.txt",
+                                     entries_[0].preparedFile, entries_[1].preparedFile}));
+}
+
+TEST_F(LevelCommitTest, ACutJournalRemovesTheFilesItNamesThatHoldWhatItSays) {
+    const std::string whole = [&] {
+        entries_ = {entryFor("dane500.dat", kNew500, 4242), entryFor("dane1000.dat", kNew1000, 4242)};
+        return journalEntries(entries_);
+    }();
+    plantCommit(whole.size(), false);  // every line, no commit line
+    writeBytes(folder_.file(entries_[1].preparedFile), {});  // its data never reached the disk
+    const CommitRecovery recovery = finishInterruptedCommit(folder_.path());
+    EXPECT_EQ(recovery.outcome, CommitRecovery::Outcome::RolledBack);
+    EXPECT_EQ(content("dane500.dat"), kOld500);
+    EXPECT_EQ(content("dane1000.dat"), kOld1000);
+    EXPECT_EQ(folder_.entries(), (std::set<std::string>{"dane1000.dat", "dane500.dat"}));
+}
+
+TEST_F(LevelCommitTest, APreparedFileHoldingSomethingElseIsKeptWithTheJournal) {
+    plantCommit(journalEntries({entryFor("dane500.dat", kNew500, 4242),
+                                entryFor("dane1000.dat", kNew1000, 4242)})
+                    .size(),
+                false);
+    writeBytes(folder_.file(entries_[0].preparedFile), bytes("someone's own notes"));
+    const CommitRecovery recovery = finishInterruptedCommit(folder_.path());
+    EXPECT_EQ(recovery.outcome, CommitRecovery::Outcome::Kept);
+    ASSERT_EQ(recovery.kept.size(), 1U);
+    EXPECT_NE(recovery.kept[0].find(entries_[0].preparedFile), std::string::npos);
+    EXPECT_EQ(content(entries_[0].preparedFile), "someone's own notes");
+    EXPECT_TRUE(folder_.entries().contains(std::string(kCommitJournalName)));
+    EXPECT_EQ(content("dane500.dat"), kOld500);
+}
+
+// A damaged journal, or one that names a file outside the folder, touches nothing: every
+// file stays, and the recovery says what it kept.
+TEST_F(LevelCommitTest, ADamagedJournalOrOneNamingAFileOutsideIsKeptAndNothingTouched) {
+    const std::string outsideName = "dane500.dat.~qc1";
+    const std::filesystem::path outside = folder_.fsPath().parent_path() / outsideName;
+    writeBytes(outside, bytes(kNew500));
+    for (const std::string& journal :
+         {kHeaderLine + levelLine("dane500.dat", "../" + outsideName) +
+              checked("commit 1 0000000000000000"),
+          std::string("qbank-commit 1 00000000000000ff\n")}) {
+        writeBytes(folder_.file(std::string(kCommitJournalName)), bytes(journal));
+        const CommitRecovery recovery = finishInterruptedCommit(folder_.path());
+        EXPECT_EQ(recovery.outcome, CommitRecovery::Outcome::Kept);
+        EXPECT_EQ(content(std::string(kCommitJournalName)), journal);
+        EXPECT_EQ(content("dane500.dat"), kOld500);
+        EXPECT_EQ(text(readBytes(outside)), kNew500);
+        // A commit does not start over a kept journal.
+        EXPECT_THROW(commitLevelFiles(folder_.path(), {{"dane500.dat", kNew500}}), EInOutError);
+        EXPECT_EQ(content("dane500.dat"), kOld500);
+    }
+    std::filesystem::remove(outside);
+}
+
+}  // namespace
+}  // namespace bank::test
