@@ -135,8 +135,7 @@ std::optional<ImportSource> readImportSource(const ImportOptions& options, bool 
         exitStatus = kExitFailure;
         return std::nullopt;
     }
-    for (const std::string& line :
-         imported.lookAlikes.lines([](std::size_t kind, unsigned) {
+    for (const std::string& line : imported.lookAlikes.lines([](std::size_t kind, unsigned) {
              return std::string(spreadsheetLookAlikeWhat(kind));
          })) {
         err << "qbank: warning: " << source.fileName << ": " << line << '\n';

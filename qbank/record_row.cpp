@@ -206,8 +206,9 @@ void rawField(std::string_view raw, const std::array<std::size_t, 5>& lengths,
             return;
         }
         const std::string_view hex = run.substr(equals + 1);
-        if (hex.empty() || hex.size() % 2 != 0 ||
-            !std::all_of(hex.begin(), hex.end(), [](char c) { return text_formats::hexDigitValue(c) >= 0; })) {
+        if (hex.empty() || hex.size() % 2 != 0 || !std::all_of(hex.begin(), hex.end(), [](char c) {
+                return text_formats::hexDigitValue(c) >= 0;
+            })) {
             refuse(runNumber, run, "the bytes are not pairs of hexadecimal digits");
             return;
         }
@@ -235,7 +236,8 @@ void rawField(std::string_view raw, const std::array<std::size_t, 5>& lengths,
                 return;
             }
             record.bytes()[at] =
-                static_cast<std::uint8_t>(text_formats::hexDigitValue(hex[2 * i]) * 16 + text_formats::hexDigitValue(hex[2 * i + 1]));
+                static_cast<std::uint8_t>(text_formats::hexDigitValue(hex[2 * i]) * 16 +
+                                          text_formats::hexDigitValue(hex[2 * i + 1]));
         }
         next = *offset + count;
         if (blank == std::string_view::npos) {

@@ -7,22 +7,12 @@
 namespace qbank {
 namespace {
 
+using text_formats::asciiDigitsAt;
 using text_formats::equalIgnoringAsciiCase;
+using text_formats::isAsciiDigit;
 using text_formats::lowerAscii;
 
 constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-std::size_t digitsAt(std::string_view text, std::size_t at) {
-    std::size_t count = 0;
-    while (at + count < text.size() && isDigit(text[at + count])) {
-        ++count;
-    }
-    return count;
-}
 
 // The value of 1 to 4 digits.
 int valueOf(std::string_view digits) {
@@ -68,9 +58,9 @@ bool isUnsignedNumber(std::string_view text, SpreadsheetLocale locale) {
 
 // "jan", "january", "sept", with or without a point after an abbreviation: the English month.
 bool isEnglishMonth(std::string_view word) {
-    static constexpr std::string_view kMonths[] = {
-        "january", "february", "march",     "april",   "may",      "june",
-        "july",    "august",   "september", "october", "november", "december"};
+    static constexpr std::string_view kMonths[] = {"january",   "february", "march",    "april",
+                                                   "may",       "june",     "july",     "august",
+                                                   "september", "october",  "november", "december"};
     if (word.ends_with('.')) {
         word.remove_suffix(1);
     }
@@ -88,14 +78,32 @@ bool isEnglishMonth(std::string_view word) {
 
 // Polish month names begin with a letter of ASCII, which is all that a capital changes.
 bool isPolishMonth(std::string_view word, bool genitive) {
-    static constexpr std::string_view kGenitive[] = {
-        "stycznia", "lutego",   "marca",                  "kwietnia",
-        "maja",     "czerwca",  "lipca",                  "sierpnia",
-        "wrze\xC5\x9Bnia", "pa\xC5\xBA" "dziernika", "listopada", "grudnia"};
-    static constexpr std::string_view kNominative[] = {
-        "stycze\xC5\x84", "luty",     "marzec",   "kwiecie\xC5\x84",
-        "maj",            "czerwiec", "lipiec",   "sierpie\xC5\x84",
-        "wrzesie\xC5\x84", "pa\xC5\xBA" "dziernik", "listopad", "grudzie\xC5\x84"};
+    static constexpr std::string_view kGenitive[] = {"stycznia",
+                                                     "lutego",
+                                                     "marca",
+                                                     "kwietnia",
+                                                     "maja",
+                                                     "czerwca",
+                                                     "lipca",
+                                                     "sierpnia",
+                                                     "wrze\xC5\x9Bnia",
+                                                     "pa\xC5\xBA"
+                                                     "dziernika",
+                                                     "listopada",
+                                                     "grudnia"};
+    static constexpr std::string_view kNominative[] = {"stycze\xC5\x84",
+                                                       "luty",
+                                                       "marzec",
+                                                       "kwiecie\xC5\x84",
+                                                       "maj",
+                                                       "czerwiec",
+                                                       "lipiec",
+                                                       "sierpie\xC5\x84",
+                                                       "wrzesie\xC5\x84",
+                                                       "pa\xC5\xBA"
+                                                       "dziernik",
+                                                       "listopad",
+                                                       "grudzie\xC5\x84"};
     for (const std::string_view month : genitive ? kGenitive : kNominative) {
         if (!word.empty() && word.size() == month.size() && lowerAscii(word[0]) == month[0] &&
             word.substr(1) == month.substr(1)) {
@@ -106,8 +114,8 @@ bool isPolishMonth(std::string_view word, bool genitive) {
 }
 
 bool isRomanMonth(std::string_view word) {
-    static constexpr std::string_view kRoman[] = {"i",  "ii",  "iii", "iv", "v",  "vi",
-                                                  "vii", "viii", "ix", "x",  "xi", "xii"};
+    static constexpr std::string_view kRoman[] = {"i",   "ii",   "iii", "iv", "v",  "vi",
+                                                  "vii", "viii", "ix",  "x",  "xi", "xii"};
     for (const std::string_view month : kRoman) {
         if (equalIgnoringAsciiCase(word, month)) {
             return true;
@@ -126,7 +134,7 @@ bool readsAsDayPointMonth(std::string_view text) {
     std::size_t count = 0;
     std::size_t at = 0;
     while (count < 3) {
-        const std::size_t digits = digitsAt(text, at);
+        const std::size_t digits = asciiDigitsAt(text, at);
         if (digits == 0 || digits > 4) {
             return false;
         }
@@ -149,13 +157,13 @@ bool readsAsDayPointMonth(std::string_view text) {
 
 // Digits joined by `separator` ("1/2", "2026-12-13"): two or three parts of 1 to 4 digits.
 bool readsAsDigitsJoinedBy(std::string_view text, char separator) {
-    std::size_t at = digitsAt(text, 0);
+    std::size_t at = asciiDigitsAt(text, 0);
     if (at == 0 || at > 4) {
         return false;
     }
     std::size_t parts = 1;
     while (at < text.size() && text[at] == separator) {
-        const std::size_t digits = digitsAt(text, at + 1);
+        const std::size_t digits = asciiDigitsAt(text, at + 1);
         if (digits == 0 || digits > 4) {
             return false;
         }
@@ -180,14 +188,14 @@ std::optional<TypedNumber> readTypedNumber(std::string_view text, SpreadsheetLoc
         ++at;
     }
     std::string digits;
-    const std::size_t first = digitsAt(text, at);
+    const std::size_t first = asciiDigitsAt(text, at);
     digits.append(text.substr(at, first));
     at += first;
     // Groups of three after one to three digits.
     if (first >= 1 && first <= 3) {
         for (std::size_t separator = groupSeparatorAt(text, at, locale);
-             separator != 0 && digitsAt(text, at + separator) == 3 &&
-             (at + separator + 3 == text.size() || !isDigit(text[at + separator + 3]));
+             separator != 0 && asciiDigitsAt(text, at + separator) == 3 &&
+             (at + separator + 3 == text.size() || !isAsciiDigit(text[at + separator + 3]));
              separator = groupSeparatorAt(text, at, locale)) {
             digits.append(text.substr(at + separator, 3));
             at += separator + 3;
@@ -197,7 +205,7 @@ std::optional<TypedNumber> readTypedNumber(std::string_view text, SpreadsheetLoc
     number.whole = digits.size();
     if (at < text.size() && text[at] == decimalMarkOf(locale)) {
         number.decimalMark = true;
-        number.fraction = digitsAt(text, at + 1);
+        number.fraction = asciiDigitsAt(text, at + 1);
         digits.append(text.substr(at + 1, number.fraction));
         at += 1 + number.fraction;
     }
@@ -207,7 +215,7 @@ std::optional<TypedNumber> readTypedNumber(std::string_view text, SpreadsheetLoc
     if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
         const std::size_t sign =
             at + 1 < text.size() && (text[at + 1] == '+' || text[at + 1] == '-') ? 1 : 0;
-        const std::size_t exponent = digitsAt(text, at + 1 + sign);
+        const std::size_t exponent = asciiDigitsAt(text, at + 1 + sign);
         if (exponent == 0) {
             return std::nullopt;
         }
@@ -254,13 +262,13 @@ bool readsAsNamedDate(std::string_view text, SpreadsheetLocale locale) {
         } else if (!month.ends_with('.')) {
             return false;
         }
-        const std::size_t digits = digitsAt(text, at);
+        const std::size_t digits = asciiDigitsAt(text, at);
         if (!(digits == 4 || isDayOfMonth(text.substr(at, digits)))) {
             return false;
         }
         at += digits;
         if (digits <= 2 && text.substr(at).starts_with(", ")) {
-            if (digitsAt(text, at + 2) != 4) {
+            if (asciiDigitsAt(text, at + 2) != 4) {
                 return false;
             }
             at += 6;
@@ -268,7 +276,7 @@ bool readsAsNamedDate(std::string_view text, SpreadsheetLocale locale) {
         return at == text.size();
     }
     // "5 grudnia", "5.XII", "5 XII"; "grudzień 5" (a year).
-    const std::size_t day = digitsAt(text, 0);
+    const std::size_t day = asciiDigitsAt(text, 0);
     if (isDayOfMonth(text.substr(0, day)) && day < text.size()) {
         const std::string_view rest = text.substr(day + 1);
         return (text[day] == ' ' && (isPolishMonth(rest, true) || isRomanMonth(rest))) ||
@@ -276,7 +284,7 @@ bool readsAsNamedDate(std::string_view text, SpreadsheetLocale locale) {
     }
     const std::size_t blank = text.find(' ');
     return blank != std::string_view::npos && isPolishMonth(text.substr(0, blank), false) &&
-           blank + 1 < text.size() && digitsAt(text, blank + 1) == text.size() - blank - 1 &&
+           blank + 1 < text.size() && asciiDigitsAt(text, blank + 1) == text.size() - blank - 1 &&
            text.size() - blank - 1 <= 4;
 }
 
@@ -285,13 +293,13 @@ bool readsAsTime(std::string_view text) {
 }
 
 bool readsAsFraction(std::string_view text) {
-    const std::size_t whole = digitsAt(text, 0);
+    const std::size_t whole = asciiDigitsAt(text, 0);
     if (whole == 0 || whole > 4 || whole >= text.size() || text[whole] != ' ') {
         return false;
     }
     const std::string_view fraction = text.substr(whole + 1);
     const std::size_t slash = fraction.find('/');
-    return slash != std::string_view::npos && digitsAt(fraction, 0) == slash &&
+    return slash != std::string_view::npos && asciiDigitsAt(fraction, 0) == slash &&
            readsAsDigitsJoinedBy(fraction, '/') && fraction.find('/', slash + 1) == fraction.npos;
 }
 

@@ -13,7 +13,7 @@ namespace qbank {
 
 enum class SpreadsheetLocale { EnUs, PlPl };
 inline constexpr std::array<SpreadsheetLocale, 2> kSpreadsheetLocales{SpreadsheetLocale::EnUs,
-                                                                       SpreadsheetLocale::PlPl};
+                                                                      SpreadsheetLocale::PlPl};
 
 // "en-US", "pl-PL".
 std::string_view localeName(SpreadsheetLocale locale);

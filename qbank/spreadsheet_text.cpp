@@ -4,22 +4,14 @@
 #include <array>
 #include <string>
 
+#include "text_formats/ascii_text.h"
+
 namespace qbank {
 namespace {
 
 using L = SpreadsheetLocale;
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-std::size_t digitsAt(std::string_view text, std::size_t at) {
-    std::size_t count = 0;
-    while (at + count < text.size() && isDigit(text[at + count])) {
-        ++count;
-    }
-    return count;
-}
+using text_formats::asciiDigitsAt;
+using text_formats::isAsciiDigit;
 
 // A number whose digits, sign or marks the spreadsheet writes otherwise than the text.
 template <bool (*changed)(const TypedNumber&)>
@@ -80,31 +72,35 @@ struct ChangeRule {
 };
 
 const std::array<ChangeRule, 19> kChangeRules{{
-    {{"holding a carriage return, which becomes a line feed", false}, false,
+    {{"holding a carriage return, which becomes a line feed", false},
+     false,
      [](std::string_view text, L) { return text.find('\r') != std::string_view::npos; }},
-    {{"written as a spreadsheet's error value, which import refuses", false}, false,
+    {{"written as a spreadsheet's error value, which import refuses", false},
+     false,
      [](std::string_view text, L) { return isSpreadsheetErrorValue(text); }},
-    {{"holding a NUL character, which is dropped", false}, true,
+    {{"holding a NUL character, which is dropped", false},
+     true,
      [](std::string_view text, L) { return text.find('\0') != std::string_view::npos; }},
     {{"read as a number without its leading zeros", true}, true, numberThat<hasLeadingZero>},
-    {{"read as a number and cut to 15 digits", true}, true,
-     numberThat<hasMoreThan15Digits>},
-    {{"whose sign is dropped or moved (+48, -0, 5-)", true}, true,
+    {{"read as a number and cut to 15 digits", true}, true, numberThat<hasMoreThan15Digits>},
+    {{"whose sign is dropped or moved (+48, -0, 5-)", true},
+     true,
      [](std::string_view text, L locale) {
          return numberThat<hasSignDropped>(text, locale) || readsAsDetachedSign(text, locale);
      }},
     {{"read as a number with an exponent", true}, true, numberThat<hasExponent>},
-    {{"read as a number and written otherwise (1.50 as 1.5, .5 as 0.5)", true}, true,
+    {{"read as a number and written otherwise (1.50 as 1.5, .5 as 0.5)", true},
+     true,
      numberThat<hasDecimalMarkChanged>},
     {{"read as a number without its thousands separators", true}, true, numberThat<isGrouped>},
     {{"read as an amount of money", true}, true, readsAsMoney},
     {{"read as a percentage", true}, true, readsAsPercentage},
-    {{"read as a negative number without its parentheses", true}, true,
-     readsAsNumberInParentheses},
+    {{"read as a negative number without its parentheses", true}, true, readsAsNumberInParentheses},
     {{"read as a date", true}, true, readsAsNumericDate},
     {{"read as a date by the month's name", true}, true, readsAsNamedDate},
     {{"read as a time", true}, true, [](std::string_view text, L) { return readsAsTime(text); }},
-    {{"read as a fraction", true}, true,
+    {{"read as a fraction", true},
+     true,
      [](std::string_view text, L) { return readsAsFraction(text); }},
     {{"read as a logical value and written in capitals", true}, true, readsAsLogicalValue},
     {{"read as a value without the blanks around it", true}, true, hasBlanksAroundValue},
@@ -113,7 +109,7 @@ const std::array<ChangeRule, 19> kChangeRules{{
 
 // A day's number as spreadsheets count them (from 1899-12-30) for a date from 1970 to 2099.
 bool mayBeDayNumber(std::string_view text) {
-    if (text.size() != 5 || digitsAt(text, 0) != 5) {
+    if (text.size() != 5 || asciiDigitsAt(text, 0) != 5) {
         return false;
     }
     const int day = std::stoi(std::string(text));
@@ -123,17 +119,17 @@ bool mayBeDayNumber(std::string_view text) {
 // "1.23456789012346E+16", "1,23456789012346E+016": more than 15 digits, as a spreadsheet
 // writes them back.
 bool mayBeCutNumber(std::string_view text) {
-    if (text.size() < 4 || !isDigit(text[0]) || (text[1] != '.' && text[1] != ',')) {
+    if (text.size() < 4 || !isAsciiDigit(text[0]) || (text[1] != '.' && text[1] != ',')) {
         return false;
     }
-    const std::size_t digits = digitsAt(text, 2);
+    const std::size_t digits = asciiDigitsAt(text, 2);
     std::size_t at = 2 + digits;
     if (digits < 10 || at + 2 > text.size() || text[at] != 'E' ||
         (text[at + 1] != '+' && text[at + 1] != '-')) {
         return false;
     }
     at += 2;
-    return digitsAt(text, at) >= 2 && at + digitsAt(text, at) == text.size();
+    return asciiDigitsAt(text, at) >= 2 && at + asciiDigitsAt(text, at) == text.size();
 }
 
 struct LookAlikeRule {
@@ -216,7 +212,7 @@ bool isSpreadsheetErrorValue(std::string_view text) {
         return true;
     }
     // LibreOffice's "Err:509" and the like.
-    return text.size() == 7 && text.starts_with("Err:") && digitsAt(text, 4) == 3;
+    return text.size() == 7 && text.starts_with("Err:") && asciiDigitsAt(text, 4) == 3;
 }
 
 void refuseSpreadsheetErrors(const RecordRow& row, std::vector<FieldProblem>& problems) {

@@ -239,7 +239,8 @@ NumberLook lookOfFormatCode(std::string_view code) {
             i = end;
         } else if (startsWithIgnoringAsciiCase(rest, "general")) {
             i += 6;
-        } else if (startsWithIgnoringAsciiCase(rest, "am/pm") || startsWithIgnoringAsciiCase(rest, "a/p")) {
+        } else if (startsWithIgnoringAsciiCase(rest, "am/pm") ||
+                   startsWithIgnoringAsciiCase(rest, "a/p")) {
             time = true;
             i += rest[1] == '/' ? 2 : 4;
         } else if (c == 'e' && rest.size() > 1 && (rest[1] == '+' || rest[1] == '-')) {

@@ -104,11 +104,30 @@ TEST_F(SpreadsheetTest, CsvImportRefusesErrorValuesWithLineAndColumn) {
 // Records whose texts a spreadsheet changes when it opens a CSV file (one reason each), and
 // records it keeps.
 std::vector<FixtureRecord> riskyRecords() {
-    const std::vector<std::string> texts{
-        "1/2", "0012", "=2+2 to ile?", "+48",           "-abc",  "@home",       "12345678901234567",
-        "3/4", "1.50", "1e5",          "12:30",         "1 1/2", "true",        "plain",
-        "12",  "-5",   "0.5",          "#N/A to skrót", "2=4",   "Ile to 1/2?", "TRUE",
-        "12/31", "5.12", "50%"};
+    const std::vector<std::string> texts{"1/2",
+                                         "0012",
+                                         "=2+2 to ile?",
+                                         "+48",
+                                         "-abc",
+                                         "@home",
+                                         "12345678901234567",
+                                         "3/4",
+                                         "1.50",
+                                         "1e5",
+                                         "12:30",
+                                         "1 1/2",
+                                         "true",
+                                         "plain",
+                                         "12",
+                                         "-5",
+                                         "0.5",
+                                         "#N/A to skrót",
+                                         "2=4",
+                                         "Ile to 1/2?",
+                                         "TRUE",
+                                         "12/31",
+                                         "5.12",
+                                         "50%"};
     std::vector<FixtureRecord> records;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         FixtureRecord record(1, static_cast<std::uint32_t>(100 + i), 1);
@@ -191,15 +210,15 @@ TEST_F(SpreadsheetTest, ImportWarnsAboutTextsASpreadsheetMayHaveLeftInPlaceOfOth
     writeLevel("100", bankBytes(plainRecords(1)));
     const std::string header =
         "status,number,question,answer1,answer2,answer3,answer4,extra,available,raw\r\n";
-    const std::string csv = besideBank(
-        "saved.csv", header +
-                         "1,1,Kiedy?,46024,46025,12000,d,0,0,\r\n"
-                         "1,2,1.23456789012346E+16,46026,b,c,46027,0,0,\r\n"
-                         "1,3,Ile?,2026-01-02,b,c,d,0,0,\r\n");
-    const std::string json = besideBank(
-        "level.json",
-        "{\"questions\":[{\"number\":1,\"status\":1,\"available\":0,\"question\":\"q\","
-        "\"answers\":[\"46024\",\"b\",\"c\",\"d\"],\"extra\":0,\"raw\":\"\"}]}\n");
+    const std::string csv =
+        besideBank("saved.csv", header +
+                                    "1,1,Kiedy?,46024,46025,12000,d,0,0,\r\n"
+                                    "1,2,1.23456789012346E+16,46026,b,c,46027,0,0,\r\n"
+                                    "1,3,Ile?,2026-01-02,b,c,d,0,0,\r\n");
+    const std::string json =
+        besideBank("level.json",
+                   "{\"questions\":[{\"number\":1,\"status\":1,\"available\":0,\"question\":\"q\","
+                   "\"answers\":[\"46024\",\"b\",\"c\",\"d\"],\"extra\":0,\"raw\":\"\"}]}\n");
 
     const ProgramRun fromCsv = run({"import", "100", csv});
     const ProgramRun fromJson = run({"import", "100", json});

@@ -44,13 +44,26 @@ TEST(SpreadsheetTextTest, CsvTextsThatASpreadsheetChangesInSomeLocale) {
                                            "False",
                                            std::string("a\0b", 3),
                                            "a\rb"};
-    const std::vector<std::string> kept{"",           "plain",   "12",
-                                        "-5",         "0",       "0.5",
-                                        "-0.25",   "123456789012345",
-                                        "TRUE",       "FALSE",   "Ile to 1/2?",
-                                        "1/2 jabłka", "2=4",     "12:30 w południe",
-                                        "a\nb",       "a\tb",    "#N/A to skrót",
-                                        "x=1",        "1/2/3/4", "12345/1"};
+    const std::vector<std::string> kept{"",
+                                        "plain",
+                                        "12",
+                                        "-5",
+                                        "0",
+                                        "0.5",
+                                        "-0.25",
+                                        "123456789012345",
+                                        "TRUE",
+                                        "FALSE",
+                                        "Ile to 1/2?",
+                                        "1/2 jabłka",
+                                        "2=4",
+                                        "12:30 w południe",
+                                        "a\nb",
+                                        "a\tb",
+                                        "#N/A to skrót",
+                                        "x=1",
+                                        "1/2/3/4",
+                                        "12345/1"};
     for (const std::string& text : changed) {
         EXPECT_TRUE(changedAnywhere(text, SpreadsheetFile::Csv)) << text;
     }
@@ -104,8 +117,10 @@ TEST(SpreadsheetTextTest, EachTypedTextChangesByOneKindInEachLocale) {
     std::size_t enUsOnly = 0;
     std::size_t plPlOnly = 0;
     for (const TypedText& text : texts) {
-        EXPECT_EQ(changeIn(text.text, SpreadsheetLocale::EnUs), text.enUs) << "'" << text.text << "'";
-        EXPECT_EQ(changeIn(text.text, SpreadsheetLocale::PlPl), text.plPl) << "'" << text.text << "'";
+        EXPECT_EQ(changeIn(text.text, SpreadsheetLocale::EnUs), text.enUs)
+            << "'" << text.text << "'";
+        EXPECT_EQ(changeIn(text.text, SpreadsheetLocale::PlPl), text.plPl)
+            << "'" << text.text << "'";
         enUsOnly += text.enUs != "-" && text.plPl == "-" ? 1 : 0;
         plPlOnly += text.enUs == "-" && text.plPl != "-" ? 1 : 0;
     }
@@ -117,7 +132,8 @@ TEST(SpreadsheetTextTest, EachTypedTextChangesByOneKindInEachLocale) {
 TEST(SpreadsheetTextTest, EveryKindIsSomeTypedTextsAndEachLocaleIsNamed) {
     std::vector<bool> seen(spreadsheetChangeKinds().size());
     for (const TypedText& text : typedTexts()) {
-        for (const SpreadsheetChange& change : spreadsheetChanges(text.text, SpreadsheetFile::Csv)) {
+        for (const SpreadsheetChange& change :
+             spreadsheetChanges(text.text, SpreadsheetFile::Csv)) {
             seen[change.kind] = true;
         }
     }
@@ -127,13 +143,14 @@ TEST(SpreadsheetTextTest, EveryKindIsSomeTypedTextsAndEachLocaleIsNamed) {
             << spreadsheetChangeKinds()[kind].what;
     }
     EXPECT_EQ(localeSetName(localeBit(SpreadsheetLocale::EnUs)), "en-US");
-    EXPECT_EQ(localeSetName(localeBit(SpreadsheetLocale::EnUs) | localeBit(SpreadsheetLocale::PlPl)),
-              "en-US and pl-PL");
+    EXPECT_EQ(
+        localeSetName(localeBit(SpreadsheetLocale::EnUs) | localeBit(SpreadsheetLocale::PlPl)),
+        "en-US and pl-PL");
 }
 
 TEST(SpreadsheetTextTest, TextsASpreadsheetLeavesInPlaceOfOthers) {
-    for (const char* text : {"46024", "25569", "73050", "1.23456789012346E+16",
-                             "1,23456789012346E+016"}) {
+    for (const char* text :
+         {"46024", "25569", "73050", "1.23456789012346E+16", "1,23456789012346E+016"}) {
         EXPECT_TRUE(spreadsheetLookAlike(text)) << text;
     }
     for (const char* text : {"12000", "25568", "73051", "460240", "4602", "1.5E+16", "1E+16",
