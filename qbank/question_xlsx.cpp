@@ -156,8 +156,9 @@ ImportedQuestions readQuestionXlsx(std::string_view bytes, const WantedSheet& wa
             }
         }
         rows.add(values, std::move(problems), [&row](RowField field) {
-            return ImportProblem{0,  0,  0,
-                                 "", "", cellName(row.number, static_cast<std::size_t>(field))};
+            ImportProblem place;
+            place.cell = cellName(row.number, static_cast<std::size_t>(field));
+            return place;
         });
     }
     if (document.moreRows) {
