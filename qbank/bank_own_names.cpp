@@ -4,6 +4,7 @@
 
 #include "bank/commit_journal.h"
 #include "bank/leftover_files.h"
+#include "text_formats/ascii_text.h"
 
 namespace qbank {
 namespace {
@@ -18,7 +19,7 @@ bool isLevelFileName(std::string_view name) {
 }
 
 bool isHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    return text_formats::hexDigitValue(c) >= 0;  // the name is in lowercase by then
 }
 
 bool isShortFront(std::string_view name) {
@@ -42,7 +43,7 @@ bool isBankOwnName(std::string_view path) {
         name.pop_back();
     }
     for (char& c : name) {
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        c = text_formats::lowerAscii(c);
     }
     if (isLevelFileName(name)) {
         return true;

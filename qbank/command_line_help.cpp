@@ -115,7 +115,9 @@ CSV is UTF-8 with a byte-order mark, commas and CRLF line ends. JSON is
 {"file": ..., "questions": [...]} with the key names of show --json, plus
 extra and raw. xlsx is one sheet with the CSV's columns, every text and raw a
 text cell that a spreadsheet keeps as it is. CSV export warns on standard
-error about texts that a spreadsheet would change on opening.
+error about texts that a spreadsheet would change on opening (1/2, 0012,
+1,000, 2,50, 50%, $5): one line per kind of change, with the locales where it
+happens (en-US, pl-PL), how many texts, and the first three by record.
 
 Importing an export gives the same file, byte for byte, except where a text is
 exactly a spreadsheet's error value (#N/A, Err:509, ...): export writes it and
@@ -189,7 +191,9 @@ cell (B7). A number typed into a text column is taken as the digits the
 spreadsheet shows; a date, time, percentage, amount of money or other
 formatted number there is refused, as is a number of more than 15 significant
 digits. A text that is exactly a spreadsheet error value (#N/A, Err:509, ...)
-is refused.
+is refused. A text of a CSV file or workbook that may be what a spreadsheet
+left in place of another (46024, a date's day number) is imported with a
+warning, one line per kind.
 
 Where an edited text is now longer than it was, it covers the leftover bytes
 that raw lists for its field: the text is written and those bytes are dropped

@@ -20,14 +20,15 @@
 #include "qbank/spreadsheet_text.h"
 #include "qbank/text_out.h"
 #include "qbank/transfer_setup.h"
+#include "qbank/warning_tally.h"
 #include "qbank/whole_file.h"
 
 namespace qbank {
 
 namespace {
 
-// Warns about the texts that a spreadsheet would not keep as the file holds them; the file
-// is written all the same, unchanged.
+// Warns about the texts that a spreadsheet would not keep as the file holds them, one line
+// per kind of change; the file is written all the same, unchanged.
 void warnAboutSpreadsheets(std::span<const RecordRow> rows, QuestionFormat format,
                            const BankFileTarget& target, TextOut& err) {
     if (format == QuestionFormat::Json) {
@@ -35,30 +36,18 @@ void warnAboutSpreadsheets(std::span<const RecordRow> rows, QuestionFormat forma
     }
     const SpreadsheetFile file =
         format == QuestionFormat::Csv ? SpreadsheetFile::Csv : SpreadsheetFile::Xlsx;
-    constexpr std::array<RowField, 5> kTexts{RowField::Question, RowField::Answer1,
-                                             RowField::Answer2, RowField::Answer3,
-                                             RowField::Answer4};
-    std::vector<std::string> lines;
+    WarningTally tally;
     std::size_t records = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         bool named = false;
-        for (const RowField field : kTexts) {
+        for (const RowField field : kTextFields) {
             const std::string& text = rows[i][field];
-            std::string why;
-            if (isSpreadsheetErrorValue(text)) {
-                why = "a spreadsheet's error value, which import refuses";
-            } else if (const auto change = spreadsheetChange(text, file)) {
-                why = std::string(*change);
-            } else {
-                continue;
+            for (const SpreadsheetChange& change : spreadsheetChanges(text, file)) {
+                tally.add(change.kind,
+                          "record " + std::to_string(i + 1) + ", " + rowFieldName(field), text,
+                          change.locales);
+                named = true;
             }
-            std::string shown = text.substr(0, 40);
-            for (char& c : shown) {
-                c = static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
-            }
-            lines.push_back("record " + std::to_string(i + 1) + ", " + rowFieldName(field) + " '" +
-                            shown + (shown.size() < text.size() ? "...'" : "'") + ": " + why);
-            named = true;
         }
         records += named ? 1 : 0;
     }
@@ -72,7 +61,11 @@ void warnAboutSpreadsheets(std::span<const RecordRow> rows, QuestionFormat forma
         << (file == SpreadsheetFile::Csv
                 ? ", and --format xlsx keeps them through a spreadsheet as well\n"
                 : "\n");
-    for (const std::string& line : lines) {
+    const auto heading = [](std::size_t kind, LocaleSet locales) {
+        const SpreadsheetChangeKind& what = spreadsheetChangeKinds()[kind];
+        return std::string(what.what) + (what.byLocale ? " in " + localeSetName(locales) : "");
+    };
+    for (const std::string& line : tally.lines(heading)) {
         err << "qbank: warning: " << line << '\n';
     }
 }

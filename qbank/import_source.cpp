@@ -5,6 +5,7 @@
 #include "bank/prize_levels.h"
 #include "qbank/exit_status.h"
 #include "qbank/input_file.h"
+#include "qbank/spreadsheet_text.h"
 #include "qbank/transfer_setup.h"
 #include "qbank/whole_file.h"
 
@@ -133,6 +134,11 @@ std::optional<ImportSource> readImportSource(const ImportOptions& options, bool 
         untouched();
         exitStatus = kExitFailure;
         return std::nullopt;
+    }
+    for (const std::string& line : imported.lookAlikes.lines([](std::size_t kind, unsigned) {
+             return std::string(spreadsheetLookAlikeWhat(kind));
+         })) {
+        err << "qbank: warning: " << source.fileName << ": " << line << '\n';
     }
     return source;
 }

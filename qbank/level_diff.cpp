@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "text_formats/ascii_text.h"
 #include "text_formats/windows1250.h"
 
 namespace qbank {
@@ -116,11 +117,10 @@ std::vector<bool> inOrder(const Pairing& pairing) {
 }
 
 std::string hexOf(const QuestionRecord& record) {
-    static constexpr char kDigits[] = "0123456789abcdef";
     std::string hex;
     for (const std::uint8_t byte : record.bytes()) {
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 0xF];
+        hex += text_formats::kLowerHexDigits[byte >> 4];
+        hex += text_formats::kLowerHexDigits[byte & 0xF];
     }
     return hex;
 }

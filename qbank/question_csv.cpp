@@ -1,8 +1,9 @@
 // The CSV form of a level's records.
 #include <algorithm>
 
+#include "qbank/imported_rows.h"
 #include "qbank/question_file.h"
-#include "qbank/spreadsheet_text.h"
+#include "text_formats/ascii_text.h"
 #include "text_formats/csv_text.h"
 #include "text_formats/utf8_text.h"
 
@@ -32,13 +33,6 @@ bool isHeader(const CsvRow& row) {
     return true;
 }
 
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
 // How a first row that is not the header differs from it, by the first field that does.
 std::string headerDifference(const CsvRow& row) {
     for (std::size_t i = 0; i < kRowFieldCount; ++i) {
@@ -52,7 +46,7 @@ std::string headerDifference(const CsvRow& row) {
         if (text == name) {
             continue;
         }
-        if (equalIgnoringCase(text, name)) {
+        if (equalIgnoringAsciiCase(text, name)) {
             return number + " is '" + text + "', not '" + std::string(name) +
                    "': the header's names are written in lowercase";
         }
@@ -132,18 +126,17 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
         }
     }
 
-    std::size_t recordNumber = 0;
+    ImportedRows rows(result, true);
     bool tooMany = false;
     for (; index < document.rows.size(); ++index) {
         const CsvRow& row = document.rows[index];
-        ++recordNumber;
-        if (recordNumber > kMaxImportedRecords) {
+        const std::optional<std::size_t> recordNumber = rows.next({row.line, 0, 0, "", "", ""});
+        if (!recordNumber) {
             tooMany = true;
-            result.problems.push_back({row.line, 0, 0, "", tooManyRecords(), ""});
             break;
         }
         if (row.fieldCount != kRowFieldCount) {
-            result.problems.push_back({row.line, 0, recordNumber, "",
+            result.problems.push_back({row.line, 0, *recordNumber, "",
                                        std::to_string(row.fieldCount) + " fields, but " +
                                            std::to_string(kRowFieldCount) + " columns are expected",
                                        ""});
@@ -153,14 +146,10 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
         for (std::size_t i = 0; i < kRowFieldCount; ++i) {
             values.values[i] = row.fields[i].text;
         }
-        std::vector<FieldProblem> problems;
-        result.records.push_back(recordFromRow(values, problems, &result.replacedLeftovers));
-        refuseSpreadsheetErrors(values, problems);
-        for (const FieldProblem& problem : problems) {
-            const CsvField& field = row.fields[static_cast<std::size_t>(problem.field)];
-            result.problems.push_back({field.line, field.column, recordNumber,
-                                       rowFieldName(problem.field), problem.message, ""});
-        }
+        rows.add(values, {}, [&row](RowField field) {
+            const CsvField& at = row.fields[static_cast<std::size_t>(field)];
+            return ImportProblem{at.line, at.column, 0, "", "", ""};
+        });
     }
     if (document.moreRows && !tooMany) {
         result.problems.push_back({0, 0, 0, "", tooManyRecords(), ""});

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
+#include "text_formats/ascii_text.h"
 #include "text_formats/utf8_text.h"
 
 namespace qbank {
@@ -30,13 +30,18 @@ const FormatNames& namesOf(QuestionFormat format) {
 
 }  // namespace
 
+std::optional<QuestionFormat> formatOfOptionValue(std::string_view value) {
+    for (const FormatNames& names : kFormats) {
+        if (names.option == value) {
+            return names.format;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<QuestionFormat> formatOfFileName(std::string_view name) {
     for (const FormatNames& names : kFormats) {
-        const std::string ending = "." + std::string(names.option);
-        if (name.size() >= ending.size() &&
-            std::equal(
-                ending.begin(), ending.end(), name.end() - ending.size(),
-                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+        if (text_formats::endsWithIgnoringAsciiCase(name, "." + std::string(names.option))) {
             return names.format;
         }
     }
@@ -125,6 +130,18 @@ std::string describeProblem(std::string_view fileName, const ImportProblem& prob
         text += problem.field.empty() ? ": " : ", " + problem.field + ": ";
     }
     return text + problem.message;
+}
+
+std::string describePlace(const ImportProblem& problem) {
+    std::string place = !problem.cell.empty() ? "cell " + problem.cell
+                        : problem.line != 0   ? "line " + std::to_string(problem.line)
+                                              : std::string();
+    if (problem.record != 0) {
+        place += (place.empty() ? "" : ", ") + std::string("record ") +
+                 std::to_string(problem.record) +
+                 (problem.field.empty() ? "" : ", " + problem.field);
+    }
+    return place;
 }
 
 }  // namespace qbank

@@ -31,11 +31,15 @@
 
 #include "bank/question_record.h"
 #include "qbank/record_row.h"
+#include "qbank/warning_tally.h"
 #include "text_formats/text_encoding.h"
 
 namespace qbank {
 
 enum class QuestionFormat { Csv, Json, Xlsx };
+
+// The format that a --format value names ("csv", "json", "xlsx"); nothing for another text.
+std::optional<QuestionFormat> formatOfOptionValue(std::string_view value);
 
 // ".csv", ".json" or ".xlsx" at the end of a file name, in any case; nothing otherwise.
 std::optional<QuestionFormat> formatOfFileName(std::string_view name);
@@ -77,6 +81,9 @@ struct ImportedQuestions {
     std::optional<std::string> fileName;
     // Bytes of raw that longer texts now cover, and that were dropped for them.
     std::size_t replacedLeftovers = 0;
+    // Texts that may be what a spreadsheet left in place of others, by the kind of
+    // spreadsheetLookAlike; to be told, not refused.
+    WarningTally lookAlikes;
 };
 
 // A level holds at most this many records.
@@ -107,5 +114,7 @@ ImportedQuestions readQuestionXlsx(std::string_view bytes,
 // "questions.csv:4:12: record 3, answer2: 27 characters, but the field holds 25"; in a sheet
 // "questions.xlsx:E4: record 3, ...".
 std::string describeProblem(std::string_view fileName, const ImportProblem& problem);
+// Where the problem stands, without what it is: "line 4, record 3, answer2", "cell E4, ...".
+std::string describePlace(const ImportProblem& problem);
 
 }  // namespace qbank

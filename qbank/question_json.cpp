@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 
+#include "qbank/imported_rows.h"
 #include "qbank/question_bank_file.h"
 #include "qbank/question_file.h"
 #include "text_formats/json_reader.h"
@@ -47,7 +48,8 @@ void writeRow(const RecordRow& row, std::string& json) {
 
 class RowReader {
   public:
-    explicit RowReader(ImportedQuestions& result) : result_(result) {}
+    // A JSON file is no spreadsheet's: its texts are taken as they are.
+    explicit RowReader(ImportedQuestions& result) : result_(result), rows_(result, false) {}
 
     void readTop(const JsonValue& top) {
         if (top.kind != Kind::Object) {
@@ -90,14 +92,13 @@ class RowReader {
                         jsonKindName(questions->kind));
             return;
         }
-        std::size_t recordNumber = 0;
         for (const JsonValue& item : questions->items) {
-            ++recordNumber;
-            if (recordNumber > kMaxImportedRecords) {
-                problem(item, 0, "", tooManyRecords());
+            const std::optional<std::size_t> recordNumber =
+                rows_.next({item.line, item.column, 0, "", "", ""});
+            if (!recordNumber) {
                 break;
             }
-            readRow(item, recordNumber);
+            readRow(item, *recordNumber);
         }
     }
 
@@ -178,12 +179,10 @@ class RowReader {
         for (std::size_t i = 0; i < kRowFieldCount; ++i) {
             row.values[i] = at[i]->text;
         }
-        std::vector<FieldProblem> problems;
-        result_.records.push_back(recordFromRow(row, problems, &result_.replacedLeftovers));
-        for (const FieldProblem& fieldProblem : problems) {
-            problem(*at[static_cast<std::size_t>(fieldProblem.field)], record,
-                    rowFieldName(fieldProblem.field), fieldProblem.message);
-        }
+        rows_.add(row, {}, [&at](RowField field) {
+            const JsonValue& value = *at[static_cast<std::size_t>(field)];
+            return ImportProblem{value.line, value.column, 0, "", "", ""};
+        });
     }
 
     static bool hasKey(const JsonValue& object, std::string_view key) {
@@ -196,6 +195,7 @@ class RowReader {
     }
 
     ImportedQuestions& result_;
+    ImportedRows rows_;
 };
 
 }  // namespace

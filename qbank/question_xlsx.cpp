@@ -2,9 +2,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "qbank/imported_rows.h"
 #include "qbank/question_bank_file.h"
 #include "qbank/question_file.h"
-#include "qbank/spreadsheet_text.h"
+#include "text_formats/ascii_text.h"
 #include "text_formats/xlsx_sheet.h"
 
 namespace qbank {
@@ -18,22 +19,16 @@ bool isNumberField(std::size_t field) {
            which == RowField::Available;
 }
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Spreadsheets take sheet names without regard to case: "Dane500.dat" is "dane500.dat".
 bool sameSheetName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowerAscii(x) == lowerAscii(y);
-           });
+    return text_formats::equalIgnoringAsciiCase(a, b);
 }
 
 // "dane500.dat" for a sheet named so in any case; nothing for a name that is no level file's.
 std::optional<std::string> levelFileOfSheet(std::string_view name) {
     std::string lowered;
     for (const char c : name) {
-        lowered.push_back(lowerAscii(c));
+        lowered.push_back(text_formats::lowerAscii(c));
     }
     const bool digits = lowered.size() > 8 && lowered.starts_with("dane") &&
                         lowered.ends_with(".dat") &&
@@ -92,11 +87,6 @@ std::optional<std::string> numberInTextColumn(const SheetCell& cell) {
                ", whose digits a spreadsheet does not keep (at most 15) or show in full" + retype;
     }
     return std::nullopt;
-}
-
-std::string tooMany() {
-    return "more than " + std::to_string(kMaxImportedRecords) + " records; a level holds at most " +
-           std::to_string(kMaxImportedRecords);
 }
 
 }  // namespace
@@ -161,11 +151,10 @@ ImportedQuestions questionsOfSheet(const SheetDocument& document) {
             return result;
         }
     }
+    ImportedRows rows(result, true);
     for (std::size_t index = 1; index < document.rows.size(); ++index) {
         const SheetRow& row = document.rows[index];
-        const std::size_t recordNumber = index;
-        if (recordNumber > kMaxImportedRecords) {
-            result.problems.push_back({0, 0, 0, "", tooManyRecords(), cellName(row.number, 0)});
+        if (!rows.next({0, 0, 0, "", "", cellName(row.number, 0)})) {
             return result;
         }
         RecordRow values;
@@ -178,13 +167,11 @@ ImportedQuestions questionsOfSheet(const SheetDocument& document) {
                 problems.push_back({static_cast<RowField>(i), *problem});
             }
         }
-        result.records.push_back(recordFromRow(values, problems, &result.replacedLeftovers));
-        refuseSpreadsheetErrors(values, problems);
-        for (const FieldProblem& problem : problems) {
-            result.problems.push_back(
-                {0, 0, recordNumber, rowFieldName(problem.field), problem.message,
-                 cellName(row.number, static_cast<std::size_t>(problem.field))});
-        }
+        rows.add(values, std::move(problems), [&row](RowField field) {
+            ImportProblem place;
+            place.cell = cellName(row.number, static_cast<std::size_t>(field));
+            return place;
+        });
     }
     if (document.moreRows) {
         result.problems.push_back({0, 0, 0, "", tooManyRecords(), ""});

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "text_formats/ascii_text.h"
 #include "text_formats/utf8_text.h"
 #include "text_formats/windows1250.h"
 
@@ -16,8 +17,7 @@ using bank::QuestionRecord;
 using bank::ShortStringField;
 namespace field = bank::record_field;
 
-constexpr std::array<RowField, 5> kTextFields{
-    RowField::Question, RowField::Answer1, RowField::Answer2, RowField::Answer3, RowField::Answer4};
+// In the order of kTextFields.
 constexpr std::array<ShortStringField, 5> kTextLayout{field::QuestionText, field::AnswerText1,
                                                       field::AnswerText2, field::AnswerText3,
                                                       field::AnswerText4};
@@ -51,8 +51,6 @@ bool isRawByte(const std::array<ByteRange, 8>& ranges, std::size_t offset) {
     });
 }
 
-constexpr char kHex[] = "0123456789abcdef";
-
 std::string rawOf(const QuestionRecord& record) {
     std::array<std::size_t, 5> lengths{};
     for (std::size_t i = 0; i < kTextLayout.size(); ++i) {
@@ -73,8 +71,8 @@ std::string rawOf(const QuestionRecord& record) {
         }
         raw += (raw.empty() ? "" : " ") + std::to_string(first) + "=";
         for (std::size_t offset = first; offset <= last; ++offset) {
-            raw.push_back(kHex[record.bytes()[offset] >> 4]);
-            raw.push_back(kHex[record.bytes()[offset] & 0xF]);
+            raw.push_back(text_formats::kLowerHexDigits[record.bytes()[offset] >> 4]);
+            raw.push_back(text_formats::kLowerHexDigits[record.bytes()[offset] & 0xF]);
         }
     }
     return raw;
@@ -123,10 +121,9 @@ std::uint64_t integerField(const RecordRow& row, RowField which, std::uint64_t m
 }
 
 std::string codePointName(char32_t character) {
-    constexpr char kUpperHex[] = "0123456789ABCDEF";
     std::string digits;
     for (unsigned value = character; value != 0 || digits.size() < 4; value >>= 4) {
-        digits.insert(digits.begin(), kUpperHex[value & 0xF]);
+        digits.insert(digits.begin(), text_formats::kUpperHexDigits[value & 0xF]);
     }
     return "U+" + digits;
 }
@@ -169,19 +166,6 @@ std::size_t textField(const RecordRow& row, std::size_t index, QuestionRecord& r
     return encoded.bytes.size();
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // Reads the runs of `raw` into the record; the first malformed run ends it with a problem.
 // A byte within the characters of one of the texts, with the row's own text lengths.
 bool isTextByte(const std::array<std::size_t, 5>& lengths, std::size_t offset) {
@@ -222,8 +206,9 @@ void rawField(std::string_view raw, const std::array<std::size_t, 5>& lengths,
             return;
         }
         const std::string_view hex = run.substr(equals + 1);
-        if (hex.empty() || hex.size() % 2 != 0 ||
-            !std::all_of(hex.begin(), hex.end(), [](char c) { return hexValue(c) >= 0; })) {
+        if (hex.empty() || hex.size() % 2 != 0 || !std::all_of(hex.begin(), hex.end(), [](char c) {
+                return text_formats::hexDigitValue(c) >= 0;
+            })) {
             refuse(runNumber, run, "the bytes are not pairs of hexadecimal digits");
             return;
         }
@@ -251,7 +236,8 @@ void rawField(std::string_view raw, const std::array<std::size_t, 5>& lengths,
                 return;
             }
             record.bytes()[at] =
-                static_cast<std::uint8_t>(hexValue(hex[2 * i]) * 16 + hexValue(hex[2 * i + 1]));
+                static_cast<std::uint8_t>(text_formats::hexDigitValue(hex[2 * i]) * 16 +
+                                          text_formats::hexDigitValue(hex[2 * i + 1]));
         }
         next = *offset + count;
         if (blank == std::string_view::npos) {

@@ -38,6 +38,10 @@ enum class RowField {
 };
 inline constexpr std::size_t kRowFieldCount = 10;
 
+// The question and the four answers, the fields of text.
+inline constexpr std::array<RowField, 5> kTextFields{
+    RowField::Question, RowField::Answer1, RowField::Answer2, RowField::Answer3, RowField::Answer4};
+
 // The field's name in a CSV header and in messages: "status", ..., "answer1", ..., "raw".
 const char* rowFieldName(RowField field);
 

@@ -160,6 +160,20 @@ int runRestore(const RestoreOptions& options, TextOut& out, TextOut& err) {
             levels.push_back(std::to_string(amount));
         }
     }
+    // A path where a level goes is a mistake in the command, found before any file is touched.
+    bool allLevels = true;
+    for (const std::string& level : levels) {
+        try {
+            levelTarget(level, options.folder);
+        } catch (const bank::EInOutError&) {
+            err << "qbank: " << notALevel(level) << '\n';
+            allLevels = false;
+        }
+    }
+    if (!allLevels) {
+        err << "qbank: nothing restored\n";
+        return kExitUsage;
+    }
     if (options.dryRun) {
         return dryRun(levels, options.folder, out, err);
     }

@@ -2,14 +2,15 @@
 
 #include <cstdint>
 
+#include "text_formats/ascii_text.h"
+
 namespace qbank {
 namespace {
 
 void appendEscape(std::string& out, unsigned code) {
-    constexpr char kHex[] = "0123456789abcdef";
     out.append("\\x");
-    out.push_back(kHex[(code >> 4) & 0xF]);
-    out.push_back(kHex[code & 0xF]);
+    out.push_back(text_formats::kLowerHexDigits[(code >> 4) & 0xF]);
+    out.push_back(text_formats::kLowerHexDigits[code & 0xF]);
 }
 
 }  // namespace

@@ -9,9 +9,11 @@ namespace qbank {
 std::optional<QuestionFormat> transferFormat(const std::string& formatOption,
                                              const std::string& fileName, TextOut& err) {
     if (!formatOption.empty()) {
-        return formatOption == "json"   ? QuestionFormat::Json
-               : formatOption == "xlsx" ? QuestionFormat::Xlsx
-                                        : QuestionFormat::Csv;
+        const std::optional<QuestionFormat> chosen = formatOfOptionValue(formatOption);
+        if (!chosen) {  // the option's own rule lets no other value through
+            err << "qbank: --format " << formatOption << ": give csv, json or xlsx\n";
+        }
+        return chosen;
     }
     if (fileName.empty()) {
         return QuestionFormat::Csv;

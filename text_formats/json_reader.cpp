@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "text_formats/ascii_text.h"
 #include "text_formats/text_cursor.h"
 #include "text_formats/utf8_text.h"
 
@@ -166,18 +167,11 @@ class Parser {
     unsigned hexDigits4() {
         unsigned value = 0;
         for (int i = 0; i < 4; ++i) {
-            const char c = peek();
-            unsigned digit = 0;
-            if (c >= '0' && c <= '9') {
-                digit = static_cast<unsigned>(c - '0');
-            } else if (c >= 'a' && c <= 'f') {
-                digit = static_cast<unsigned>(c - 'a' + 10);
-            } else if (c >= 'A' && c <= 'F') {
-                digit = static_cast<unsigned>(c - 'A' + 10);
-            } else {
+            const int digit = hexDigitValue(peek());
+            if (digit < 0) {
                 fail("\\u must be followed by four hexadecimal digits");
             }
-            value = value * 16 + digit;
+            value = value * 16 + static_cast<unsigned>(digit);
             advance();
         }
         return value;

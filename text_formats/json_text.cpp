@@ -1,5 +1,7 @@
 #include "text_formats/json_text.h"
 
+#include "text_formats/ascii_text.h"
+
 namespace text_formats {
 namespace {
 
@@ -43,7 +45,6 @@ std::size_t validSequenceLength(std::string_view text) {
 }  // namespace
 
 std::string jsonString(std::string_view utf8) {
-    constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(utf8.size() + 2);
     out.push_back('"');
@@ -66,8 +67,8 @@ std::string jsonString(std::string_view utf8) {
             out.append("\\t");
         } else if (c < 0x20 || c == 0x7F) {
             out.append("\\u00");
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0xF]);
+            out.push_back(kLowerHexDigits[c >> 4]);
+            out.push_back(kLowerHexDigits[c & 0xF]);
         } else {
             out.append(utf8.substr(0, length));
         }

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <utility>
 
+#include "text_formats/ascii_text.h"
+
 namespace text_formats {
 namespace {
 
@@ -59,22 +61,6 @@ std::string shortestForm(double value, bool scientific) {
     return buffer;
 }
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view start) {
-    if (text.size() < start.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < start.size(); ++i) {
-        if (lower(text[i]) != lower(start[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Signs and codes of money as format codes carry them, quoted or not.
 bool startsWithCurrency(std::string_view text) {
     static constexpr std::array<std::string_view, 9> kSigns{
@@ -101,9 +87,9 @@ bool isElapsedTime(std::string_view inner) {
     if (inner.empty()) {
         return false;
     }
-    const char first = lower(inner[0]);
+    const char first = lowerAscii(inner[0]);
     for (const char c : inner) {
-        if (lower(c) != first) {
+        if (lowerAscii(c) != first) {
             return false;
         }
     }
@@ -226,8 +212,8 @@ NumberLook lookOfFormatCode(std::string_view code) {
     bool other = false;
     for (std::size_t i = 0; i < code.size(); ++i) {
         const std::string_view rest = code.substr(i);
-        const char c = lower(code[i]);
-        other = other || (c != '[' && c != ';' && !startsWithIgnoringCase(rest, "general"));
+        const char c = lowerAscii(code[i]);
+        other = other || (c != '[' && c != ';' && !startsWithIgnoringAsciiCase(rest, "general"));
         if (c == '"') {
             const std::size_t end = std::min(code.find('"', i + 1), code.size());
             currency = currency || holdsCurrency(code.substr(i + 1, end - i - 1));
@@ -239,9 +225,9 @@ NumberLook lookOfFormatCode(std::string_view code) {
         } else if (c == '[') {
             const std::size_t end = std::min(code.find(']', i + 1), code.size());
             const std::string_view inner = code.substr(i + 1, end - i - 1);
-            if (startsWithIgnoringCase(inner, "$-f800")) {
+            if (startsWithIgnoringAsciiCase(inner, "$-f800")) {
                 date = true;  // the system's long date
-            } else if (startsWithIgnoringCase(inner, "$-f400")) {
+            } else if (startsWithIgnoringAsciiCase(inner, "$-f400")) {
                 time = true;  // the system's time
             } else if (inner.starts_with('$')) {
                 // [$zł-415] is money; [$-415] only a locale
@@ -251,9 +237,10 @@ NumberLook lookOfFormatCode(std::string_view code) {
                 time = time || isElapsedTime(inner);
             }
             i = end;
-        } else if (startsWithIgnoringCase(rest, "general")) {
+        } else if (startsWithIgnoringAsciiCase(rest, "general")) {
             i += 6;
-        } else if (startsWithIgnoringCase(rest, "am/pm") || startsWithIgnoringCase(rest, "a/p")) {
+        } else if (startsWithIgnoringAsciiCase(rest, "am/pm") ||
+                   startsWithIgnoringAsciiCase(rest, "a/p")) {
             time = true;
             i += rest[1] == '/' ? 2 : 4;
         } else if (c == 'e' && rest.size() > 1 && (rest[1] == '+' || rest[1] == '-')) {

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "text_formats/ascii_text.h"
 #include "text_formats/utf8_text.h"
 
 namespace text_formats {
 namespace {
 
 bool isHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return hexDigitValue(c) >= 0;
 }
 bool isEscape(std::string_view text, std::size_t at) {
     return text.size() - at >= 7 && text[at] == '_' && text[at + 1] == 'x' &&
@@ -19,10 +20,9 @@ bool isEscape(std::string_view text, std::size_t at) {
 }
 
 void appendEscape(std::string& out, std::uint32_t code) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     out += "_x";
     for (int shift = 12; shift >= 0; shift -= 4) {
-        out.push_back(kHex[(code >> shift) & 0xF]);
+        out.push_back(kUpperHexDigits[(code >> shift) & 0xF]);
     }
     out.push_back('_');
 }
@@ -63,9 +63,7 @@ std::string unescapedText(std::string_view text) {
         if (isEscape(text, i)) {
             std::uint32_t code = 0;
             for (std::size_t k = i + 2; k < i + 6; ++k) {
-                const char c = text[k];
-                code = code * 16 +
-                       static_cast<std::uint32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+                code = code * 16 + static_cast<std::uint32_t>(hexDigitValue(text[k]));
             }
             if (code < 0xD800 || code > 0xDFFF) {
                 appendUtf8(out, static_cast<char32_t>(code));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "text_formats/ascii_text.h"
 #include "text_formats/utf8_text.h"
 
 namespace text_formats {
@@ -101,14 +102,7 @@ bool XmlReader::readReference(std::string& out) {
     }
     std::uint32_t code = 0;
     for (const char c : digits) {
-        int value = -1;
-        if (c >= '0' && c <= '9') {
-            value = c - '0';
-        } else if (hex && c >= 'a' && c <= 'f') {
-            value = c - 'a' + 10;
-        } else if (hex && c >= 'A' && c <= 'F') {
-            value = c - 'A' + 10;
-        }
+        const int value = hex ? hexDigitValue(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
         if (value < 0 || code > 0x10FFFF) {
             return false;
         }

@@ -223,6 +223,18 @@ TEST(RecordRow, EveryProblemOfARowIsReported) {
 
 // --- whole files --------------------------------------------------------------------------
 
+TEST(QuestionFile, FormatsByOptionValueAndByFileName) {
+    for (const QuestionFormat format :
+         {QuestionFormat::Csv, QuestionFormat::Json, QuestionFormat::Xlsx}) {
+        const std::string value(formatOptionValue(format));
+        EXPECT_EQ(formatOfOptionValue(value), format) << value;
+        EXPECT_EQ(formatOfFileName("Level." + value), format) << value;
+    }
+    for (const char* value : {"", "CSV", "xls", "csv ", "txt"}) {
+        EXPECT_FALSE(formatOfOptionValue(value)) << value;
+    }
+}
+
 TEST(QuestionFile, ProblemsNameLineColumnRecordAndField) {
     const std::string csv =
         "status,number,question,answer1,answer2,answer3,answer4,extra,available,raw\r\n"

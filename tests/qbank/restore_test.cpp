@@ -260,16 +260,28 @@ TEST_F(RestoreTest, DirThatDoesNotExistIsAUsageError) {
     EXPECT_THAT(result.err, HasSubstr("no such folder"));
 }
 
-TEST_F(RestoreTest, ALevelThatNamesNoFileFailsBeforeAnyFileIsTouched) {
+TEST_F(RestoreTest, APathWhereALevelGoesIsRefusedBeforeAnyFileIsTouched) {
     writeLevel("100", bankBytes(mixedRecords()));
+    writeLevel("500", bankBytes(mixedRecords()));
     const auto before = bankSnapshot();
 
-    const ProgramRun result = run({"restore", "old/100", "100"});
+    for (const bool dryRun : {false, true}) {
+        std::vector<std::string> arguments{"restore", "100", "old/100", "500", "..\\x"};
+        if (dryRun) {
+            arguments.push_back("--dry-run");
+        }
+        const ProgramRun result = run(arguments);
 
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.err,
-              "qbank: level old/100: I/O error 123.\nqbank: stopped; left untouched: 100\n");
-    EXPECT_EQ(bankSnapshot(), before);
+        EXPECT_EQ(result.exitStatus, 2) << dryRun;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err,
+                  "qbank: 'old/100' is not a level: a level is a prize amount such as 500, whose "
+                  "file is dane500.dat in the bank's folder (--dir)\n"
+                  "qbank: '..\\x' is not a level: a level is a prize amount such as 500, whose "
+                  "file is dane500.dat in the bank's folder (--dir)\n"
+                  "qbank: nothing restored\n");
+        EXPECT_EQ(bankSnapshot(), before);
+    }
 }
 
 }  // namespace

@@ -104,10 +104,30 @@ TEST_F(SpreadsheetTest, CsvImportRefusesErrorValuesWithLineAndColumn) {
 // Records whose texts a spreadsheet changes when it opens a CSV file (one reason each), and
 // records it keeps.
 std::vector<FixtureRecord> riskyRecords() {
-    const std::vector<std::string> texts{
-        "1/2", "0012", "=2+2 to ile?", "+48",           "-abc",  "@home",       "12345678901234567",
-        "3/4", "1.50", "1e5",          "12:30",         "1 1/2", "true",        "plain",
-        "12",  "-5",   "0.5",          "#N/A to skrót", "2=4",   "Ile to 1/2?", "TRUE"};
+    const std::vector<std::string> texts{"1/2",
+                                         "0012",
+                                         "=2+2 to ile?",
+                                         "+48",
+                                         "-abc",
+                                         "@home",
+                                         "12345678901234567",
+                                         "3/4",
+                                         "1.50",
+                                         "1e5",
+                                         "12:30",
+                                         "1 1/2",
+                                         "true",
+                                         "plain",
+                                         "12",
+                                         "-5",
+                                         "0.5",
+                                         "#N/A to skrót",
+                                         "2=4",
+                                         "Ile to 1/2?",
+                                         "TRUE",
+                                         "12/31",
+                                         "5.12",
+                                         "50%"};
     std::vector<FixtureRecord> records;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         FixtureRecord record(1, static_cast<std::uint32_t>(100 + i), 1);
@@ -125,30 +145,36 @@ TEST_F(SpreadsheetTest, CsvExportWarnsAboutTextsASpreadsheetChangesAndWritesThem
     const ProgramRun xlsx = run({"export", "500", "-o", "../level.xlsx"});
 
     ASSERT_EQ(csv.exitStatus, 0) << csv.err;
-    const std::vector<std::string> warnings = linesOf(csv.err);
-    ASSERT_FALSE(warnings.empty());
-    EXPECT_EQ(warnings[0],
-              "qbank: warning: level 500 (dane500.dat): 13 records hold texts that a "
-              "spreadsheet changes when it opens this file; the file holds them as they are, "
-              "and --format xlsx keeps them through a spreadsheet as well");
-    std::vector<std::string> named;
-    for (std::size_t i = 1; i < warnings.size(); ++i) {
-        named.push_back(warnings[i].substr(0, warnings[i].find(':', 16)));
-    }
-    EXPECT_THAT(named, ElementsAre("qbank: warning: record 1, answer1 '1/2'",
-                                   "qbank: warning: record 2, answer2 '0012'",
-                                   "qbank: warning: record 3, answer3 '=2+2 to ile?'",
-                                   "qbank: warning: record 4, answer4 '+48'",
-                                   "qbank: warning: record 5, answer1 '-abc'",
-                                   "qbank: warning: record 6, answer2 '@home'",
-                                   "qbank: warning: record 7, answer3 '12345678901234567'",
-                                   "qbank: warning: record 8, answer4 '3/4'",
-                                   "qbank: warning: record 9, answer1 '1.50'",
-                                   "qbank: warning: record 10, answer2 '1e5'",
-                                   "qbank: warning: record 11, answer3 '12",  // 12:30 (cut at ':')
-                                   "qbank: warning: record 12, answer4 '1 1/2'",
-                                   "qbank: warning: record 13, answer1 'true'"));
-    EXPECT_THAT(csv.out, HasSubstr("21 records exported"));
+    // One line per kind of change, in the locales where it happens, with the first places.
+    EXPECT_THAT(
+        linesOf(csv.err),
+        ElementsAre(
+            "qbank: warning: level 500 (dane500.dat): 16 records hold texts that a "
+            "spreadsheet changes when it opens this file; the file holds them as they are, "
+            "and --format xlsx keeps them through a spreadsheet as well",
+            "qbank: warning: 1 text read as a number without its leading zeros in en-US and "
+            "pl-PL: record 2, answer2 '0012'",
+            "qbank: warning: 1 text read as a number and cut to 15 digits in en-US and pl-PL: "
+            "record 7, answer3 '12345678901234567'",
+            "qbank: warning: 1 text whose sign is dropped or moved (+48, -0, 5-) in en-US and "
+            "pl-PL: record 4, answer4 '+48'",
+            "qbank: warning: 1 text read as a number with an exponent in en-US and pl-PL: "
+            "record 10, answer2 '1e5'",
+            "qbank: warning: 1 text read as a number and written otherwise (1.50 as 1.5, .5 as "
+            "0.5) in en-US: record 9, answer1 '1.50'",
+            "qbank: warning: 1 text read as a percentage in en-US and pl-PL: record 24, "
+            "answer4 '50%'",
+            "qbank: warning: 4 texts read as a date in en-US and pl-PL: record 1, answer1 "
+            "'1/2'; record 8, answer4 '3/4'; record 22, answer2 '12/31'; and 1 more",
+            "qbank: warning: 1 text read as a time in en-US and pl-PL: record 11, answer3 "
+            "'12:30'",
+            "qbank: warning: 1 text read as a fraction in en-US and pl-PL: record 12, answer4 "
+            "'1 1/2'",
+            "qbank: warning: 1 text read as a logical value and written in capitals in en-US: "
+            "record 13, answer1 'true'",
+            "qbank: warning: 3 texts read as a formula: record 3, answer3 '=2+2 to ile?'; "
+            "record 5, answer1 '-abc'; record 6, answer2 '@home'"));
+    EXPECT_THAT(csv.out, HasSubstr("24 records exported"));
     EXPECT_THAT(readBeside("level.csv"), HasSubstr(",=2+2 to ile?,"));
     ASSERT_EQ(xlsx.exitStatus, 0) << xlsx.err;
     EXPECT_EQ(xlsx.err, "");
@@ -174,10 +200,44 @@ TEST_F(SpreadsheetTest, EveryExportWarnsAboutACarriageReturnAndAnErrorValue) {
     ASSERT_EQ(xlsx.exitStatus, 0) << xlsx.err;
     EXPECT_THAT(linesOf(xlsx.err),
                 ElementsAre(HasSubstr("2 records hold texts that a spreadsheet changes"),
-                            "qbank: warning: record 1, question 'dwa  wiersze': a carriage "
-                            "return, which becomes a line feed",
-                            "qbank: warning: record 2, answer3 '#N/A': a spreadsheet's error "
-                            "value, which import refuses"));
+                            "qbank: warning: 1 text holding a carriage return, which becomes a "
+                            "line feed: record 1, question 'dwa  wiersze'",
+                            "qbank: warning: 1 text written as a spreadsheet's error value, "
+                            "which import refuses: record 2, answer3 '#N/A'"));
+}
+
+TEST_F(SpreadsheetTest, ImportWarnsAboutTextsASpreadsheetMayHaveLeftInPlaceOfOthers) {
+    writeLevel("100", bankBytes(plainRecords(1)));
+    const std::string header =
+        "status,number,question,answer1,answer2,answer3,answer4,extra,available,raw\r\n";
+    const std::string csv =
+        besideBank("saved.csv", header +
+                                    "1,1,Kiedy?,46024,46025,12000,d,0,0,\r\n"
+                                    "1,2,1.23456789012346E+16,46026,b,c,46027,0,0,\r\n"
+                                    "1,3,Ile?,2026-01-02,b,c,d,0,0,\r\n");
+    const std::string json =
+        besideBank("level.json",
+                   "{\"questions\":[{\"number\":1,\"status\":1,\"available\":0,\"question\":\"q\","
+                   "\"answers\":[\"46024\",\"b\",\"c\",\"d\"],\"extra\":0,\"raw\":\"\"}]}\n");
+
+    const ProgramRun fromCsv = run({"import", "100", csv});
+    const ProgramRun fromJson = run({"import", "100", json});
+
+    // Told once per kind, and imported as they are.
+    ASSERT_EQ(fromCsv.exitStatus, 0) << fromCsv.err;
+    EXPECT_THAT(
+        linesOf(fromCsv.err),
+        ElementsAre("qbank: warning: ../saved.csv: 4 texts that may be a date, saved by a "
+                    "spreadsheet as its day number (46024 is 2026-01-02): line 2, record 1, "
+                    "answer1 '46024'; line 2, record 1, answer2 '46025'; line 3, record 2, "
+                    "answer1 '46026'; and 1 more",
+                    "qbank: warning: ../saved.csv: 1 text that may be a number of more than 15 "
+                    "digits, cut by a spreadsheet (1.23456789012346E+16): line 3, record 2, "
+                    "question '1.23456789012346E+16'"));
+    EXPECT_THAT(fromCsv.out, HasSubstr("imported 3 records"));
+    // A JSON file has been through no spreadsheet.
+    ASSERT_EQ(fromJson.exitStatus, 0) << fromJson.err;
+    EXPECT_EQ(fromJson.err, "");
 }
 
 TEST_F(SpreadsheetTest, AnEditedCellLandsAndNothingElseChanges) {

@@ -14,12 +14,18 @@
    are exactly the records whose texts Calc changed;
 4. a date, a percentage and a plain number typed into answers (a CSV that Calc opens as it
    opens one, so that it takes them as it takes typed ones, saved as .xlsx): import refuses
-   the date and the percentage by their cells and what they show.
+   the date and the percentage by their cells and what they show;
+5. the texts of typed_texts.tsv (the table the unit test holds the CSV warning's rule to), one
+   a record, exported as CSV and opened and saved by Calc in en-US and in pl-PL (one start
+   each; the import filter's language and the process's locale say which): every text that
+   Calc changed in a locale is one that the export's warning names for that locale; a text
+   the warning passes over comes back as it was.
 Each Calc run gets a fresh profile in WORK_DIR. Prints how long the Calc runs took.
 """
 
 import csv
 import io
+import os
 import random
 import re
 import shutil
@@ -86,7 +92,7 @@ def run(arguments, **kwargs):
     return subprocess.run(arguments, capture_output=True, **kwargs)
 
 
-def calc_convert(soffice, work, source, target_format, out_dir, infilter=None):
+def calc_convert(soffice, work, source, target_format, out_dir, infilter=None, env=None):
     global calc_seconds
     profile = work / ("profile-" + out_dir.name)
     arguments = [str(soffice), "-env:UserInstallation=" + profile.as_uri(), "--headless",
@@ -95,7 +101,7 @@ def calc_convert(soffice, work, source, target_format, out_dir, infilter=None):
         arguments.append("--infilter=" + infilter)
     arguments += ["--convert-to", target_format, "--outdir", str(out_dir), str(source)]
     start = time.monotonic()
-    result = run(arguments, timeout=240)
+    result = run(arguments, timeout=240, env=env)
     calc_seconds += time.monotonic() - start
     converted = out_dir / (source.stem + "." + target_format.split(":")[0])
     if not converted.exists():
@@ -129,6 +135,75 @@ def edit_cells(source, target, edits):
                         "</t></is></c>" + sheet[match.end():]
                 data = sheet.encode("utf-8")
             zout.writestr(item, data)
+
+
+# Calc's language for a CSV file (the import filter's sixth field) and the locale of the
+# process that formats what it saves, by our names for the locales.
+LOCALES = {"en-US": ("1033", "en_US.UTF-8"), "pl-PL": ("1045", "pl_PL.UTF-8")}
+WARNING = re.compile(r"^qbank: warning: \d+ texts? (.*?)(?: in ((?:en-US|pl-PL)(?: and "
+                     r"(?:en-US|pl-PL))?))?: record ", re.M)
+
+
+def plain_record(number, question):
+    data = bytearray(RECORD)
+    data[0:2] = (1).to_bytes(2, "little")
+    data[4:8] = number.to_bytes(4, "little")
+    encoded = cp1250(question)
+    data[QUESTION[0]] = len(encoded)
+    data[QUESTION[0] + 1:QUESTION[0] + 1 + len(encoded)] = encoded
+    return bytes(data)
+
+
+def warned_locales(qbank, bank, text):
+    """The locales in which the CSV export's warning names the text, alone in a level."""
+    (bank / "dane500.dat").write_bytes(plain_record(1, text))
+    result = run([str(qbank), "export", "500", "-o", "-", "--dir", str(bank)])
+    check(result.returncode == 0, "export of %r: %r" % (text, result.stderr))
+    locales = set()
+    for match in WARNING.finditer(result.stderr.decode()):
+        # A kind that does not depend on the locale names none.
+        locales |= set(match.group(2).split(" and ")) if match.group(2) else set(LOCALES)
+    return locales
+
+
+def check_typed_texts(qbank, soffice, work):
+    table = Path(__file__).with_name("typed_texts.tsv")
+    texts = [line.split("\t")[0] for line in table.read_text(encoding="utf-8").splitlines()]
+    bank = work / "typed-bank"
+    bank.mkdir()
+    warned = {text: warned_locales(qbank, bank, text) for text in texts}
+    (bank / "dane500.dat").write_bytes(
+        b"".join(plain_record(i + 1, text) for i, text in enumerate(texts)))
+    typed = work / "typed-texts.csv"
+    result = run([str(qbank), "export", "500", "-o", str(typed), "--dir", str(bank)])
+    check(result.returncode == 0, "export of the typed texts")
+    ours = list(csv.reader(io.StringIO(typed.read_text(encoding="utf-8-sig"), newline="")))
+    changed = {}
+    for locale, (language, posix) in LOCALES.items():
+        env = dict(os.environ, LC_ALL=posix, LANG=posix, LANGUAGE="")
+        saved = calc_convert(soffice, work, typed,
+                             "csv:Text - txt - csv (StarCalc):44,34,76,1",
+                             work / ("calc-typed-" + locale),
+                             infilter="CSV:44,34,76,1,,%s,false,true" % language, env=env)
+        calcs = list(csv.reader(io.StringIO(saved.read_text(encoding="utf-8-sig"), newline="")))
+        check(len(calcs) == len(ours), "%s: Calc's CSV has %d rows, ours %d" % (
+            locale, len(calcs), len(ours)))
+        changed[locale] = set(ours[i][2] for i in range(1, min(len(ours), len(calcs)))
+                              if calcs[i][2] != ours[i][2])
+        missed = sorted(text for text in changed[locale] if locale not in warned[text])
+        check(not missed, "%s: Calc changed texts that the warning passes over: %r" % (
+            locale, missed))
+        over = sorted(text for text in texts if locale in warned[text]
+                      and text not in changed[locale])
+        print("%s: Calc changed %d of %d texts; the warning also names %d that this Calc keeps "
+              "(other spreadsheets or versions do not): %r" % (
+                  locale, len(changed[locale]), len(texts), len(over), over))
+    # Each locale was the one asked for: the texts that only one of them reads otherwise.
+    for text, locale in [("1/2", "en-US"), ("Jan 5", "en-US"), ("$5", "en-US"),
+                         ("1.5", "pl-PL"), ("5 z\u0142", "pl-PL"), ("1 000", "pl-PL")]:
+        other = "pl-PL" if locale == "en-US" else "en-US"
+        check(text in changed[locale] and text not in changed[other],
+              "%r is not changed by Calc in %s alone" % (text, locale))
 
 
 def main():
@@ -170,8 +245,10 @@ def main():
     csv_file = work / "level.csv"
     result = run([str(qbank), "export", "500", "-o", str(csv_file), "--dir", str(bank)])
     check(result.returncode == 0, "csv export")
-    warned = set(int(n) for n in re.findall(r"^qbank: warning: record (\d+),",
-                                            result.stderr.decode(), re.M))
+    # A line per kind names its first three places, which are all of them here.
+    warned = set(int(n) for line in result.stderr.decode().splitlines()
+                 if re.match(r"qbank: warning: \d+ texts? ", line) and " more" not in line
+                 for n in re.findall(r"record (\d+), ", line))
     # As Calc opens a CSV file: UTF-8, commas, formulas evaluated, special numbers detected.
     saved = calc_convert(soffice, work, csv_file, "csv:Text - txt - csv (StarCalc):44,34,76,1",
                          work / "calc-csv", infilter="CSV:44,34,76,1,,1033,false,true")
@@ -198,6 +275,9 @@ def main():
     check(":E2: record 1, answer2: a percentage (50%), stored as the number 0.5" in errors,
           "a percentage typed in Calc is not refused as one: " + errors)
     check("answer3" not in errors, "a plain number typed in Calc is refused: " + errors)
+
+    # 5. What each locale's Calc makes of typed texts, and what the warning says of them.
+    check_typed_texts(qbank, soffice, work)
 
     print("Calc ran for %.1f s in all" % calc_seconds, flush=True)
     if failures:
