@@ -692,7 +692,7 @@ ProgramStreams closedOutput() {
 
 ProgramStreams fedWith(std::string input) {
     ProgramStreams streams;
-    streams.input = std::move(input);
+    streams.input = std::make_shared<const std::string>(std::move(input));
     return streams;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,8 +21,9 @@ struct ProgramRun {
 // What the program's standard streams are besides the usual (input empty, output and error
 // captured in files).
 struct ProgramStreams {
-    // Standard input is a pipe that is given these bytes and then closed.
-    std::optional<std::string> input;
+    // Standard input is a pipe that is given these bytes and then closed. Shared, not copied:
+    // a table of cases holding 64 MiB of input is copied with every test it makes.
+    std::shared_ptr<const std::string> input;
     // Standard output is a pipe whose reader has already gone, as after "| head -c 0": every
     // write to it fails.
     bool outputClosed = false;

@@ -82,10 +82,10 @@ int runQbankWithOutputIn(const std::vector<std::string>& arguments,
     std::thread feeder;
     if (streams.input) {
         // From a thread: more than a pipe holds waits until the program reads it.
-        feeder = std::thread([text = *streams.input, fd = input[1]] {
+        feeder = std::thread([text = streams.input, fd = input[1]] {
             std::size_t done = 0;
-            while (done < text.size()) {
-                const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+            while (done < text->size()) {
+                const ssize_t put = ::write(fd, text->data() + done, text->size() - done);
                 if (put <= 0) {
                     break;  // the program stopped reading
                 }

@@ -145,12 +145,12 @@ int runQbankWithOutputIn(const std::vector<std::string>& arguments,
     std::thread feeder;
     if (streams.input) {
         // From a thread: more than a pipe holds waits until the program reads it.
-        feeder = std::thread([text = *streams.input, writer = std::move(inWriter)]() mutable {
+        feeder = std::thread([text = streams.input, writer = std::move(inWriter)]() mutable {
             std::size_t done = 0;
-            while (done < text.size()) {
+            while (done < text->size()) {
                 DWORD put = 0;
-                if (!WriteFile(writer.get(), text.data() + done,
-                               static_cast<DWORD>(text.size() - done), &put, nullptr) ||
+                if (!WriteFile(writer.get(), text->data() + done,
+                               static_cast<DWORD>(text->size() - done), &put, nullptr) ||
                     put == 0) {
                     break;  // the program stopped reading
                 }
