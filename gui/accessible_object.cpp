@@ -310,6 +310,37 @@ const AccessibilityLibrary* accessibilityLibrary() {
     return &library;
 }
 
+// comctl32's subclass calls, loaded from the system folder only: comctl32 is none of Windows'
+// known DLLs, so an import of it would be looked for beside the program first.
+struct SubclassLibrary {
+    decltype(&SetWindowSubclass) set = nullptr;
+    decltype(&RemoveWindowSubclass) remove = nullptr;
+    decltype(&DefSubclassProc) next = nullptr;
+};
+
+const SubclassLibrary* subclassLibrary() {
+    static const SubclassLibrary library = [] {
+        SubclassLibrary loaded;
+        const HMODULE module = LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (module == nullptr) return loaded;
+        loaded.set = libraryFunction<decltype(&SetWindowSubclass)>(module, "SetWindowSubclass");
+        loaded.remove =
+            libraryFunction<decltype(&RemoveWindowSubclass)>(module, "RemoveWindowSubclass");
+        loaded.next = libraryFunction<decltype(&DefSubclassProc)>(module, "DefSubclassProc");
+        return loaded;
+    }();
+    if (library.set == nullptr || library.remove == nullptr || library.next == nullptr) {
+        return nullptr;
+    }
+    return &library;
+}
+
+// Installs a subclass; false when comctl32 or the call refuses it.
+bool subclassWindow(HWND hwnd, SUBCLASSPROC procedure, UINT_PTR id, DWORD_PTR data) {
+    const SubclassLibrary* library = subclassLibrary();
+    return library != nullptr && library->set(hwnd, procedure, id, data);
+}
+
 bool asksForClientObject(LPARAM lParam) {
     return static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT);
 }
@@ -325,7 +356,7 @@ LRESULT CALLBACK objectsProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
                                   DWORD_PTR data) noexcept {
     if (message == WM_NCDESTROY) {
         auto* objects = reinterpret_cast<WindowObjects*>(data);
-        RemoveWindowSubclass(hwnd, objectsProcedure, kObjectsSubclass);
+        subclassLibrary()->remove(hwnd, objectsProcedure, kObjectsSubclass);
         RemovePropW(hwnd, kObjectsProperty);
         // Each disconnect may end the last reference to another object of the list.
         const std::vector<ClientAccessible*> live = std::exchange(objects->live, {});
@@ -336,7 +367,7 @@ LRESULT CALLBACK objectsProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         }
         delete objects;
     }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    return subclassLibrary()->next(hwnd, message, wParam, lParam);
 }
 
 // The list of the window's objects, watched from now on; null when the window cannot be
@@ -350,8 +381,8 @@ WindowObjects* objectsOf(HWND hwnd) {
         delete objects;
         return nullptr;
     }
-    if (!SetWindowSubclass(hwnd, objectsProcedure, kObjectsSubclass,
-                           reinterpret_cast<DWORD_PTR>(objects))) {
+    if (!subclassWindow(hwnd, objectsProcedure, kObjectsSubclass,
+                        reinterpret_cast<DWORD_PTR>(objects))) {
         RemovePropW(hwnd, kObjectsProperty);
         delete objects;
         return nullptr;
@@ -368,10 +399,10 @@ LRESULT CALLBACK factsProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         }
     }
     if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(hwnd, factsProcedure, kFactsSubclass);
+        subclassLibrary()->remove(hwnd, factsProcedure, kFactsSubclass);
         delete facts;
     }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    return subclassLibrary()->next(hwnd, message, wParam, lParam);
 }
 
 }  // namespace
@@ -403,8 +434,7 @@ LRESULT answerAccessibleObject(HWND hwnd, WPARAM wParam, LPARAM lParam,
 
 void reportAccessibleFacts(HWND hwnd, const AccessibleFacts& facts) {
     auto* copy = new AccessibleFacts(facts);
-    if (!SetWindowSubclass(hwnd, factsProcedure, kFactsSubclass,
-                           reinterpret_cast<DWORD_PTR>(copy))) {
+    if (!subclassWindow(hwnd, factsProcedure, kFactsSubclass, reinterpret_cast<DWORD_PTR>(copy))) {
         delete copy;
     }
 }
