@@ -5,6 +5,7 @@
 #include "bank/bank_path.h"
 #include "bank/commit_journal.h"
 #include "bank/file_calls.h"
+#include "bank/file_fingerprint.h"
 #include "bank/in_out_error.h"
 #include "bank/leftover_files.h"
 
@@ -37,7 +38,8 @@ class OpenFile {
     OpenFile() = default;
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
-    OpenFile(OpenFile&& other) noexcept : handle_(other.handle_), open_(other.open_) {
+    OpenFile(OpenFile&& other) noexcept
+        : handle_(other.handle_), open_(other.open_), fingerprint_(other.fingerprint_) {
         other.open_ = false;
     }
     ~OpenFile() { close(); }
@@ -62,10 +64,26 @@ class OpenFile {
             throw EInOutError(code);
         }
     }
+    // Closes it, noting first what it is, so that it can be removed by name afterwards only
+    // while that name still holds it.
     void close() noexcept {
         if (open_) {
+            try {
+                fingerprint_ = fingerprintOf(handle_);
+            } catch (...) {
+                fingerprint_.reset();
+            }
             fileCalls().close(handle_);
             open_ = false;
+        }
+    }
+    // Closes it and removes it, if its name still holds it.
+    bool closeAndRemove(const std::string& path) noexcept {
+        close();
+        try {
+            return fingerprint_ && removeIfStill(path, *fingerprint_);
+        } catch (...) {
+            return false;
         }
     }
     // The handle, for a call that closes it.
@@ -77,12 +95,14 @@ class OpenFile {
   private:
     FileHandle handle_ = 0;
     bool open_ = false;
+    std::optional<FileFingerprint> fingerprint_;
 };
 
 // A file's whole content; `code` 0 when it was read.
 struct FileContent {
     int code = 0;
     std::string bytes;
+    std::optional<FileFingerprint> fingerprint;  // what the file read was
 };
 
 FileContent readWhole(const std::string& path) {
@@ -91,6 +111,7 @@ FileContent readWhole(const std::string& path) {
     if ((content.code = fileCalls().openReadOnly(path, handle)) != 0) {
         return content;
     }
+    content.fingerprint = fingerprintOf(handle);
     std::uint64_t size = 0;
     content.code = fileCalls().size(handle, size);
     if (content.code == 0) {
@@ -115,9 +136,9 @@ bool holds(const FileContent& content, const CommitEntry& entry) {
            contentHash(content.bytes) == entry.hash;
 }
 
-bool removeFile(const std::string& path) {
-    const int code = fileCalls().remove(path);
-    return code == 0 || missing(code);
+// Removes the file that was read, if its name still holds it.
+bool removeRead(const std::string& path, const FileContent& content) {
+    return content.fingerprint && removeIfStill(path, *content.fingerprint);
 }
 
 // Removes the journal and then the prepared files, each of ours and held: a crash between
@@ -125,12 +146,10 @@ bool removeFile(const std::string& path) {
 void undoBeforeReplacing(const std::string& journalPath, OpenFile& journal,
                          const std::vector<std::string>& preparedPaths,
                          std::vector<OpenFile>& prepared) noexcept {
-    journal.close();
-    fileCalls().remove(journalPath);
+    journal.closeAndRemove(journalPath);
     fileCalls().syncFolder(journalPath);
     for (std::size_t i = 0; i < prepared.size(); ++i) {
-        prepared[i].close();
-        fileCalls().remove(preparedPaths[i]);
+        prepared[i].closeAndRemove(preparedPaths[i]);
     }
 }
 
@@ -235,7 +254,7 @@ void rollBack(const std::string& folder, const JournalReading& journal, CommitRe
         const bool provenOurs = prepared.code == 0 && (prepared.bytes.empty() || holds(prepared, entry));
         bool held = true;
         const bool live = fileCalls().heldByWriter(preparedPath, held) != 0 || held;
-        if (!provenOurs || live || !removeFile(preparedPath)) {
+        if (!provenOurs || live || !removeRead(preparedPath, prepared)) {
             result.kept.push_back(entry.preparedFile + ": named by an unfinished commit journal, "
                                   "but not proven to hold only what the commit wrote; kept "
                                   "with the journal (the level file " +
@@ -334,8 +353,7 @@ void commitLevelFiles(std::string_view folderText, const std::vector<LevelConten
                               (left.empty() ? std::string() : " (with " + left.substr(2) + ")") +
                               ", and the next qbank command (or restore) finishes it");
     }
-    journal.close();
-    if (!removeFile(journalPath)) {
+    if (!journal.closeAndRemove(journalPath)) {
         return;  // complete and carried out: the next recovery finds every level done
     }
     fileCalls().syncFolder(journalPath);
@@ -392,7 +410,7 @@ CommitRecovery finishInterruptedCommit(std::string_view folderText) {
             result.outcome = CommitRecovery::Outcome::Kept;
             return result;
         }
-        if (removeFile(journalPath)) {
+        if (removeRead(journalPath, text)) {
             fileCalls().syncFolder(journalPath);
             result.removed.push_back(std::string(kCommitJournalName));
         }

@@ -74,16 +74,6 @@ int TemporaryFile::create(const std::string& path) {
     return everyNameRefused ? io_code::kAccessDenied : io_code::kNoFreeName;
 }
 
-std::optional<TemporaryFile::Fingerprint> TemporaryFile::fingerprintOf(FileHandle handle) {
-    Fingerprint fingerprint;
-    if (fileCalls().identity(handle, fingerprint.identity) != 0 ||
-        fileCalls().size(handle, fingerprint.size) != 0 ||
-        fileCalls().modified(handle, fingerprint.modified) != 0) {
-        return std::nullopt;
-    }
-    return fingerprint;
-}
-
 FileHandle TemporaryFile::handOver() {
     const FileHandle handle = file_.release();
     handedOver_ = fingerprintOf(handle);
@@ -98,20 +88,14 @@ void TemporaryFile::remove() noexcept {
     try {
         // Between the close and the removal another process's clean-up may take the file
         // away, and the name may then hold a file that is not this writer's to remove.
-        std::optional<Fingerprint> ours = handedOver_;
+        std::optional<FileFingerprint> ours = handedOver_;
         if (file_.isOpen()) {
             const FileHandle handle = file_.release();
             ours = fingerprintOf(handle);
             fileCalls().close(handle);
         }
-        FileHandle handle = 0;
-        if (!ours || fileCalls().openReadOnly(file_.name(), handle) != 0) {
-            return;
-        }
-        const std::optional<Fingerprint> found = fingerprintOf(handle);
-        fileCalls().close(handle);
-        if (found == ours) {
-            fileCalls().remove(file_.name());
+        if (ours) {
+            removeIfStill(file_.name(), *ours);
         }
     } catch (...) {
         // Removing is all that is left to do; a failure here must not hide the first error.

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "bank/file_fingerprint.h"
 #include "bank/record_file.h"
 
 namespace bank {
@@ -59,18 +60,8 @@ class TemporaryFile {
     void release() noexcept { created_ = false; }
 
   private:
-    // What tells this file from one that takes its name after it is gone: identity alone
-    // does not, since a new file may be given a deleted file's inode at once.
-    struct Fingerprint {
-        FileIdentity identity;
-        std::uint64_t size = 0;
-        std::uint64_t modified = 0;
-        bool operator==(const Fingerprint&) const = default;
-    };
-    static std::optional<Fingerprint> fingerprintOf(FileHandle handle);
-
     RecordFile file_;
-    std::optional<Fingerprint> handedOver_;
+    std::optional<FileFingerprint> handedOver_;
     bool created_ = false;
 };
 

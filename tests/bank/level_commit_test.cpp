@@ -231,6 +231,28 @@ TEST_F(LevelCommitTest, APreparedFileHoldingSomethingElseIsKeptWithTheJournal) {
     EXPECT_EQ(content("dane500.dat"), kOld500);
 }
 
+// Between the recovery's reading of a journal and its removal, another process may finish the
+// same commit and start one of its own under the journal's name: that journal is not the
+// recovery's to remove.
+TEST_F(LevelCommitTest, AJournalThatTookTheNameMeanwhileIsNotRemoved) {
+    plantCommit(SIZE_MAX, true);
+    const std::string journalPath = folder_.file(std::string(kCommitJournalName));
+    const std::string theirs = journalEntries({entryFor("dane2000.dat", kNew500, 77)});
+    FileCallsOverride override;
+    int opens = 0;
+    override.calls().openReadOnly = [&](const std::string& name, FileHandle& handle) {
+        if (name == journalPath && ++opens == 2) {  // the look just before the removal
+            override.original().remove(name);
+            writeBytes(name, bytes(theirs));
+        }
+        return override.original().openReadOnly(name, handle);
+    };
+    finishInterruptedCommit(folder_.path());
+    ASSERT_EQ(opens, 2);
+    EXPECT_EQ(content(std::string(kCommitJournalName)), theirs);
+    EXPECT_EQ(content("dane1000.dat"), kNew1000);
+}
+
 // A damaged journal, or one that names a file outside the folder, touches nothing: every
 // file stays, and the recovery says what it kept.
 TEST_F(LevelCommitTest, ADamagedJournalOrOneNamingAFileOutsideIsKeptAndNothingTouched) {
