@@ -6,6 +6,7 @@
 #include "bank/file_calls.h"
 #include "bank/in_out_error.h"
 #include "bank/level_commit.h"
+#include "bank/level_waits.h"
 #include "bank/question_record.h"
 #include "bank/temporary_file.h"
 
@@ -75,6 +76,17 @@ std::optional<FileIdentity> identityOf(const std::string& path) {
         return std::nullopt;
     }
     return identity;
+}
+
+// The fingerprint of the file at `path`, when it opens and the system tells.
+std::optional<FileFingerprint> fingerprintAt(const std::string& path) {
+    FileHandle handle{};
+    if (fileCalls().openReadOnly(path, handle) != 0) {
+        return std::nullopt;
+    }
+    std::optional<FileFingerprint> fingerprint = fingerprintOf(handle);
+    fileCalls().close(handle);
+    return fingerprint;
 }
 
 // Whether the two names are one file now.
@@ -191,11 +203,17 @@ std::vector<LeftoverFile> leftoverFiles(const std::string& path) {
 
 int openLevelFileThroughReplaces(const std::string& path, const std::function<int()>& open) {
     int code = open();
-    for (int look = 1;
-         code == io_code::kFileNotFound && look < kLooksWhileReplaced && replaceUnderWay(path);
+    if (code != io_code::kFileNotFound || waitedInVainBefore(path)) {
+        return code;
+    }
+    int look = 1;
+    for (; code == io_code::kFileNotFound && look < kLooksWhileReplaced && replaceUnderWay(path);
          ++look) {
         fileCalls().pause(kPauseWhileReplacedMs);
         code = open();
+    }
+    if (code == io_code::kFileNotFound && look == kLooksWhileReplaced) {
+        noteWaitedInVain(path);
     }
     return code;
 }
@@ -271,6 +289,9 @@ std::vector<CleanUpStep> planCleanUp(const std::string& path) {
                 step.reason = "left by a rewrite that ended; the level file is there";
             }
         }
+        if (step.action == CleanUpAction::Remove) {
+            step.fingerprint = fingerprintAt(pathInFolder(folder, leftover.name));
+        }
         steps.push_back(std::move(step));
     }
     // Put back first, so that a removal is only ever beside a level file.
@@ -312,9 +333,12 @@ std::vector<CleanUpStep> recoverEndedRewrites(const std::string& path) {
                 step.reason =
                     "kept: the level file was replaced meanwhile, so this is a file of "
                     "its own now";
-            } else if (fileCalls().remove(leftoverPath) != 0) {
+            } else if (!step.fingerprint || !removeIfStill(leftoverPath, *step.fingerprint)) {
                 step.action = CleanUpAction::Leave;
-                step.reason = "could not be removed";
+                step.reason = missing(openCode(leftoverPath))
+                                  ? "no longer there: another process took it meanwhile"
+                                  : "could not be removed, or another file took its name "
+                                    "meanwhile";
             }
         }
     }

@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bank/file_fingerprint.h"
+
 namespace bank {
 
 // What a backup is and what a person does with it, for every report that names one.
@@ -57,6 +59,9 @@ struct CleanUpStep {
     // The leftover is a second name of the level file itself (one file, two names: a put-back
     // by link and unlink that ended between the two): removing the name loses nothing.
     bool sameFileAsLevel = false;
+    // The file as it was judged (PutBack and Remove): a removal takes the name only while it
+    // still holds that file, not one that took the name meanwhile.
+    std::optional<FileFingerprint> fingerprint;
 };
 
 // A Windows replace moves the old level file to a backup name, then the new one to the
@@ -64,7 +69,8 @@ struct CleanUpStep {
 // the writer holds (FileCalls::heldByWriter) until the replace is done. So a level file that
 // `open` reports missing (io_code::kFileNotFound) while a held backup lies beside it is looked
 // for again after a short pause, for about a second; beside backups that no writer holds (a
-// crash left them) it is missing at once. Returns the last code of `open` (0 when it opened).
+// crash left them) it is missing at once, and so is a level that the same command already
+// waited for in vain (level_waits.h). Returns the last code of `open` (0 when it opened).
 int openLevelFileThroughReplaces(const std::string& path, const std::function<int()>& open);
 
 // The name of a leftover beside the level file at `path` that is the level file itself under

@@ -4,6 +4,7 @@
 
 #include "bank/level_file_name.h"
 #include "bank/level_file_reader.h"
+#include "bank/level_waits.h"
 #include "bank/prize_levels.h"
 #include "bank/question_slots.h"
 
@@ -31,6 +32,7 @@ void RestoreLevel(std::string_view levelText) {
 }
 
 void RestoreLevel(std::string_view levelText, std::string_view folder) {
+    const LevelWaits waits;
     restoreLevelFile(pathInFolder(folder, levelFileName(levelText)));
 }
 
@@ -39,6 +41,7 @@ void RestoreAllLevels(const std::function<void()>& OnLevelRestored) {
 }
 
 void RestoreAllLevels(const std::function<void()>& OnLevelRestored, std::string_view folder) {
+    const LevelWaits waits;
     for (const std::uint32_t amount : PrizeLevels) {
         restoreLevelFile(pathInFolder(folder, levelFileName(std::to_string(amount))));
         if (OnLevelRestored) {

@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "bank/level_waits.h"
 #include "qbank/command_line.h"
 #include "qbank/commit_recovery_report.h"
 #include "qbank/text_out.h"
@@ -15,6 +16,8 @@ int runQbank(const std::vector<std::string>& arguments, TextOut& out, TextOut& e
         (message->exitStatus == 0 ? out : err) << message->text;
         return message->exitStatus;
     }
+    // A level that a paused writer keeps missing is waited for once in the whole command.
+    const bank::LevelWaits waits;
     // Whatever the command, a commit of several levels that ended early in its folder is
     // finished or undone before it looks at a level.
     std::visit(

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "bank/bank_file_inspection.h"
 #include "bank/file_calls.h"
 #include "bank/in_out_error.h"
 #include "bank/level_file_reader.h"
 #include "bank/level_file_writer.h"
+#include "bank/level_waits.h"
 #include "bank/restore.h"
 #include "bank/restore_plan.h"
 #include "bank/temporary_file.h"
@@ -266,6 +268,38 @@ TEST_F(LeftoverTest, AFailingRemovalDoesNotStopTheRestoreAndIsReportedAsLeft) {
     EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), test::restoredBytes(records_));
 }
 
+// Another process's file that takes a temporary file's name between the clean-up's look at
+// it and its removal (a new writer whose process got the ended one's id) is not removed.
+TEST_F(LeftoverTest, AFileThatTookATemporaryNameAfterTheCleanUpsLookStays) {
+    plant("dane500.dat.~qr111");
+    const std::string temporary = folder_.file("dane500.dat.~qr111");
+    const test::ByteVector theirs{'t', 'h', 'e', 'i', 'r', 's', '!'};
+    std::map<FileHandle, std::string> opened;
+    bool judged = false;
+    bool swapped = false;
+    override_.calls().openReadOnly = [&](const std::string& name, FileHandle& handle) {
+        if (name == temporary && judged && !swapped) {
+            std::filesystem::remove(temporary);
+            test::writeBytes(temporary, theirs);
+            swapped = true;
+        }
+        const int code = override_.original().openReadOnly(name, handle);
+        opened[handle] = name;
+        return code;
+    };
+    // The clean-up has judged the file once it has read its last write time.
+    override_.calls().modified = [&](FileHandle handle, std::uint64_t& time) {
+        judged = judged || opened[handle] == temporary;
+        return override_.original().modified(handle, time);
+    };
+    const LevelRestore done = restoreLevelFile(folder_.file("dane500.dat"));
+    ASSERT_TRUE(swapped);
+    ASSERT_EQ(done.cleanUp.size(), 1u);
+    EXPECT_EQ(done.cleanUp[0].action, CleanUpAction::Leave);
+    EXPECT_EQ(test::readBytes(temporary), theirs);
+    EXPECT_EQ(test::readBytes(folder_.file("dane500.dat")), test::restoredBytes(records_));
+}
+
 // The dry run says what the clean-up would do, then reads what the restore would read: a
 // backup that would go back, not "File not found".
 TEST_F(LeftoverTest, TheDryRunPlansTheCleanUpAndReadsWhatItWouldLeave) {
@@ -334,6 +368,37 @@ TEST_F(LeftoverTest, AMissingLevelIsMissingAtOnceUnlessAWriterHoldsABackupAndSoo
     EXPECT_EQ(readCode(), io_code::kFileNotFound);
     EXPECT_GT(pauses, 0);
     EXPECT_LE(pauses, 40);  // about a second of 50 ms pauses, not for good
+}
+
+// A writer that stays paused between its two moves costs one command one wait, not one at
+// each look (the clean-up's and the read's); the next command waits for it again.
+TEST_F(LeftoverTest, AWriterPausedForGoodIsWaitedForOncePerCommand) {
+    removeLevelFile();
+    plant("dane500.dat.~qr222b");
+    int pauses = 0;
+    override_.calls().pause = [&](unsigned) { ++pauses; };
+    const auto restoreCode = [&] {
+        return test::codeOf([&] { RestoreLevel("500", folder_.path()); });
+    };
+    EXPECT_EQ(restoreCode(), io_code::kFileNotFound);
+    const int oneWait = pauses;
+    EXPECT_GT(oneWait, 0);
+
+    pauses = 0;
+    {
+        const LevelWaits command;
+        EXPECT_EQ(restoreCode(), io_code::kFileNotFound);  // inside: its own scope adds nothing
+        EXPECT_EQ(test::codeOf([&] {
+                      QuestionSlots slots;
+                      readLevelFile(folder_.file("dane500.dat"), slots);
+                  }),
+                  io_code::kFileNotFound);
+    }
+    EXPECT_EQ(pauses, oneWait);
+
+    pauses = 0;
+    EXPECT_EQ(restoreCode(), io_code::kFileNotFound);
+    EXPECT_EQ(pauses, oneWait);
 }
 
 TEST_F(LeftoverTest, InspectionListsThemAsDamageAlsoBesideAMissingFile) {
