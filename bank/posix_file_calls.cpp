@@ -58,6 +58,18 @@ int takeOverIdentity(const PosixCalls& os, const std::string& replacement,
     return 0;
 }
 
+// A rename is durable only once the folder itself is.
+int syncFolder(const PosixCalls& os, const std::string& name) {
+    const std::string folder = folderOfPath(name);
+    FileHandle fd{};
+    if (const int code = os.open(folder.empty() ? "." : folder, kReadOnly | kDirectory, fd);
+        code != 0) {
+        return code;
+    }
+    const ScopedDescriptor entries(os, fd, true);
+    return os.fsync(entries.get());
+}
+
 int moveNoReplace(const PosixCalls& os, const std::string& from, const std::string& to) {
     const int code = os.renameNoReplace(from, to);
     if (code != io_code::kInvalidParameter && code != io_code::kNotSupported) {
@@ -67,6 +79,9 @@ int moveNoReplace(const PosixCalls& os, const std::string& from, const std::stri
     if (const int linked = os.link(from, to); linked != 0) {
         return linked;
     }
+    // The new name reaches the disk before the old one goes: the two changes may reach it in
+    // either order, and a crash that kept only the unlink would lose the file.
+    (void)syncFolder(os, to);
     return os.unlink(from);
 }
 
@@ -112,18 +127,6 @@ int heldByWriter(const PosixCalls& os, const std::string& name, bool& held) {
     }
     held = locked;
     return 0;
-}
-
-// A rename is durable only once the folder itself is.
-int syncFolder(const PosixCalls& os, const std::string& name) {
-    const std::string folder = folderOfPath(name);
-    FileHandle fd{};
-    if (const int code = os.open(folder.empty() ? "." : folder, kReadOnly | kDirectory, fd);
-        code != 0) {
-        return code;
-    }
-    const ScopedDescriptor entries(os, fd, true);
-    return os.fsync(entries.get());
 }
 
 int openReadOnly(const PosixCalls& os, const std::string& name, FileHandle& handle) {
