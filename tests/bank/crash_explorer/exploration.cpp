@@ -20,7 +20,17 @@ std::string outcomeText(const WriterOutcome& outcome) {
 }  // namespace
 
 std::string modeName(ReplaceMode mode) {
-    return mode == ReplaceMode::kPosixRename ? "POSIX rename" : "Windows two moves";
+    switch (mode) {
+        case ReplaceMode::kPosixRename:
+            return "POSIX rename";
+        case ReplaceMode::kWindowsTwoMoves:
+            return "Windows two moves";
+        case ReplaceMode::kPosixSystemCalls:
+            return "POSIX system calls";
+        case ReplaceMode::kPosixWithoutNoReplace:
+            return "POSIX system calls, no RENAME_NOREPLACE";
+    }
+    return "?";
 }
 
 Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
@@ -35,9 +45,9 @@ Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
         runAlone({kWriterProcess, scenario.operation});
         steps = recorded.trace();
     }
-    std::set<FolderImage> tried;
+    std::set<DiskImage> tried;
     for (std::size_t point = 1; point <= steps.size(); ++point) {
-        std::vector<FolderImage> states;
+        std::vector<DiskImage> states;
         {
             MemoryFileSystem files(scenario.start, mode);
             if (scenario.faults) {
@@ -46,10 +56,10 @@ Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
             files.crashAfter(point);
             const CallsScope scope(files);
             runAlone({kWriterProcess, scenario.operation});
-            states = files.crashImages();
+            states = files.crashDisks();
         }
         ++result.crashPoints;
-        for (const FolderImage& state : states) {
+        for (const DiskImage& state : states) {
             if (!tried.insert(state).second) {
                 continue;
             }
@@ -72,7 +82,7 @@ Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
                 result.violations.push_back(
                     scenario.title + " (" + modeName(mode) + "): crash after step " +
                     std::to_string(point) + " of " + std::to_string(steps.size()) + " (" +
-                    steps[point - 1] + "); disk held: " + describe(state, scenario.labels) +
+                    steps[point - 1] + "); disk held: " + describe(folderOf(state), scenario.labels) +
                     "; the recovery " + outcomeText(recovery) +
                     " and left: " + describe(end, scenario.labels) + "; " + violation);
             }
@@ -118,6 +128,9 @@ Exploration exploreInterleavings(const PairScenario& scenario, ReplaceMode mode)
                     violations.push_back("a process was told \"File not found\" of " + level.name +
                                          ", which was there all along");
                 }
+            }
+            for (const std::string& touch : files.liveWriterTouches()) {
+                violations.push_back(touch);
             }
             for (const std::string& violation : violations) {
                 result.violations.push_back(

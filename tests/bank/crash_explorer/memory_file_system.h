@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bank/file_calls.h"
+#include "bank/posix_calls.h"
 
 namespace bank::explorer {
 
@@ -34,11 +35,39 @@ enum class ReplaceMode {
     // then the backup deleted; each move writes through. A failed second move is mended as
     // the Windows layer does (recoverHalfDoneReplace).
     kWindowsTwoMoves,
+    // The layer's real POSIX logic (posix_file_calls.cpp) over this file system's system
+    // calls, each one step: open, fstat, lstat, lchown, rename, link, unlink, fsync...
+    kPosixSystemCalls,
+    // The same on a file system without renameat2(RENAME_NOREPLACE): link, then unlink.
+    kPosixWithoutNoReplace,
 };
+
+// A file as a crash may leave it: its bytes, its last write time, and which inode it is
+// (names with one inode number are hard links of one file; numbered in name order).
+struct DiskFile {
+    Bytes bytes;
+    std::uint64_t written = 0;
+    std::size_t inode = 0;
+    auto operator<=>(const DiskFile&) const = default;
+};
+using DiskImage = std::map<std::string, DiskFile>;
+
+// Each name its own file, written at time 0.
+DiskImage diskOf(const FolderImage& folder);
+FolderImage folderOf(const DiskImage& disk);
 
 class MemoryFileSystem {
   public:
     MemoryFileSystem(const FolderImage& start, ReplaceMode mode);
+    MemoryFileSystem(const DiskImage& start, ReplaceMode mode);
+
+    // Whether the layer runs the real POSIX logic over this file system's system calls.
+    bool systemCalls() const {
+        return mode_ == ReplaceMode::kPosixSystemCalls ||
+               mode_ == ReplaceMode::kPosixWithoutNoReplace;
+    }
+    // The system calls of this file system, each one step (see ReplaceMode).
+    posix::PosixCalls posixCalls();
 
     // The table that works on this file system; the file system must outlive its use.
     FileCalls calls();
@@ -60,9 +89,24 @@ class MemoryFileSystem {
 
     // What the folder holds now, as every process sees it.
     FolderImage image() const;
-    // Every distinct state the disk may hold after a crash now.
+    // Every distinct state the disk may hold after a crash now. With the system calls, a
+    // file whose size grew but whose data was not flushed may also read as zeros of its new
+    // size (ext4 data=writeback, network file systems).
     std::vector<FolderImage> crashImages() const;
+    std::vector<DiskImage> crashDisks() const;
+    // What the disk holds now, times and hard links included.
+    DiskImage disk() const;
 
+    // The file `name` was last written at `time` (files start at time 0; each step is one
+    // unit later than the latest of them).
+    void setWritten(const std::string& name, std::uint64_t time);
+
+    // Every time a process removed, renamed or cut a file that another live writer holds.
+    const std::vector<std::string>& liveWriterTouches() const { return touches_; }
+
+    // Whether a crash may leave a grown, un-flushed file its size without its data (with the
+    // system calls only; on by default).
+    void loseDataKeepingSize(bool may) { zeroFill_ = may; }
     // The folder's flush fails with this code (0: it works).
     void failFolderFlush(int code) { folderFlushFailure_ = code; }
     // The next `count` moves onto `name` fail, as while another program holds the name
@@ -84,6 +128,8 @@ class MemoryFileSystem {
         bool writable = false;
         bool writersLock = false;
         bool sharesDelete = false;  // a lock that lets the file be moved or deleted
+        std::optional<std::uint32_t> process = {};  // the process that opened it
+        bool directory = false;                      // the folder, opened to be flushed
     };
     struct EntryChange {
         enum Kind { kCreate, kRename, kRemove } kind;
@@ -93,6 +139,10 @@ class MemoryFileSystem {
     };
     using Entries = std::map<std::string, std::size_t>;
 
+    // The layer's calls, each one step, with the replace and moves of `mode_`.
+    FileCalls memoryCalls();
+    // One call, one step: nothing happens once crashed.
+    int step(const std::string& what, const std::function<int()>& body);
     bool enter();                         // false once crashed
     void leave(const std::string& what);  // counts the step, crashes when told
     std::string stored(const std::string& path) const;
@@ -100,6 +150,10 @@ class MemoryFileSystem {
     int open(const std::string& path, bool create, bool exclusive, bool truncate, bool writable,
              FileHandle& handle);
     bool held(std::size_t inode) const;           // a writer's lock is on it
+    // Notes a change to a live writer's file by another process (`what` it did).
+    void touch(const std::string& name, const std::string& what);
+    std::uint64_t now() const { return clockBase_ + steps_; }
+    std::size_t links(std::size_t inode) const;
     bool deleteBlocked(std::size_t inode) const;  // ... by a handle that refuses deletion
     bool moveBlocked(const std::string& target);
     void change(EntryChange change);
@@ -125,6 +179,9 @@ class MemoryFileSystem {
     std::function<void()> hook_;
     std::function<void()> pauseHook_;
     std::vector<std::string> trace_;
+    std::uint64_t clockBase_ = 1;
+    std::vector<std::string> touches_;
+    bool zeroFill_ = true;
 };
 
 // The layer's calls are those of `files` for the life of the object.
