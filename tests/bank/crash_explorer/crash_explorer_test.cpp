@@ -16,7 +16,7 @@ TEST_F(CrashExplorer, RestoreOfOneLevel) {
                                bank_.folder(),
                                restoreLevel500,
                                restoreLevel500,
-                               {{"dane500.dat", {bank_.old, bank_.restored}, false, {}}},
+                               {{"dane500.dat", {bank_.old, bank_.restored}, false, {}, {bank_.restored}}},
                                bank_.labels});
 }
 
@@ -36,7 +36,7 @@ TEST_F(CrashExplorer, ImportOverALevel) {
          bank_.folder(),
          [records] { writeLevelRecords(pathInFolder(kFolder, "dane500.dat"), records); },
          restoreLevel500,
-         {{"dane500.dat", {bank_.old, bank_.restored, bank_.imported}, false, {}}},
+         {{"dane500.dat", {bank_.old, bank_.restored, bank_.imported}, false, {}, {bank_.imported}}},
          bank_.labels});
 }
 
@@ -47,7 +47,7 @@ TEST_F(CrashExplorer, ImportOfANewLevel) {
          bank_.folder(false),
          [records] { writeLevelRecords(pathInFolder(kFolder, "dane500.dat"), records); },
          restoreLevel500,
-         {{"dane500.dat", {bank_.imported}, true, {}}},
+         {{"dane500.dat", {bank_.imported}, true, {}, {bank_.imported}}},
          bank_.labels});
 }
 

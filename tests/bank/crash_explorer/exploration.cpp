@@ -1,5 +1,6 @@
 #include "exploration.h"
 
+#include <algorithm>
 #include <set>
 
 #include "bank/in_out_error.h"
@@ -33,6 +34,39 @@ std::string modeName(ReplaceMode mode) {
     return "?";
 }
 
+namespace {
+
+std::string joined(const std::vector<std::string>& steps, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count && i < steps.size(); ++i) {
+        text += (text.empty() ? "" : "; ") + std::to_string(i + 1) + " " + steps[i];
+    }
+    return text;
+}
+
+// The names other than `level` that are one file with it.
+std::vector<std::string> secondNames(const DiskImage& disk, const std::string& level) {
+    std::vector<std::string> names;
+    const auto file = disk.find(level);
+    if (file == disk.end()) {
+        return names;
+    }
+    for (const auto& [name, other] : disk) {
+        if (name != level && other.inode == file->second.inode) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+void plant(MemoryFileSystem& files, const std::function<void(posix::PosixCalls&)>& fault) {
+    if (fault) {
+        files.plantFault(fault);
+    }
+}
+
+}  // namespace
+
 Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
     Exploration result;
     std::vector<std::string> steps;
@@ -41,6 +75,7 @@ Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
         if (scenario.faults) {
             scenario.faults(recorded);
         }
+        plant(recorded, scenario.planted);
         const CallsScope scope(recorded);
         runAlone({kWriterProcess, scenario.operation});
         steps = recorded.trace();
@@ -48,23 +83,28 @@ Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
     std::set<DiskImage> tried;
     for (std::size_t point = 1; point <= steps.size(); ++point) {
         std::vector<DiskImage> states;
+        WriterOutcome writer;
         {
             MemoryFileSystem files(scenario.start, mode);
             if (scenario.faults) {
                 scenario.faults(files);
             }
+            plant(files, scenario.planted);
             files.crashAfter(point);
             const CallsScope scope(files);
-            runAlone({kWriterProcess, scenario.operation});
+            writer = runAlone({kWriterProcess, scenario.operation});
             states = files.crashDisks();
         }
         ++result.crashPoints;
+        // The writer reported success before the crash: what it wrote must survive it.
+        const bool reportedDone = point == steps.size() && writer.code == 0;
         for (const DiskImage& state : states) {
-            if (!tried.insert(state).second) {
+            if (!tried.insert(state).second && !reportedDone) {
                 continue;
             }
             ++result.crashStates;
             MemoryFileSystem after(state, mode);
+            plant(after, scenario.planted);
             WriterOutcome recovery;
             {
                 const CallsScope scope(after);
@@ -78,13 +118,30 @@ Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
                     violations.push_back(std::move(violation));
                 }
             }
-            for (const std::string& violation : violations) {
+            for (const LevelExpectation& level : scenario.levels) {
+                const auto file = state.find(level.name);
+                if (reportedDone && !level.whenDone.empty() &&
+                    (file == state.end() ||
+                     std::find(level.whenDone.begin(), level.whenDone.end(), file->second.bytes) ==
+                         level.whenDone.end())) {
+                    violations.push_back("the writer reported success, and a crash after the "
+                                         "report lost what it wrote to " + level.name);
+                }
+                for (const std::string& name : secondNames(after.disk(), level.name)) {
+                    violations.push_back(name + " is left as a second name of " + level.name +
+                                         ": a rewrite in place changes both");
+                }
+            }
+            if (!violations.empty()) {
                 result.violations.push_back(
                     scenario.title + " (" + modeName(mode) + "): crash after step " +
                     std::to_string(point) + " of " + std::to_string(steps.size()) + " (" +
                     steps[point - 1] + "); disk held: " + describe(folderOf(state), scenario.labels) +
                     "; the recovery " + outcomeText(recovery) +
-                    " and left: " + describe(end, scenario.labels) + "; " + violation);
+                    " and left: " + describe(end, scenario.labels) + "; " + violations.front() +
+                    "\n  the writer's steps: " + joined(steps, point) +
+                    "\n  the recovery's steps: " + joined(after.trace(), after.trace().size()));
+                return result;
             }
         }
     }
@@ -94,6 +151,7 @@ Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
 Exploration exploreInterleavings(const PairScenario& scenario, ReplaceMode mode) {
     const auto stepsAlone = [&](const Writer& writer) {
         MemoryFileSystem files(scenario.start, mode);
+        plant(files, scenario.planted);
         const CallsScope scope(files);
         runAlone(writer);
         return files.steps();
@@ -106,6 +164,7 @@ Exploration exploreInterleavings(const PairScenario& scenario, ReplaceMode mode)
     for (std::size_t i = 0; i <= firstSteps; ++i) {
         for (std::size_t j = 1; j <= (i == firstSteps ? 1 : secondSteps); ++j) {
             MemoryFileSystem files(scenario.start, mode);
+            plant(files, scenario.planted);
             PairOutcome outcome;
             {
                 const CallsScope scope(files);
@@ -132,13 +191,15 @@ Exploration exploreInterleavings(const PairScenario& scenario, ReplaceMode mode)
             for (const std::string& touch : files.liveWriterTouches()) {
                 violations.push_back(touch);
             }
-            for (const std::string& violation : violations) {
+            if (!violations.empty()) {
                 result.violations.push_back(
                     scenario.title + " (" + modeName(mode) + "): first writer " +
                     std::to_string(i) + " steps, second " + std::to_string(j) +
                     ", then the rest of each; first " + outcomeText(outcome.first) + ", second " +
                     outcomeText(outcome.second) + "; left: " + describe(end, scenario.labels) +
-                    "; " + violation);
+                    "; " + violations.front() + "\n  the steps in order: " +
+                    joined(files.trace(), files.trace().size()));
+                return result;
             }
         }
     }

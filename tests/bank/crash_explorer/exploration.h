@@ -1,7 +1,8 @@
 #pragma once
 // The two explorations: a writer stopped dead after each of its steps, in every state the
 // disk may then hold, followed by the recovery; and two processes interleaved at every pair
-// of points of their steps. Each counts what it tried and describes every violation.
+// of points of their steps. Each counts what it tried and stops at the first violation,
+// which it describes with the steps that led to it.
 
 #include <cstddef>
 #include <functional>
@@ -34,6 +35,9 @@ struct CrashScenario {
     // What must hold of the levels together (several levels written as one), beyond each
     // level's expectation: the violations of the folder after the recovery.
     std::function<std::vector<std::string>(const FolderImage& end)> wholeBank = {};
+    // A fault planted into the system calls of every process (the writer's and the
+    // recovery's), for the real POSIX logic.
+    std::function<void(posix::PosixCalls&)> planted = {};
 };
 
 struct PairScenario {
@@ -46,6 +50,7 @@ struct PairScenario {
     ContentLabels labels;
     // As CrashScenario::wholeBank, of the folder once both have ended.
     std::function<std::vector<std::string>(const FolderImage& end)> wholeBank = {};
+    std::function<void(posix::PosixCalls&)> planted = {};
 };
 
 Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode);

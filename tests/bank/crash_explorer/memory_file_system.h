@@ -104,6 +104,9 @@ class MemoryFileSystem {
     // Every time a process removed, renamed or cut a file that another live writer holds.
     const std::vector<std::string>& liveWriterTouches() const { return touches_; }
 
+    // Changes this file system's system calls as they are handed out (a fault planted into
+    // the logic above them: a call that lies, or is moved).
+    void plantFault(std::function<void(posix::PosixCalls&)> fault) { fault_ = std::move(fault); }
     // Whether a crash may leave a grown, un-flushed file its size without its data (with the
     // system calls only; on by default).
     void loseDataKeepingSize(bool may) { zeroFill_ = may; }
@@ -182,6 +185,7 @@ class MemoryFileSystem {
     std::uint64_t clockBase_ = 1;
     std::vector<std::string> touches_;
     bool zeroFill_ = true;
+    std::function<void(posix::PosixCalls&)> fault_;
 };
 
 // The layer's calls are those of `files` for the life of the object.

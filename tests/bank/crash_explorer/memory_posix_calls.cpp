@@ -171,6 +171,9 @@ posix::PosixCalls MemoryFileSystem::posixCalls() {
     };
     calls.listFolder = plain.listFolder;
     calls.sleep = plain.pause;
+    if (fault_) {
+        fault_(calls);
+    }
     return calls;
 }
 
