@@ -153,6 +153,53 @@ TEST_F(CrashExplorer, CleanUpOfEveryBackupNameTheReplaceMakes) {
     }
 }
 
+// The recovery from a crash crashes too, after each of its own steps, and the next one
+// recovers from that.
+TEST_F(CrashExplorer, ARecoveryStoppedDeadIsRecoveredByTheNext) {
+    FolderImage loneBackup = bank_.folder(false);
+    loneBackup[leftover(kEndedProcess, "b")] = bank_.old;
+    FolderImage twoBackups = loneBackup;
+    twoBackups[leftover(kOtherEndedProcess, "b")] = bank_.older;
+    const std::vector<QuestionRecord> records = bank_.importedRecords;
+    const std::vector<CrashScenario> scenarios{
+        {"restore of level 500, its recovery stopped too",
+         bank_.folder(),
+         restoreLevel500,
+         restoreLevel500,
+         {{"dane500.dat", {bank_.old, bank_.restored}, false, {}}},
+         bank_.labels},
+        {"import of a new level 500, its recovery stopped too",
+         bank_.folder(false),
+         [records] { writeLevelRecords(pathInFolder(kFolder, "dane500.dat"), records); },
+         restoreLevel500,
+         {{"dane500.dat", {bank_.imported}, true, {}}},
+         bank_.labels},
+        {"clean-up of a lone backup, its recovery stopped too",
+         loneBackup,
+         cleanUpLevel500,
+         restoreLevel500,
+         {{"dane500.dat", {bank_.old, bank_.restored}, false, {{bank_.old, bank_.restored}}}},
+         bank_.labels},
+        {"clean-up of two backups, its recovery stopped too",
+         twoBackups,
+         cleanUpLevel500,
+         restoreLevel500,
+         {{"dane500.dat",
+           {bank_.old, bank_.restored, bank_.older},
+           false,
+           {{bank_.old, bank_.restored}, {bank_.older}}}},
+         bank_.labels},
+    };
+    for (CrashScenario scenario : scenarios) {
+        scenario.crashTheRecovery = true;
+        for (const ReplaceMode mode : kModes) {
+            const Exploration exploration = exploreCrashes(scenario, mode);
+            expectNoViolation(scenario.title + " (" + modeName(mode) + ")", exploration);
+            EXPECT_GT(exploration.recoveryCrashStates, exploration.crashStates);
+        }
+    }
+}
+
 TEST_F(CrashExplorerPairs, ImportAndTheCleanUpOfAnotherProcess) {
     FolderImage start = bank_.folder();
     start[leftover(kEndedProcess)] =

@@ -11,6 +11,7 @@ namespace {
 // The crashed writer's process and the one that runs after it.
 constexpr std::uint32_t kWriterProcess = 70001;
 constexpr std::uint32_t kRecoveryProcess = 70002;
+constexpr std::uint32_t kSecondRecoveryProcess = 70004;
 
 std::string outcomeText(const WriterOutcome& outcome) {
     return outcome.code == 0
@@ -65,6 +66,75 @@ void plant(MemoryFileSystem& files, const std::function<void(posix::PosixCalls&)
     }
 }
 
+// The checks that hold once a recovery is over, of the disk it left.
+std::vector<std::string> recoveredViolations(const CrashScenario& scenario,
+                                             const MemoryFileSystem& after,
+                                             const WriterOutcome& recovery) {
+    const FolderImage end = after.image();
+    std::vector<std::string> violations =
+        violationsOf(scenario.start, end, scenario.levels, recovery.message, scenario.labels);
+    if (scenario.wholeBank) {
+        for (std::string& violation : scenario.wholeBank(end)) {
+            violations.push_back(std::move(violation));
+        }
+    }
+    for (const LevelExpectation& level : scenario.levels) {
+        for (const std::string& name : secondNames(after.disk(), level.name)) {
+            violations.push_back(name + " is left as a second name of " + level.name +
+                                 ": a rewrite in place changes both");
+        }
+    }
+    return violations;
+}
+
+// The recovery from `state` stopped dead after each of its steps, then a second recovery:
+// the first violation, described with the first recovery's steps.
+std::vector<std::string> crashTheRecovery(const CrashScenario& scenario, ReplaceMode mode,
+                                          const DiskImage& state, Exploration& result) {
+    std::size_t recoverySteps = 0;
+    {
+        MemoryFileSystem files(state, mode);
+        plant(files, scenario.planted);
+        const CallsScope scope(files);
+        runAlone({kRecoveryProcess, scenario.recovery});
+        recoverySteps = files.steps();
+    }
+    std::set<DiskImage> tried;
+    for (std::size_t point = 1; point <= recoverySteps; ++point) {
+        MemoryFileSystem files(state, mode);
+        plant(files, scenario.planted);
+        files.crashAfter(point);
+        {
+            const CallsScope scope(files);
+            runAlone({kRecoveryProcess, scenario.recovery});
+        }
+        ++result.recoveryCrashPoints;
+        for (const DiskImage& crashed : files.crashDisks()) {
+            if (!tried.insert(crashed).second) {
+                continue;
+            }
+            ++result.recoveryCrashStates;
+            MemoryFileSystem after(crashed, mode);
+            plant(after, scenario.planted);
+            WriterOutcome second;
+            {
+                const CallsScope scope(after);
+                second = runAlone({kSecondRecoveryProcess, scenario.recovery});
+            }
+            std::vector<std::string> violations = recoveredViolations(scenario, after, second);
+            if (!violations.empty()) {
+                return {"the recovery crashed after its step " + std::to_string(point) + " (" +
+                        files.trace()[point - 1] + "), leaving: " +
+                        describe(folderOf(crashed), scenario.labels) + "; the second recovery " +
+                        outcomeText(second) + " and left: " +
+                        describe(after.image(), scenario.labels) + "; " + violations.front() +
+                        "\n  the first recovery's steps: " + joined(files.trace(), point)};
+            }
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
@@ -99,10 +169,11 @@ Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
         // The writer reported success before the crash: what it wrote must survive it.
         const bool reportedDone = point == steps.size() && writer.code == 0;
         for (const DiskImage& state : states) {
-            if (!tried.insert(state).second && !reportedDone) {
+            const bool fresh = tried.insert(state).second;
+            if (!fresh && !reportedDone) {
                 continue;
             }
-            ++result.crashStates;
+            result.crashStates += fresh ? 1 : 0;
             MemoryFileSystem after(state, mode);
             plant(after, scenario.planted);
             WriterOutcome recovery;
@@ -131,6 +202,9 @@ Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
                     violations.push_back(name + " is left as a second name of " + level.name +
                                          ": a rewrite in place changes both");
                 }
+            }
+            if (violations.empty() && scenario.crashTheRecovery) {
+                violations = crashTheRecovery(scenario, mode, state, result);
             }
             if (!violations.empty()) {
                 result.violations.push_back(
@@ -211,6 +285,11 @@ std::string summary(const std::string& title, const Exploration& exploration) {
     if (exploration.interleavings == 0) {
         line += std::to_string(exploration.crashPoints) + " crash points, " +
                 std::to_string(exploration.crashStates) + " crash states";
+        if (exploration.recoveryCrashPoints > 0) {
+            line += ", " + std::to_string(exploration.recoveryCrashPoints) +
+                    " crash points of the recovery, " +
+                    std::to_string(exploration.recoveryCrashStates) + " states after them";
+        }
     } else {
         line += std::to_string(exploration.interleavings) + " interleavings";
     }

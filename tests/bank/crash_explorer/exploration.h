@@ -19,6 +19,10 @@ struct Exploration {
     std::size_t crashPoints = 0;    // steps after which a writer was stopped
     std::size_t crashStates = 0;    // distinct states of the disk the recovery started from
     std::size_t interleavings = 0;  // orders of two writers' steps
+    // With CrashScenario::crashTheRecovery: steps after which a recovery was stopped, and the
+    // distinct states of the disk the second recovery started from.
+    std::size_t recoveryCrashPoints = 0;
+    std::size_t recoveryCrashStates = 0;
     std::vector<std::string> violations;
 };
 
@@ -38,6 +42,9 @@ struct CrashScenario {
     // A fault planted into the system calls of every process (the writer's and the
     // recovery's), for the real POSIX logic.
     std::function<void(posix::PosixCalls&)> planted = {};
+    // The recovery is stopped dead after each of its own steps too, in every state the disk
+    // may then hold, and followed by a second recovery.
+    bool crashTheRecovery = false;
 };
 
 struct PairScenario {
