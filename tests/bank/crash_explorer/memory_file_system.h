@@ -6,6 +6,11 @@
 // hold: each file's un-flushed data lost or kept, each un-flushed entry change kept or
 // reverted. It holds one folder; names are taken after their last separator.
 //
+// It also answers as the POSIX system calls (posixCalls), under the layer's real POSIX logic:
+// names with one inode are hard links with a link count, each system call is a step of its
+// own, a file has a last write time that a crash keeps, and a crash may leave a grown file
+// its size but zeros. A state after a crash keeps which names are one file.
+//
 // A writer's temporary file (createNew) is held by its handle until that is closed, as the
 // writer's lock; a crash closes every handle. Each caller thread can be a process of its own:
 // its temporary names carry its own process id in the stored names (the bank names them after
