@@ -133,14 +133,6 @@ std::function<std::vector<std::string>(const FolderImage&)> afterNextCommand(
     };
 }
 
-// A prepared file that a crash left its size but not its data (zeros) reads as someone else's
-// file: the recovery keeps it and the journal for a person, reported in its result only,
-// which a restore does not show. Until that is handled, the commit is explored without that
-// kind of loss.
-void withoutDataLossKeepingSize(MemoryFileSystem& files) {
-    files.loseDataKeepingSize(false);
-}
-
 class CommitExplorer : public ::testing::Test {
   protected:
     CommitFixture bank_;
@@ -156,7 +148,6 @@ TEST_F(CommitExplorer, CommitOfThreeLevels) {
                                bank_.levels(),
                                bank_.labels};
         scenario.wholeBank = bank_.allOldOrAllNew();
-        scenario.faults = withoutDataLossKeepingSize;
         expectNoViolation(scenario.title + " (" + modeName(mode) + ")",
                           exploreCrashes(scenario, mode));
     }
@@ -174,7 +165,6 @@ TEST_F(CommitExplorer, CommitRecoveredByARestore) {
                                bank_.levels({bank_.restoredOld[1], bank_.restoredFresh[1]}),
                                bank_.labels};
         scenario.wholeBank = bank_.allOldOrAllNew({"dane100.dat", "dane1000.dat"});
-        scenario.faults = withoutDataLossKeepingSize;
         expectNoViolation(scenario.title + " (" + modeName(mode) + ")",
                           exploreCrashes(scenario, mode));
     }
