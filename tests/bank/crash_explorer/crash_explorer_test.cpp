@@ -200,6 +200,28 @@ TEST_F(CrashExplorer, ARecoveryStoppedDeadIsRecoveredByTheNext) {
     }
 }
 
+// Three processes: a put-back of a lone backup stopped dead after each of its steps, then a
+// restore and another process's clean-up of what it left, interleaved.
+TEST_F(CrashExplorerPairs, ARestoreAndACleanUpAfterAPutBackStoppedDead) {
+    FolderImage start = bank_.folder(false);
+    start[leftover(kEndedProcess, "b")] = bank_.old;
+    const std::vector<LevelExpectation> levels{
+        {"dane500.dat", {bank_.old, bank_.restored}, false, {{bank_.old, bank_.restored}}}};
+    const CrashScenario crash{"put-back of a lone backup", start, cleanUpLevel500, {}, levels,
+                              bank_.labels};
+    const PairScenario pair{"a restore and a clean-up after it", start, restore(70003),
+                            cleanUp(70004), [levels](const PairOutcome&) { return levels; },
+                            bank_.labels};
+    for (const ReplaceMode mode : {ReplaceMode::kPosixSystemCalls,
+                                   ReplaceMode::kPosixWithoutNoReplace}) {
+        const Exploration exploration = exploreCrashThenPair(crash, pair, mode);
+        expectNoViolation("a put-back stopped dead, then a restore and a clean-up (" +
+                              modeName(mode) + ")",
+                          exploration);
+        EXPECT_GT(exploration.interleavings, exploration.crashStates);
+    }
+}
+
 TEST_F(CrashExplorerPairs, ImportAndTheCleanUpOfAnotherProcess) {
     FolderImage start = bank_.folder();
     start[leftover(kEndedProcess)] =

@@ -223,8 +223,13 @@ Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
 }
 
 Exploration exploreInterleavings(const PairScenario& scenario, ReplaceMode mode) {
+    return exploreInterleavingsFrom(scenario, diskOf(scenario.start), mode);
+}
+
+Exploration exploreInterleavingsFrom(const PairScenario& scenario, const DiskImage& start,
+                                     ReplaceMode mode) {
     const auto stepsAlone = [&](const Writer& writer) {
-        MemoryFileSystem files(scenario.start, mode);
+        MemoryFileSystem files(start, mode);
         plant(files, scenario.planted);
         const CallsScope scope(files);
         runAlone(writer);
@@ -237,7 +242,7 @@ Exploration exploreInterleavings(const PairScenario& scenario, ReplaceMode mode)
     // i = firstSteps is the two one after the other.
     for (std::size_t i = 0; i <= firstSteps; ++i) {
         for (std::size_t j = 1; j <= (i == firstSteps ? 1 : secondSteps); ++j) {
-            MemoryFileSystem files(scenario.start, mode);
+            MemoryFileSystem files(start, mode);
             plant(files, scenario.planted);
             PairOutcome outcome;
             {
@@ -280,6 +285,47 @@ Exploration exploreInterleavings(const PairScenario& scenario, ReplaceMode mode)
     return result;
 }
 
+Exploration exploreCrashThenPair(const CrashScenario& crash, const PairScenario& pair,
+                                 ReplaceMode mode) {
+    std::vector<std::string> steps;
+    {
+        MemoryFileSystem recorded(crash.start, mode);
+        const CallsScope scope(recorded);
+        runAlone({kWriterProcess, crash.operation});
+        steps = recorded.trace();
+    }
+    Exploration result;
+    std::set<DiskImage> tried;
+    for (std::size_t point = 1; point <= steps.size(); ++point) {
+        std::vector<DiskImage> states;
+        {
+            MemoryFileSystem files(crash.start, mode);
+            files.crashAfter(point);
+            const CallsScope scope(files);
+            runAlone({kWriterProcess, crash.operation});
+            states = files.crashDisks();
+        }
+        ++result.crashPoints;
+        for (const DiskImage& state : states) {
+            if (!tried.insert(state).second) {
+                continue;
+            }
+            ++result.crashStates;
+            const Exploration pairs = exploreInterleavingsFrom(pair, state, mode);
+            result.interleavings += pairs.interleavings;
+            if (!pairs.violations.empty()) {
+                result.violations.push_back("the writer crashed after step " +
+                                            std::to_string(point) + " (" + steps[point - 1] +
+                                            "), leaving: " +
+                                            describe(folderOf(state), pair.labels) + "; " +
+                                            pairs.violations.front());
+                return result;
+            }
+        }
+    }
+    return result;
+}
+
 std::string summary(const std::string& title, const Exploration& exploration) {
     std::string line = title + ": ";
     if (exploration.interleavings == 0) {
@@ -291,6 +337,10 @@ std::string summary(const std::string& title, const Exploration& exploration) {
                     std::to_string(exploration.recoveryCrashStates) + " states after them";
         }
     } else {
+        if (exploration.crashPoints > 0) {
+            line += std::to_string(exploration.crashPoints) + " crash points, " +
+                    std::to_string(exploration.crashStates) + " crash states, ";
+        }
         line += std::to_string(exploration.interleavings) + " interleavings";
     }
     return line + ", " + std::to_string(exploration.violations.size()) + " violations";

@@ -62,6 +62,14 @@ struct PairScenario {
 
 Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode);
 Exploration exploreInterleavings(const PairScenario& scenario, ReplaceMode mode);
+// The same from a disk that a crash left (times and hard links kept).
+Exploration exploreInterleavingsFrom(const PairScenario& scenario, const DiskImage& start,
+                                     ReplaceMode mode);
+// Three processes: the writer of `crash` stopped dead after each of its steps, then, from
+// every state the disk may hold, the two writers of `pair` interleaved (its start is
+// `crash.start`, which says which files are the user's).
+Exploration exploreCrashThenPair(const CrashScenario& crash, const PairScenario& pair,
+                                 ReplaceMode mode);
 
 // "POSIX rename" or "Windows two moves".
 std::string modeName(ReplaceMode mode);
