@@ -249,9 +249,12 @@ void rollBack(const std::string& folder, const JournalReading& journal, CommitRe
         if (missing(prepared.code)) {
             continue;
         }
-        // Only what holds nothing, or exactly what the journal says the commit wrote there:
-        // the new content, never put in place, that the imported file still holds.
-        const bool provenOurs = prepared.code == 0 && (prepared.bytes.empty() || holds(prepared, entry));
+        // Only what holds nothing (no bytes, or zeros only: a crash kept the size of what was
+        // being written but not its data), or exactly what the journal says the commit wrote
+        // there: the new content, never put in place, that the imported file still holds.
+        const bool provenOurs =
+            prepared.code == 0 && (prepared.bytes.find_first_not_of('\0') == std::string::npos ||
+                                   holds(prepared, entry));
         bool held = true;
         const bool live = fileCalls().heldByWriter(preparedPath, held) != 0 || held;
         if (!provenOurs || live || !removeRead(preparedPath, prepared)) {

@@ -1,4 +1,5 @@
-// POSIX: the record file layer's calls on file descriptors; names are used as the bytes they are.
+// POSIX: the system calls behind the record file layer (posix_calls.h), on file descriptors;
+// names are used as the bytes they are. What the layer makes of them is posix_file_calls.cpp.
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -10,7 +11,7 @@
 
 #include "bank/bank_path.h"
 #include "bank/errno_codes.h"
-#include "bank/file_calls.h"
+#include "bank/posix_calls.h"
 
 namespace bank {
 namespace {
@@ -19,96 +20,44 @@ int lastError() {
     return ioCodeFromErrno(errno);
 }
 
+int done(int result) {
+    return result == 0 ? 0 : lastError();
+}
+
 int descriptor(FileHandle handle) {
     return static_cast<int>(handle);
 }
 
-int openFile(const std::string& name, int flags, FileHandle& handle) {
-    const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | flags, 0666);
-    if (fd < 0) {
-        return lastError();
-    }
-    handle = fd;
-    return 0;
+int openFlags(unsigned flags) {
+    int result = O_CLOEXEC | ((flags & posix::kReadWrite) != 0 ? O_RDWR : O_RDONLY);
+    result |= (flags & posix::kCreate) != 0 ? O_CREAT : 0;
+    result |= (flags & posix::kExclusive) != 0 ? O_EXCL : 0;
+    result |= (flags & posix::kTruncate) != 0 ? O_TRUNC : 0;
+    result |= (flags & posix::kDirectory) != 0 ? O_DIRECTORY : 0;
+    result |= (flags & posix::kNonBlock) != 0 ? O_NONBLOCK : 0;
+    return result;
 }
 
-// A descriptor closed at the end of its scope.
-class ScopedDescriptor {
-  public:
-    explicit ScopedDescriptor(int fd) : fd_(fd) {}
-    ScopedDescriptor(const ScopedDescriptor&) = delete;
-    ScopedDescriptor& operator=(const ScopedDescriptor&) = delete;
-    ~ScopedDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
+posix::FileKind kindOf(mode_t mode) {
+    if (S_ISREG(mode)) {
+        return posix::FileKind::kRegular;
     }
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
-// Gives the new file the old one's owner and permission bits, as a file rewritten in place
-// keeps them. A file that is not one plain regular file (a symbolic link, or one with further
-// hard links) is not replaced at all: replacing it would cut the link. `levelThere` tells
-// whether there is an old file at all (a level made by an import has none).
-int takeOverIdentity(const std::string& replacement, const std::string& replaced,
-                     bool& levelThere) {
-    struct stat old {};
-    levelThere = false;
-    if (::lstat(replaced.c_str(), &old) != 0) {
-        // No file yet: the new one keeps its own.
-        return errno == ENOENT ? 0 : lastError();
+    if (S_ISDIR(mode)) {
+        return posix::FileKind::kDirectory;
     }
-    levelThere = true;
-    if (!S_ISREG(old.st_mode) || old.st_nlink != 1) {
-        return kReplaceNotApplicable;
-    }
-    struct stat fresh {};
-    if (::lstat(replacement.c_str(), &fresh) != 0) {
-        return lastError();
-    }
-    if ((fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid) &&
-        ::lchown(replacement.c_str(), old.st_uid, old.st_gid) != 0) {
-        return kReplaceNotApplicable;
-    }
-    if (::chmod(replacement.c_str(), old.st_mode & 07777) != 0) {
-        return kReplaceNotApplicable;
-    }
-    return 0;
+    return S_ISLNK(mode) ? posix::FileKind::kSymbolicLink : posix::FileKind::kOther;
 }
 
-int moveNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-        return lastError();
-    }
-    // A file system without RENAME_NOREPLACE: a link fails on a taken name just the same.
-    if (::link(from.c_str(), to.c_str()) != 0) {
-        return lastError();
-    }
-    return ::unlink(from.c_str()) == 0 ? 0 : lastError();
-}
-
-// The open descriptor keeps the writer's lock on the file until it has the level's name.
-int replaceFile(FileHandle handle, const std::string& replacement, const std::string& replaced) {
-    const ScopedDescriptor writer(descriptor(handle));
-    bool levelThere = false;
-    if (const int code = takeOverIdentity(replacement, replaced, levelThere); code != 0) {
-        return code;
-    }
-    if (!levelThere) {
-        // A file that appears at the free name meanwhile is never overwritten.
-        return moveNoReplace(replacement, replaced);
-    }
-    if (::rename(replacement.c_str(), replaced.c_str()) != 0) {
-        return lastError();
-    }
-    // The content was flushed before; closing after the rename only lets the lock go.
-    return 0;
+void convert(const struct stat& from, posix::FileStatus& to) {
+    to.identity = {static_cast<std::uint64_t>(from.st_dev), static_cast<std::uint64_t>(from.st_ino)};
+    to.kind = kindOf(from.st_mode);
+    to.size = static_cast<std::uint64_t>(from.st_size);
+    to.links = static_cast<std::uint64_t>(from.st_nlink);
+    to.modified = static_cast<std::uint64_t>(from.st_mtim.tv_sec) * 1000000000u +
+                  static_cast<std::uint64_t>(from.st_mtim.tv_nsec);
+    to.owner = from.st_uid;
+    to.group = from.st_gid;
+    to.permissions = from.st_mode & 07777;
 }
 
 // A write lock over the whole file, owned by the open file description.
@@ -119,44 +68,6 @@ struct flock wholeFileLock() {
     lock.l_start = 0;
     lock.l_len = 0;
     return lock;
-}
-
-int createLocked(const std::string& name, FileHandle& handle) {
-    const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0666);
-    if (fd < 0) {
-        return lastError();
-    }
-    struct flock lock = wholeFileLock();
-    // Without locks on this file system the file stays unlocked; heldByWriter then cannot
-    // tell and takes it as held.
-    (void)::fcntl(fd, F_OFD_SETLK, &lock);
-    handle = fd;
-    return 0;
-}
-
-int heldByWriter(const std::string& name, bool& held) {
-    held = true;
-    const ScopedDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0) {
-        return errno == ENOENT ? lastError() : 0;
-    }
-    struct flock lock = wholeFileLock();
-    if (::fcntl(file.get(), F_OFD_GETLK, &lock) != 0) {
-        return 0;  // cannot be asked: held
-    }
-    held = lock.l_type != F_UNLCK;
-    return 0;
-}
-
-// A rename is durable only once the folder itself is.
-int syncFolder(const std::string& name) {
-    const std::string folder = folderOfPath(name);
-    const ScopedDescriptor entries(
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (entries.get() < 0) {
-        return lastError();
-    }
-    return ::fsync(entries.get()) == 0 ? 0 : lastError();
 }
 
 int listFolder(const std::string& folder, std::vector<std::string>& names) {
@@ -177,93 +88,90 @@ int listFolder(const std::string& folder, std::vector<std::string>& names) {
     return code;
 }
 
-bool isFolder(const std::string& name) {
-    struct stat status {};
-    return ::stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-FileCalls makePlatformCalls() {
-    FileCalls calls;
-    calls.openExisting = [](const std::string& name, FileHandle& handle) {
-        return openFile(name, 0, handle);
-    };
-    calls.createAlways = [](const std::string& name, FileHandle& handle) {
-        return openFile(name, O_CREAT | O_TRUNC, handle);
-    };
-    calls.createNew = createLocked;
-    calls.openReadOnly = [](const std::string& name, FileHandle& handle) {
-        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+posix::PosixCalls makeSystemCalls() {
+    posix::PosixCalls calls;
+    calls.open = [](const std::string& name, unsigned flags, FileHandle& handle) {
+        const int fd = ::open(name.c_str(), openFlags(flags), 0666);
         if (fd < 0) {
             return lastError();
-        }
-        struct stat status {};
-        if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-            const int code = S_ISDIR(status.st_mode) ? ioCodeFromErrno(EISDIR) : lastError();
-            ::close(fd);
-            return code;
         }
         handle = fd;
         return 0;
     };
-    calls.size = [](FileHandle handle, std::uint64_t& size) {
-        struct stat status {};
-        if (::fstat(descriptor(handle), &status) != 0) {
+    // Linux releases the descriptor even when close reports an error.
+    calls.close = [](FileHandle handle) { return done(::close(descriptor(handle))); };
+    calls.fstat = [](FileHandle handle, posix::FileStatus& status) {
+        struct stat found {};
+        if (::fstat(descriptor(handle), &found) != 0) {
             return lastError();
         }
-        size = static_cast<std::uint64_t>(status.st_size);
+        convert(found, status);
         return 0;
     };
-    calls.identity = [](FileHandle handle, FileIdentity& identity) {
-        struct stat status {};
-        if (::fstat(descriptor(handle), &status) != 0) {
+    calls.lstat = [](const std::string& name, posix::FileStatus& status) {
+        struct stat found {};
+        if (::lstat(name.c_str(), &found) != 0) {
             return lastError();
         }
-        identity = {static_cast<std::uint64_t>(status.st_dev),
-                    static_cast<std::uint64_t>(status.st_ino)};
+        convert(found, status);
         return 0;
     };
-    calls.modified = [](FileHandle handle, std::uint64_t& time) {
-        struct stat status {};
-        if (::fstat(descriptor(handle), &status) != 0) {
+    calls.stat = [](const std::string& name, posix::FileStatus& status) {
+        struct stat found {};
+        if (::stat(name.c_str(), &found) != 0) {
             return lastError();
         }
-        time = static_cast<std::uint64_t>(status.st_mtim.tv_sec) * 1000000000u +
-               static_cast<std::uint64_t>(status.st_mtim.tv_nsec);
+        convert(found, status);
         return 0;
     };
-    calls.read = [](FileHandle handle, void* buffer, std::size_t count, std::size_t& done) {
-        const ssize_t got = ::read(descriptor(handle), buffer, count);
-        if (got < 0) {
+    calls.read = [](FileHandle handle, void* buffer, std::size_t count, std::size_t& got) {
+        const ssize_t result = ::read(descriptor(handle), buffer, count);
+        if (result < 0) {
             return lastError();
         }
-        done = static_cast<std::size_t>(got);
+        got = static_cast<std::size_t>(result);
         return 0;
     };
-    calls.write = [](FileHandle handle, const void* buffer, std::size_t count, std::size_t& done) {
-        const ssize_t put = ::write(descriptor(handle), buffer, count);
-        if (put < 0) {
+    calls.write = [](FileHandle handle, const void* buffer, std::size_t count, std::size_t& put) {
+        const ssize_t result = ::write(descriptor(handle), buffer, count);
+        if (result < 0) {
             return lastError();
         }
-        done = static_cast<std::size_t>(put);
+        put = static_cast<std::size_t>(result);
         return 0;
     };
-    calls.flush = [](FileHandle handle) {
-        return ::fsync(descriptor(handle)) == 0 ? 0 : lastError();
+    calls.fsync = [](FileHandle handle) { return done(::fsync(descriptor(handle))); };
+    calls.lockForWriting = [](FileHandle handle) {
+        struct flock lock = wholeFileLock();
+        return done(::fcntl(descriptor(handle), F_OFD_SETLK, &lock));
     };
-    calls.close = [](FileHandle handle) {
-        // Linux releases the descriptor even when close reports an error.
-        return ::close(descriptor(handle)) == 0 ? 0 : lastError();
+    calls.writeLocked = [](FileHandle handle, bool& locked) {
+        struct flock lock = wholeFileLock();
+        if (::fcntl(descriptor(handle), F_OFD_GETLK, &lock) != 0) {
+            return lastError();
+        }
+        locked = lock.l_type != F_UNLCK;
+        return 0;
     };
-    calls.replace = replaceFile;
-    calls.syncFolder = syncFolder;
-    calls.remove = [](const std::string& name) {
-        return ::unlink(name.c_str()) == 0 ? 0 : lastError();
+    calls.rename = [](const std::string& from, const std::string& to) {
+        return done(::rename(from.c_str(), to.c_str()));
+    };
+    calls.renameNoReplace = [](const std::string& from, const std::string& to) {
+        return done(
+            ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE));
+    };
+    calls.link = [](const std::string& from, const std::string& to) {
+        return done(::link(from.c_str(), to.c_str()));
+    };
+    calls.unlink = [](const std::string& name) { return done(::unlink(name.c_str())); };
+    calls.lchown = [](const std::string& name, std::uint32_t owner, std::uint32_t group) {
+        return done(::lchown(name.c_str(), owner, group));
+    };
+    calls.chmod = [](const std::string& name, std::uint32_t permissions) {
+        return done(::chmod(name.c_str(), permissions));
     };
     calls.listFolder = listFolder;
-    calls.isFolder = isFolder;
-    calls.moveNoReplace = moveNoReplace;
-    calls.heldByWriter = heldByWriter;
-    calls.pause = [](unsigned milliseconds) {
+    calls.sleep = [](unsigned milliseconds) {
         timespec wait{static_cast<time_t>(milliseconds / 1000),
                       static_cast<long>(milliseconds % 1000) * 1000000L};
         while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
@@ -274,8 +182,17 @@ FileCalls makePlatformCalls() {
 
 }  // namespace
 
+namespace posix {
+
+const PosixCalls& systemCalls() {
+    static const PosixCalls calls = makeSystemCalls();
+    return calls;
+}
+
+}  // namespace posix
+
 const FileCalls& platformFileCalls() {
-    static const FileCalls calls = makePlatformCalls();
+    static const FileCalls calls = posix::fileCallsOver(posix::systemCalls());
     return calls;
 }
 

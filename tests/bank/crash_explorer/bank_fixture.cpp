@@ -46,7 +46,7 @@ FolderImage allLevelsFolder(ContentLabels& labels, std::vector<LevelExpectation>
         result[name] = old;
         labels.emplace_back(old, "old " + std::to_string(level));
         labels.emplace_back(restored, "restored " + std::to_string(level));
-        levels.push_back({name, {old, restored}, false, {}});
+        levels.push_back({name, {old, restored}, false, {}, {restored}});
     }
     labels.emplace_back(result["notes.txt"], "notes");
     labels.emplace_back(Bytes{}, "0 bytes");

@@ -81,11 +81,21 @@ std::vector<std::string> violationsOf(const FolderImage& start, const FolderImag
         const auto file = end.find(level.name);
         const bool fine =
             file == end.end() ? level.mayBeMissing : oneOf(file->second, level.allowed);
-        if (!fine && !heldByReported(level.allowed)) {
-            violations.push_back(level.name + " holds " +
-                                 (file == end.end() ? std::string("nothing (missing)")
-                                                    : describeContent(file->second, labels)) +
-                                 " and no file reported by name holds what it should");
+        const auto heldByNamed = [&](const std::vector<Bytes>& alternatives) {
+            return std::any_of(end.begin(), end.end(), [&](const auto& entry) {
+                return reports.find(entry.first) != std::string::npos &&
+                       oneOf(entry.second, alternatives);
+            });
+        };
+        if (!fine && file == end.end() && !heldByNamed(level.allowed)) {
+            violations.push_back(level.name +
+                                 " is missing and the report names no file that holds what it "
+                                 "should");
+        } else if (!fine && file != end.end()) {
+            violations.push_back(level.name + " holds " + describeContent(file->second, labels) +
+                                 (heldByReported(level.allowed)
+                                      ? ", though a reported file holds what it should"
+                                      : " and no file reported by name holds what it should"));
         }
         for (const std::vector<Bytes>& set : level.kept) {
             const bool inLevelFile = file != end.end() && oneOf(file->second, set);

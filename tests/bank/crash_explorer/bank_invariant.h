@@ -23,6 +23,9 @@ struct LevelExpectation {
     // Question sets that must survive: each one held, as one of its alternatives (the set,
     // the same set restored), by the level's file or by a file reported by name.
     std::vector<std::vector<Bytes>> kept;
+    // What the level's file holds once its writer has reported success, also after a crash
+    // that follows the report (empty: not checked).
+    std::vector<Bytes> whenDone = {};
 };
 
 // Names for contents, used to describe a folder ("dane500.dat=old").
@@ -31,7 +34,8 @@ using ContentLabels = std::vector<std::pair<Bytes, std::string>>;
 std::string describe(const FolderImage& folder, const ContentLabels& labels);
 
 // The violations of the folder `end`, which grew from `start`; `reports` is the text of
-// every error that the processes reported (a file named there is reported).
+// every error that the processes reported (a file named there is reported). A missing level
+// file is acceptable only when a file that holds its questions is named in `reports`.
 std::vector<std::string> violationsOf(const FolderImage& start, const FolderImage& end,
                                       const std::vector<LevelExpectation>& levels,
                                       const std::string& reports, const ContentLabels& labels);

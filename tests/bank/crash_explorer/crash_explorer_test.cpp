@@ -16,7 +16,7 @@ TEST_F(CrashExplorer, RestoreOfOneLevel) {
                                bank_.folder(),
                                restoreLevel500,
                                restoreLevel500,
-                               {{"dane500.dat", {bank_.old, bank_.restored}, false, {}}},
+                               {{"dane500.dat", {bank_.old, bank_.restored}, false, {}, {bank_.restored}}},
                                bank_.labels});
 }
 
@@ -36,7 +36,7 @@ TEST_F(CrashExplorer, ImportOverALevel) {
          bank_.folder(),
          [records] { writeLevelRecords(pathInFolder(kFolder, "dane500.dat"), records); },
          restoreLevel500,
-         {{"dane500.dat", {bank_.old, bank_.restored, bank_.imported}, false, {}}},
+         {{"dane500.dat", {bank_.old, bank_.restored, bank_.imported}, false, {}, {bank_.imported}}},
          bank_.labels});
 }
 
@@ -47,7 +47,7 @@ TEST_F(CrashExplorer, ImportOfANewLevel) {
          bank_.folder(false),
          [records] { writeLevelRecords(pathInFolder(kFolder, "dane500.dat"), records); },
          restoreLevel500,
-         {{"dane500.dat", {bank_.imported}, true, {}}},
+         {{"dane500.dat", {bank_.imported}, true, {}, {bank_.imported}}},
          bank_.labels});
 }
 
@@ -150,6 +150,75 @@ TEST_F(CrashExplorer, CleanUpOfEveryBackupNameTheReplaceMakes) {
              restoreLevel500,
              {{"dane500.dat", {bank_.old, bank_.restored}, false, {{bank_.old, bank_.restored}}}},
              bank_.labels});
+    }
+}
+
+// The recovery from a crash crashes too, after each of its own steps, and the next one
+// recovers from that.
+TEST_F(CrashExplorer, ARecoveryStoppedDeadIsRecoveredByTheNext) {
+    FolderImage loneBackup = bank_.folder(false);
+    loneBackup[leftover(kEndedProcess, "b")] = bank_.old;
+    FolderImage twoBackups = loneBackup;
+    twoBackups[leftover(kOtherEndedProcess, "b")] = bank_.older;
+    const std::vector<QuestionRecord> records = bank_.importedRecords;
+    const std::vector<CrashScenario> scenarios{
+        {"restore of level 500, its recovery stopped too",
+         bank_.folder(),
+         restoreLevel500,
+         restoreLevel500,
+         {{"dane500.dat", {bank_.old, bank_.restored}, false, {}}},
+         bank_.labels},
+        {"import of a new level 500, its recovery stopped too",
+         bank_.folder(false),
+         [records] { writeLevelRecords(pathInFolder(kFolder, "dane500.dat"), records); },
+         restoreLevel500,
+         {{"dane500.dat", {bank_.imported}, true, {}}},
+         bank_.labels},
+        {"clean-up of a lone backup, its recovery stopped too",
+         loneBackup,
+         cleanUpLevel500,
+         restoreLevel500,
+         {{"dane500.dat", {bank_.old, bank_.restored}, false, {{bank_.old, bank_.restored}}}},
+         bank_.labels},
+        {"clean-up of two backups, its recovery stopped too",
+         twoBackups,
+         cleanUpLevel500,
+         restoreLevel500,
+         {{"dane500.dat",
+           {bank_.old, bank_.restored, bank_.older},
+           false,
+           {{bank_.old, bank_.restored}, {bank_.older}}}},
+         bank_.labels},
+    };
+    for (CrashScenario scenario : scenarios) {
+        scenario.crashTheRecovery = true;
+        for (const ReplaceMode mode : kModes) {
+            const Exploration exploration = exploreCrashes(scenario, mode);
+            expectNoViolation(scenario.title + " (" + modeName(mode) + ")", exploration);
+            EXPECT_GT(exploration.recoveryCrashStates, exploration.crashStates);
+        }
+    }
+}
+
+// Three processes: a put-back of a lone backup stopped dead after each of its steps, then a
+// restore and another process's clean-up of what it left, interleaved.
+TEST_F(CrashExplorerPairs, ARestoreAndACleanUpAfterAPutBackStoppedDead) {
+    FolderImage start = bank_.folder(false);
+    start[leftover(kEndedProcess, "b")] = bank_.old;
+    const std::vector<LevelExpectation> levels{
+        {"dane500.dat", {bank_.old, bank_.restored}, false, {{bank_.old, bank_.restored}}}};
+    const CrashScenario crash{"put-back of a lone backup", start, cleanUpLevel500, {}, levels,
+                              bank_.labels};
+    const PairScenario pair{"a restore and a clean-up after it", start, restore(70003),
+                            cleanUp(70004), [levels](const PairOutcome&) { return levels; },
+                            bank_.labels};
+    for (const ReplaceMode mode : {ReplaceMode::kPosixSystemCalls,
+                                   ReplaceMode::kPosixWithoutNoReplace}) {
+        const Exploration exploration = exploreCrashThenPair(crash, pair, mode);
+        expectNoViolation("a put-back stopped dead, then a restore and a clean-up (" +
+                              modeName(mode) + ")",
+                          exploration);
+        EXPECT_GT(exploration.interleavings, exploration.crashStates);
     }
 }
 

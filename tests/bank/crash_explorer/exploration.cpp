@@ -1,5 +1,6 @@
 #include "exploration.h"
 
+#include <algorithm>
 #include <set>
 
 #include "bank/in_out_error.h"
@@ -10,6 +11,7 @@ namespace {
 // The crashed writer's process and the one that runs after it.
 constexpr std::uint32_t kWriterProcess = 70001;
 constexpr std::uint32_t kRecoveryProcess = 70002;
+constexpr std::uint32_t kSecondRecoveryProcess = 70004;
 
 std::string outcomeText(const WriterOutcome& outcome) {
     return outcome.code == 0
@@ -20,8 +22,120 @@ std::string outcomeText(const WriterOutcome& outcome) {
 }  // namespace
 
 std::string modeName(ReplaceMode mode) {
-    return mode == ReplaceMode::kPosixRename ? "POSIX rename" : "Windows two moves";
+    switch (mode) {
+        case ReplaceMode::kPosixRename:
+            return "POSIX rename";
+        case ReplaceMode::kWindowsTwoMoves:
+            return "Windows two moves";
+        case ReplaceMode::kPosixSystemCalls:
+            return "POSIX system calls";
+        case ReplaceMode::kPosixWithoutNoReplace:
+            return "POSIX system calls, no RENAME_NOREPLACE";
+    }
+    return "?";
 }
+
+namespace {
+
+std::string joined(const std::vector<std::string>& steps, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count && i < steps.size(); ++i) {
+        text += (text.empty() ? "" : "; ") + std::to_string(i + 1) + " " + steps[i];
+    }
+    return text;
+}
+
+// The names other than `level` that are one file with it.
+std::vector<std::string> secondNames(const DiskImage& disk, const std::string& level) {
+    std::vector<std::string> names;
+    const auto file = disk.find(level);
+    if (file == disk.end()) {
+        return names;
+    }
+    for (const auto& [name, other] : disk) {
+        if (name != level && other.inode == file->second.inode) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+void plant(MemoryFileSystem& files, const std::function<void(posix::PosixCalls&)>& fault) {
+    if (fault) {
+        files.plantFault(fault);
+    }
+}
+
+// The checks that hold once a recovery is over, of the disk it left.
+std::vector<std::string> recoveredViolations(const CrashScenario& scenario,
+                                             const MemoryFileSystem& after,
+                                             const WriterOutcome& recovery) {
+    const FolderImage end = after.image();
+    std::vector<std::string> violations =
+        violationsOf(scenario.start, end, scenario.levels, recovery.message, scenario.labels);
+    if (scenario.wholeBank) {
+        for (std::string& violation : scenario.wholeBank(end)) {
+            violations.push_back(std::move(violation));
+        }
+    }
+    for (const LevelExpectation& level : scenario.levels) {
+        for (const std::string& name : secondNames(after.disk(), level.name)) {
+            violations.push_back(name + " is left as a second name of " + level.name +
+                                 ": a rewrite in place changes both");
+        }
+    }
+    return violations;
+}
+
+// The recovery from `state` stopped dead after each of its steps, then a second recovery:
+// the first violation, described with the first recovery's steps.
+std::vector<std::string> crashTheRecovery(const CrashScenario& scenario, ReplaceMode mode,
+                                          const DiskImage& state, Exploration& result) {
+    std::size_t recoverySteps = 0;
+    {
+        MemoryFileSystem files(state, mode);
+        plant(files, scenario.planted);
+        const CallsScope scope(files);
+        runAlone({kRecoveryProcess, scenario.recovery});
+        recoverySteps = files.steps();
+    }
+    std::set<DiskImage> tried;
+    for (std::size_t point = 1; point <= recoverySteps; ++point) {
+        MemoryFileSystem files(state, mode);
+        plant(files, scenario.planted);
+        files.crashAfter(point);
+        {
+            const CallsScope scope(files);
+            runAlone({kRecoveryProcess, scenario.recovery});
+        }
+        ++result.recoveryCrashPoints;
+        for (const DiskImage& crashed : files.crashDisks()) {
+            if (!tried.insert(crashed).second) {
+                continue;
+            }
+            ++result.recoveryCrashStates;
+            MemoryFileSystem after(crashed, mode);
+            plant(after, scenario.planted);
+            WriterOutcome second;
+            {
+                const CallsScope scope(after);
+                second = runAlone({kSecondRecoveryProcess, scenario.recovery});
+            }
+            std::vector<std::string> violations = recoveredViolations(scenario, after, second);
+            if (!violations.empty()) {
+                return {"the recovery crashed after its step " + std::to_string(point) + " (" +
+                        files.trace()[point - 1] + "), leaving: " +
+                        describe(folderOf(crashed), scenario.labels) + "; the second recovery " +
+                        outcomeText(second) + " and left: " +
+                        describe(after.image(), scenario.labels) + "; " + violations.front() +
+                        "\n  the first recovery's steps: " + joined(files.trace(), point)};
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace
 
 Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
     Exploration result;
@@ -31,30 +145,37 @@ Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
         if (scenario.faults) {
             scenario.faults(recorded);
         }
+        plant(recorded, scenario.planted);
         const CallsScope scope(recorded);
         runAlone({kWriterProcess, scenario.operation});
         steps = recorded.trace();
     }
-    std::set<FolderImage> tried;
+    std::set<DiskImage> tried;
     for (std::size_t point = 1; point <= steps.size(); ++point) {
-        std::vector<FolderImage> states;
+        std::vector<DiskImage> states;
+        WriterOutcome writer;
         {
             MemoryFileSystem files(scenario.start, mode);
             if (scenario.faults) {
                 scenario.faults(files);
             }
+            plant(files, scenario.planted);
             files.crashAfter(point);
             const CallsScope scope(files);
-            runAlone({kWriterProcess, scenario.operation});
-            states = files.crashImages();
+            writer = runAlone({kWriterProcess, scenario.operation});
+            states = files.crashDisks();
         }
         ++result.crashPoints;
-        for (const FolderImage& state : states) {
-            if (!tried.insert(state).second) {
+        // The writer reported success before the crash: what it wrote must survive it.
+        const bool reportedDone = point == steps.size() && writer.code == 0;
+        for (const DiskImage& state : states) {
+            const bool fresh = tried.insert(state).second;
+            if (!fresh && !reportedDone) {
                 continue;
             }
-            ++result.crashStates;
+            result.crashStates += fresh ? 1 : 0;
             MemoryFileSystem after(state, mode);
+            plant(after, scenario.planted);
             WriterOutcome recovery;
             {
                 const CallsScope scope(after);
@@ -68,13 +189,33 @@ Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
                     violations.push_back(std::move(violation));
                 }
             }
-            for (const std::string& violation : violations) {
+            for (const LevelExpectation& level : scenario.levels) {
+                const auto file = state.find(level.name);
+                if (reportedDone && !level.whenDone.empty() &&
+                    (file == state.end() ||
+                     std::find(level.whenDone.begin(), level.whenDone.end(), file->second.bytes) ==
+                         level.whenDone.end())) {
+                    violations.push_back("the writer reported success, and a crash after the "
+                                         "report lost what it wrote to " + level.name);
+                }
+                for (const std::string& name : secondNames(after.disk(), level.name)) {
+                    violations.push_back(name + " is left as a second name of " + level.name +
+                                         ": a rewrite in place changes both");
+                }
+            }
+            if (violations.empty() && scenario.crashTheRecovery) {
+                violations = crashTheRecovery(scenario, mode, state, result);
+            }
+            if (!violations.empty()) {
                 result.violations.push_back(
                     scenario.title + " (" + modeName(mode) + "): crash after step " +
                     std::to_string(point) + " of " + std::to_string(steps.size()) + " (" +
-                    steps[point - 1] + "); disk held: " + describe(state, scenario.labels) +
+                    steps[point - 1] + "); disk held: " + describe(folderOf(state), scenario.labels) +
                     "; the recovery " + outcomeText(recovery) +
-                    " and left: " + describe(end, scenario.labels) + "; " + violation);
+                    " and left: " + describe(end, scenario.labels) + "; " + violations.front() +
+                    "\n  the writer's steps: " + joined(steps, point) +
+                    "\n  the recovery's steps: " + joined(after.trace(), after.trace().size()));
+                return result;
             }
         }
     }
@@ -82,8 +223,14 @@ Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
 }
 
 Exploration exploreInterleavings(const PairScenario& scenario, ReplaceMode mode) {
+    return exploreInterleavingsFrom(scenario, diskOf(scenario.start), mode);
+}
+
+Exploration exploreInterleavingsFrom(const PairScenario& scenario, const DiskImage& start,
+                                     ReplaceMode mode) {
     const auto stepsAlone = [&](const Writer& writer) {
-        MemoryFileSystem files(scenario.start, mode);
+        MemoryFileSystem files(start, mode);
+        plant(files, scenario.planted);
         const CallsScope scope(files);
         runAlone(writer);
         return files.steps();
@@ -95,7 +242,8 @@ Exploration exploreInterleavings(const PairScenario& scenario, ReplaceMode mode)
     // i = firstSteps is the two one after the other.
     for (std::size_t i = 0; i <= firstSteps; ++i) {
         for (std::size_t j = 1; j <= (i == firstSteps ? 1 : secondSteps); ++j) {
-            MemoryFileSystem files(scenario.start, mode);
+            MemoryFileSystem files(start, mode);
+            plant(files, scenario.planted);
             PairOutcome outcome;
             {
                 const CallsScope scope(files);
@@ -119,13 +267,59 @@ Exploration exploreInterleavings(const PairScenario& scenario, ReplaceMode mode)
                                          ", which was there all along");
                 }
             }
-            for (const std::string& violation : violations) {
+            for (const std::string& touch : files.liveWriterTouches()) {
+                violations.push_back(touch);
+            }
+            if (!violations.empty()) {
                 result.violations.push_back(
                     scenario.title + " (" + modeName(mode) + "): first writer " +
                     std::to_string(i) + " steps, second " + std::to_string(j) +
                     ", then the rest of each; first " + outcomeText(outcome.first) + ", second " +
                     outcomeText(outcome.second) + "; left: " + describe(end, scenario.labels) +
-                    "; " + violation);
+                    "; " + violations.front() + "\n  the steps in order: " +
+                    joined(files.trace(), files.trace().size()));
+                return result;
+            }
+        }
+    }
+    return result;
+}
+
+Exploration exploreCrashThenPair(const CrashScenario& crash, const PairScenario& pair,
+                                 ReplaceMode mode) {
+    std::vector<std::string> steps;
+    {
+        MemoryFileSystem recorded(crash.start, mode);
+        const CallsScope scope(recorded);
+        runAlone({kWriterProcess, crash.operation});
+        steps = recorded.trace();
+    }
+    Exploration result;
+    std::set<DiskImage> tried;
+    for (std::size_t point = 1; point <= steps.size(); ++point) {
+        std::vector<DiskImage> states;
+        {
+            MemoryFileSystem files(crash.start, mode);
+            files.crashAfter(point);
+            const CallsScope scope(files);
+            runAlone({kWriterProcess, crash.operation});
+            states = files.crashDisks();
+        }
+        ++result.crashPoints;
+        for (const DiskImage& state : states) {
+            if (!tried.insert(state).second) {
+                continue;
+            }
+            ++result.crashStates;
+            const Exploration pairs = exploreInterleavingsFrom(pair, state, mode);
+            result.interleavings += pairs.interleavings;
+            if (!pairs.violations.empty()) {
+                result.violations.push_back("the writer crashed after step " +
+                                            std::to_string(point) + " (" + steps[point - 1] +
+                                            "), leaving: " +
+                                            describe(folderOf(state), pair.labels) + "; " +
+                                            pairs.violations.front());
+                return result;
             }
         }
     }
@@ -137,7 +331,16 @@ std::string summary(const std::string& title, const Exploration& exploration) {
     if (exploration.interleavings == 0) {
         line += std::to_string(exploration.crashPoints) + " crash points, " +
                 std::to_string(exploration.crashStates) + " crash states";
+        if (exploration.recoveryCrashPoints > 0) {
+            line += ", " + std::to_string(exploration.recoveryCrashPoints) +
+                    " crash points of the recovery, " +
+                    std::to_string(exploration.recoveryCrashStates) + " states after them";
+        }
     } else {
+        if (exploration.crashPoints > 0) {
+            line += std::to_string(exploration.crashPoints) + " crash points, " +
+                    std::to_string(exploration.crashStates) + " crash states, ";
+        }
         line += std::to_string(exploration.interleavings) + " interleavings";
     }
     return line + ", " + std::to_string(exploration.violations.size()) + " violations";

@@ -1,7 +1,8 @@
 #pragma once
 // The two explorations: a writer stopped dead after each of its steps, in every state the
 // disk may then hold, followed by the recovery; and two processes interleaved at every pair
-// of points of their steps. Each counts what it tried and describes every violation.
+// of points of their steps. Each counts what it tried and stops at the first violation,
+// which it describes with the steps that led to it.
 
 #include <cstddef>
 #include <functional>
@@ -18,6 +19,10 @@ struct Exploration {
     std::size_t crashPoints = 0;    // steps after which a writer was stopped
     std::size_t crashStates = 0;    // distinct states of the disk the recovery started from
     std::size_t interleavings = 0;  // orders of two writers' steps
+    // With CrashScenario::crashTheRecovery: steps after which a recovery was stopped, and the
+    // distinct states of the disk the second recovery started from.
+    std::size_t recoveryCrashPoints = 0;
+    std::size_t recoveryCrashStates = 0;
     std::vector<std::string> violations;
 };
 
@@ -34,6 +39,12 @@ struct CrashScenario {
     // What must hold of the levels together (several levels written as one), beyond each
     // level's expectation: the violations of the folder after the recovery.
     std::function<std::vector<std::string>(const FolderImage& end)> wholeBank = {};
+    // A fault planted into the system calls of every process (the writer's and the
+    // recovery's), for the real POSIX logic.
+    std::function<void(posix::PosixCalls&)> planted = {};
+    // The recovery is stopped dead after each of its own steps too, in every state the disk
+    // may then hold, and followed by a second recovery.
+    bool crashTheRecovery = false;
 };
 
 struct PairScenario {
@@ -46,10 +57,19 @@ struct PairScenario {
     ContentLabels labels;
     // As CrashScenario::wholeBank, of the folder once both have ended.
     std::function<std::vector<std::string>(const FolderImage& end)> wholeBank = {};
+    std::function<void(posix::PosixCalls&)> planted = {};
 };
 
 Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode);
 Exploration exploreInterleavings(const PairScenario& scenario, ReplaceMode mode);
+// The same from a disk that a crash left (times and hard links kept).
+Exploration exploreInterleavingsFrom(const PairScenario& scenario, const DiskImage& start,
+                                     ReplaceMode mode);
+// Three processes: the writer of `crash` stopped dead after each of its steps, then, from
+// every state the disk may hold, the two writers of `pair` interleaved (its start is
+// `crash.start`, which says which files are the user's).
+Exploration exploreCrashThenPair(const CrashScenario& crash, const PairScenario& pair,
+                                 ReplaceMode mode);
 
 // "POSIX rename" or "Windows two moves".
 std::string modeName(ReplaceMode mode);

@@ -15,7 +15,15 @@
 
 namespace bank::explorer {
 
+// The real POSIX logic over the system calls is portable, but walked natively only: under
+// Wine the smoke run keeps to the table's two models.
+#ifdef _WIN32
 inline constexpr ReplaceMode kModes[] = {ReplaceMode::kPosixRename, ReplaceMode::kWindowsTwoMoves};
+#else
+inline constexpr ReplaceMode kModes[] = {ReplaceMode::kPosixRename, ReplaceMode::kWindowsTwoMoves,
+                                         ReplaceMode::kPosixSystemCalls,
+                                         ReplaceMode::kPosixWithoutNoReplace};
+#endif
 // A process that ended before the explored ones started.
 inline constexpr std::uint32_t kEndedProcess = 70005;
 inline constexpr std::uint32_t kOtherEndedProcess = 70006;

@@ -68,12 +68,75 @@ ProcessScope::~ProcessScope() {
     threadProcess = saved_;
 }
 
-MemoryFileSystem::MemoryFileSystem(const FolderImage& start, ReplaceMode mode) : mode_(mode) {
-    for (const auto& [name, bytes] : start) {
-        inodes_.push_back({bytes, bytes});
-        entries_[name] = inodes_.size() - 1;
+DiskImage diskOf(const FolderImage& folder) {
+    DiskImage disk;
+    std::size_t inode = 0;
+    for (const auto& [name, bytes] : folder) {
+        disk[name] = {bytes, 0, inode++};
+    }
+    return disk;
+}
+
+FolderImage folderOf(const DiskImage& disk) {
+    FolderImage folder;
+    for (const auto& [name, file] : disk) {
+        folder[name] = file.bytes;
+    }
+    return folder;
+}
+
+MemoryFileSystem::MemoryFileSystem(const FolderImage& start, ReplaceMode mode)
+    : MemoryFileSystem(diskOf(start), mode) {}
+
+MemoryFileSystem::MemoryFileSystem(const DiskImage& start, ReplaceMode mode) : mode_(mode) {
+    std::map<std::size_t, std::size_t> inodeOf;
+    for (const auto& [name, file] : start) {
+        const auto [at, fresh] = inodeOf.try_emplace(file.inode, inodes_.size());
+        if (fresh) {
+            inodes_.push_back({file.bytes, file.bytes, file.written});
+        }
+        entries_[name] = at->second;
+        clockBase_ = std::max(clockBase_, file.written + 1);
     }
     durableEntries_ = entries_;
+}
+
+void MemoryFileSystem::setWritten(const std::string& name, std::uint64_t time) {
+    inodes_.at(entries_.at(name)).written = time;
+    if (time >= now()) {
+        clockBase_ = time + 1 - steps_;
+    }
+}
+
+std::size_t MemoryFileSystem::links(std::size_t inode) const {
+    return static_cast<std::size_t>(std::count_if(
+        entries_.begin(), entries_.end(), [inode](const auto& entry) { return entry.second == inode; }));
+}
+
+void MemoryFileSystem::touch(const std::string& name, const std::string& what) {
+    const auto entry = entries_.find(name);
+    if (entry == entries_.end()) {
+        return;
+    }
+    for (const auto& [handle, file] : open_) {
+        if (file.inode == entry->second && file.writersLock && file.process != threadProcess) {
+            touches_.push_back("process " +
+                               (threadProcess ? std::to_string(*threadProcess) : std::string("?")) +
+                               " " + what + " " + name + ", which the live writer " +
+                               (file.process ? std::to_string(*file.process) : std::string("?")) +
+                               " holds");
+            return;
+        }
+    }
+}
+
+int MemoryFileSystem::step(const std::string& what, const std::function<int()>& body) {
+    if (!enter()) {
+        return kCrashedCode;
+    }
+    const int code = body();
+    leave(what + " -> " + std::to_string(code));
+    return code;
 }
 
 bool MemoryFileSystem::enter() {
@@ -139,18 +202,20 @@ int MemoryFileSystem::open(const std::string& path, bool create, bool exclusive,
         if (!create) {
             return io_code::kFileNotFound;
         }
-        inodes_.push_back({{}, {}, steps_});
+        inodes_.push_back({{}, {}, now()});
         change({EntryChange::kCreate, name, {}, inodes_.size() - 1});
         entry = entries_.find(name);
     } else if (exclusive) {
         return io_code::kFileExists;
     } else if (truncate) {
+        touch(name, "cut");
         inodes_[entry->second].data.clear();
-        inodes_[entry->second].written = steps_;
+        inodes_[entry->second].written = now();
     }
     handle = nextHandle_++;
-    // Only a writer's new temporary file is created exclusively: it carries the lock.
-    open_[handle] = {entry->second, 0, writable, exclusive};
+    // Only a writer's new temporary file is created exclusively: it carries the lock (with
+    // the system calls, its own fcntl does).
+    open_[handle] = {entry->second, 0, writable, exclusive && !systemCalls(), false, threadProcess};
     return 0;
 }
 
@@ -197,6 +262,7 @@ int MemoryFileSystem::moveNoReplace(const std::string& from, const std::string& 
         moveBlocked(to)) {
         return io_code::kSharingViolation;
     }
+    touch(from, "moved");
     change({EntryChange::kRename, from, to, 0});
     if (mode_ == ReplaceMode::kWindowsTwoMoves) {
         makeEntriesDurable();
@@ -299,10 +365,30 @@ FolderImage MemoryFileSystem::image() const {
 }
 
 std::vector<FolderImage> MemoryFileSystem::crashImages() const {
+    std::vector<FolderImage> images;
+    for (const DiskImage& disk : crashDisks()) {
+        images.push_back(folderOf(disk));
+    }
+    std::sort(images.begin(), images.end());
+    images.erase(std::unique(images.begin(), images.end()), images.end());
+    return images;
+}
+
+DiskImage MemoryFileSystem::disk() const {
+    DiskImage result;
+    std::map<std::size_t, std::size_t> numbers;
+    for (const auto& [name, inode] : entries_) {
+        const auto number = numbers.try_emplace(inode, numbers.size()).first->second;
+        result[name] = {inodes_[inode].data, inodes_[inode].written, number};
+    }
+    return result;
+}
+
+std::vector<DiskImage> MemoryFileSystem::crashDisks() const {
     if (pending_.size() > kMaxUnknowns) {
         throw std::logic_error("too many un-flushed entry changes to try every crash state");
     }
-    std::set<FolderImage> states;
+    std::set<DiskImage> states;
     for (std::size_t kept = 0; kept < (std::size_t{1} << pending_.size()); ++kept) {
         Entries entries = durableEntries_;
         for (std::size_t i = 0; i < pending_.size(); ++i) {
@@ -310,31 +396,55 @@ std::vector<FolderImage> MemoryFileSystem::crashImages() const {
                 apply(pending_[i], entries);
             }
         }
+        // Each un-flushed file is as flushed, as written, or (with the system calls, when it
+        // grew) of its new size but zeros.
+        std::vector<std::vector<Bytes>> choices;
         std::vector<std::size_t> dirty;
         for (const auto& [name, inode] : entries) {
-            if (inodes_[inode].data != inodes_[inode].durable &&
-                std::find(dirty.begin(), dirty.end(), inode) == dirty.end()) {
-                dirty.push_back(inode);
+            const Inode& file = inodes_[inode];
+            if (file.data == file.durable ||
+                std::find(dirty.begin(), dirty.end(), inode) != dirty.end()) {
+                continue;
+            }
+            dirty.push_back(inode);
+            choices.push_back({file.durable, file.data});
+            const Bytes zeros(file.data.size(), 0);
+            if (systemCalls() && zeroFill_ && file.data.size() > file.durable.size() && zeros != file.data) {
+                choices.back().push_back(zeros);
             }
         }
         if (pending_.size() + dirty.size() > kMaxUnknowns) {
             throw std::logic_error("too many un-flushed files to try every crash state");
         }
-        for (std::size_t data = 0; data < (std::size_t{1} << dirty.size()); ++data) {
-            FolderImage state;
+        std::vector<std::size_t> pick(dirty.size(), 0);
+        for (;;) {
+            DiskImage state;
+            std::map<std::size_t, std::size_t> numbers;
             for (const auto& [name, inode] : entries) {
-                const auto at = std::find(dirty.begin(), dirty.end(), inode) - dirty.begin();
-                const bool keep =
-                    at < static_cast<std::ptrdiff_t>(dirty.size()) && ((data >> at) & 1U) != 0;
-                state[name] = keep ? inodes_[inode].data : inodes_[inode].durable;
+                const auto at = static_cast<std::size_t>(
+                    std::find(dirty.begin(), dirty.end(), inode) - dirty.begin());
+                const std::size_t number = numbers.try_emplace(inode, numbers.size()).first->second;
+                state[name] = {at < dirty.size() ? choices[at][pick[at]] : inodes_[inode].durable,
+                               inodes_[inode].written, number};
             }
             states.insert(std::move(state));
+            std::size_t digit = 0;
+            while (digit < pick.size() && ++pick[digit] == choices[digit].size()) {
+                pick[digit++] = 0;
+            }
+            if (digit == pick.size()) {
+                break;
+            }
         }
     }
     return {states.begin(), states.end()};
 }
 
 FileCalls MemoryFileSystem::calls() {
+    return systemCalls() ? posix::fileCallsOver(posixCalls()) : memoryCalls();
+}
+
+FileCalls MemoryFileSystem::memoryCalls() {
     FileCalls calls;
     // One call is one step: nothing happens once crashed.
     const auto step = [this](const std::string& what, const std::function<int()>& body) {
@@ -423,7 +533,7 @@ FileCalls MemoryFileSystem::calls() {
             const auto* bytes = static_cast<const std::uint8_t*>(buffer);
             std::copy(bytes, bytes + count, data.begin() + static_cast<std::ptrdiff_t>(at));
             file->second.position = at + count;
-            inodes_[file->second.inode].written = steps_;
+            inodes_[file->second.inode].written = now();
             done = count;
             return 0;
         });
@@ -499,6 +609,7 @@ FileCalls MemoryFileSystem::calls() {
             if (mode_ == ReplaceMode::kWindowsTwoMoves && deleteBlocked(entries_.at(entry))) {
                 return io_code::kSharingViolation;  // open without delete sharing
             }
+            touch(entry, "removed");
             change({EntryChange::kRemove, entry, {}, 0});
             return 0;
         });

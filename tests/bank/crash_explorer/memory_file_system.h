@@ -6,6 +6,11 @@
 // hold: each file's un-flushed data lost or kept, each un-flushed entry change kept or
 // reverted. It holds one folder; names are taken after their last separator.
 //
+// It also answers as the POSIX system calls (posixCalls), under the layer's real POSIX logic:
+// names with one inode are hard links with a link count, each system call is a step of its
+// own, a file has a last write time that a crash keeps, and a crash may leave a grown file
+// its size but zeros. A state after a crash keeps which names are one file.
+//
 // A writer's temporary file (createNew) is held by its handle until that is closed, as the
 // writer's lock; a crash closes every handle. Each caller thread can be a process of its own:
 // its temporary names carry its own process id in the stored names (the bank names them after
@@ -20,6 +25,7 @@
 #include <vector>
 
 #include "bank/file_calls.h"
+#include "bank/posix_calls.h"
 
 namespace bank::explorer {
 
@@ -34,11 +40,39 @@ enum class ReplaceMode {
     // then the backup deleted; each move writes through. A failed second move is mended as
     // the Windows layer does (recoverHalfDoneReplace).
     kWindowsTwoMoves,
+    // The layer's real POSIX logic (posix_file_calls.cpp) over this file system's system
+    // calls, each one step: open, fstat, lstat, lchown, rename, link, unlink, fsync...
+    kPosixSystemCalls,
+    // The same on a file system without renameat2(RENAME_NOREPLACE): link, then unlink.
+    kPosixWithoutNoReplace,
 };
+
+// A file as a crash may leave it: its bytes, its last write time, and which inode it is
+// (names with one inode number are hard links of one file; numbered in name order).
+struct DiskFile {
+    Bytes bytes;
+    std::uint64_t written = 0;
+    std::size_t inode = 0;
+    auto operator<=>(const DiskFile&) const = default;
+};
+using DiskImage = std::map<std::string, DiskFile>;
+
+// Each name its own file, written at time 0.
+DiskImage diskOf(const FolderImage& folder);
+FolderImage folderOf(const DiskImage& disk);
 
 class MemoryFileSystem {
   public:
     MemoryFileSystem(const FolderImage& start, ReplaceMode mode);
+    MemoryFileSystem(const DiskImage& start, ReplaceMode mode);
+
+    // Whether the layer runs the real POSIX logic over this file system's system calls.
+    bool systemCalls() const {
+        return mode_ == ReplaceMode::kPosixSystemCalls ||
+               mode_ == ReplaceMode::kPosixWithoutNoReplace;
+    }
+    // The system calls of this file system, each one step (see ReplaceMode).
+    posix::PosixCalls posixCalls();
 
     // The table that works on this file system; the file system must outlive its use.
     FileCalls calls();
@@ -60,9 +94,27 @@ class MemoryFileSystem {
 
     // What the folder holds now, as every process sees it.
     FolderImage image() const;
-    // Every distinct state the disk may hold after a crash now.
+    // Every distinct state the disk may hold after a crash now. With the system calls, a
+    // file whose size grew but whose data was not flushed may also read as zeros of its new
+    // size (ext4 data=writeback, network file systems).
     std::vector<FolderImage> crashImages() const;
+    std::vector<DiskImage> crashDisks() const;
+    // What the disk holds now, times and hard links included.
+    DiskImage disk() const;
 
+    // The file `name` was last written at `time` (files start at time 0; each step is one
+    // unit later than the latest of them).
+    void setWritten(const std::string& name, std::uint64_t time);
+
+    // Every time a process removed, renamed or cut a file that another live writer holds.
+    const std::vector<std::string>& liveWriterTouches() const { return touches_; }
+
+    // Changes this file system's system calls as they are handed out (a fault planted into
+    // the logic above them: a call that lies, or is moved).
+    void plantFault(std::function<void(posix::PosixCalls&)> fault) { fault_ = std::move(fault); }
+    // Whether a crash may leave a grown, un-flushed file its size without its data (with the
+    // system calls only; on by default).
+    void loseDataKeepingSize(bool may) { zeroFill_ = may; }
     // The folder's flush fails with this code (0: it works).
     void failFolderFlush(int code) { folderFlushFailure_ = code; }
     // The next `count` moves onto `name` fail, as while another program holds the name
@@ -84,6 +136,8 @@ class MemoryFileSystem {
         bool writable = false;
         bool writersLock = false;
         bool sharesDelete = false;  // a lock that lets the file be moved or deleted
+        std::optional<std::uint32_t> process = {};  // the process that opened it
+        bool directory = false;                      // the folder, opened to be flushed
     };
     struct EntryChange {
         enum Kind { kCreate, kRename, kRemove } kind;
@@ -93,6 +147,10 @@ class MemoryFileSystem {
     };
     using Entries = std::map<std::string, std::size_t>;
 
+    // The layer's calls, each one step, with the replace and moves of `mode_`.
+    FileCalls memoryCalls();
+    // One call, one step: nothing happens once crashed.
+    int step(const std::string& what, const std::function<int()>& body);
     bool enter();                         // false once crashed
     void leave(const std::string& what);  // counts the step, crashes when told
     std::string stored(const std::string& path) const;
@@ -100,6 +158,10 @@ class MemoryFileSystem {
     int open(const std::string& path, bool create, bool exclusive, bool truncate, bool writable,
              FileHandle& handle);
     bool held(std::size_t inode) const;           // a writer's lock is on it
+    // Notes a change to a live writer's file by another process (`what` it did).
+    void touch(const std::string& name, const std::string& what);
+    std::uint64_t now() const { return clockBase_ + steps_; }
+    std::size_t links(std::size_t inode) const;
     bool deleteBlocked(std::size_t inode) const;  // ... by a handle that refuses deletion
     bool moveBlocked(const std::string& target);
     void change(EntryChange change);
@@ -125,6 +187,10 @@ class MemoryFileSystem {
     std::function<void()> hook_;
     std::function<void()> pauseHook_;
     std::vector<std::string> trace_;
+    std::uint64_t clockBase_ = 1;
+    std::vector<std::string> touches_;
+    bool zeroFill_ = true;
+    std::function<void(posix::PosixCalls&)> fault_;
 };
 
 // The layer's calls are those of `files` for the life of the object.
