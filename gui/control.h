@@ -10,6 +10,7 @@
 #include "gui/accessible_object.h"
 #include "gui/color.h"
 #include "gui/component.h"
+#include "gui/contrast.h"
 #include "gui/font.h"
 #include "gui/owned_window.h"
 #include "gui/scaling.h"
@@ -49,6 +50,7 @@ class TControl : public TComponent {
     TForm* Parent() const { return parent_; }
     HWND Handle() const { return window_.get(); }  // null until the parent's window exists
 
+    // As designed until the window exists, in its pixels from then on.
     const Bounds& BoundsRect() const { return bounds_; }
     int Left() const { return bounds_.left; }
     int Top() const { return bounds_.top; }
@@ -67,11 +69,23 @@ class TControl : public TComponent {
 
     TColor Color() const;
     TColor FontColor() const;
+    // Whether the control draws with the system's colours: its form's choice.
+    bool highContrast() const;
+    // Color and FontColor as drawn: under high contrast, the system's for those roles.
+    TColor shownColor() const {
+        return gui::shownColor(Color(), ColorRole::surface, highContrast());
+    }
+    TColor shownFontColor() const {
+        return gui::shownColor(FontColor(), ColorRole::text, highContrast());
+    }
     int TabOrder() const { return tabOrder_; }
     HFONT fontHandle() const;
 
     // Called by the parent form when its window is created.
     virtual void createHandle(HWND parent, int id, const Scaling& scaling);
+    // Called by the parent form when its window has been destroyed, and the control's with
+    // it: a window made again starts from the design.
+    void windowDestroyed();
     // A message that the parent received on behalf of this control (WM_COMMAND,
     // WM_CTLCOLOR..., WM_DRAWITEM...). Returns true with result set when handled.
     virtual bool reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
@@ -102,7 +116,7 @@ class TControl : public TComponent {
     virtual void textChanged() {}
     virtual void writeWindowText(const std::wstring& text);
 
-    // Scales the bounds to the screen and makes the control's own font.
+    // Derives the pixel bounds from the design and makes the control's own font.
     void prepareForWindow(const Scaling& scaling);
     void setSize(int width, int height);
     const std::string& storedText() const { return text_; }
@@ -117,6 +131,8 @@ class TControl : public TComponent {
   private:
     TForm* parent_ = nullptr;
     OwnedWindow window_;
+    // In design units, as the definition or a move before the window exists gives them.
+    Bounds designBounds_;
     bool visible_ = true;
     std::string text_;
     std::optional<FontDefinition> font_;

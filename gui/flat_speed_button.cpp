@@ -56,8 +56,12 @@ void TFlatSpeedButton::setColors(bool parentColor, const FlatButtonColors& color
 void TFlatSpeedButton::paint(HDC dc) {
     RECT client{};
     GetClientRect(Handle(), &client);
-    paintFlatButton(dc, client.right, client.bottom, flatButtonLook(colors(), state()),
-                    win32::toWide(Caption()), fontHandle(), FontColor());
+    const bool contrast = highContrast();
+    const FlatButtonState shown = state();
+    paintFlatButton(dc, client.right, client.bottom,
+                    flatButtonLook(contrast ? kHighContrastFlatButton : colors(), shown),
+                    win32::toWide(Caption()), fontHandle(),
+                    flatButtonCaptionColor(FontColor(), shown, contrast));
 }
 
 AccessibleFacts TFlatSpeedButton::accessibleFacts() const {

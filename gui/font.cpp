@@ -54,8 +54,8 @@ bool showsAll(HFONT font, std::wstring_view face, std::wstring_view texts) {
 bool glyphsFound(HDC dc, const std::wstring& characters) {
     std::vector<WORD> glyphs(characters.size());
     const DWORD converted =
-        GetGlyphIndicesW(dc, characters.c_str(), static_cast<int>(characters.size()),
-                         glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+        GetGlyphIndicesW(dc, characters.c_str(), static_cast<int>(characters.size()), glyphs.data(),
+                         GGI_MARK_NONEXISTING_GLYPHS);
     return converted == characters.size() &&
            std::none_of(glyphs.begin(), glyphs.end(), [](WORD glyph) { return glyph == 0xFFFF; });
 }
@@ -93,9 +93,9 @@ bool charsetCovers(HDC dc, const std::wstring& characters) {
     }
     if (characters.empty()) return true;
     BOOL usedDefault = FALSE;
-    const int converted = WideCharToMultiByte(
-        codePage, WC_NO_BEST_FIT_CHARS, characters.c_str(), static_cast<int>(characters.size()),
-        nullptr, 0, nullptr, &usedDefault);
+    const int converted =
+        WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, characters.c_str(),
+                            static_cast<int>(characters.size()), nullptr, 0, nullptr, &usedDefault);
     return converted > 0 && !usedDefault;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/application.h"
+#include "gui/contrast.h"
 #include "gui/control.h"
 #include "gui/window_placement.h"
 #include "win32/scoped.h"
@@ -59,7 +60,12 @@ HWND TForm::Handle() {
     return windowHandle();
 }
 
+HWND TForm::handleUnlessDestroyed() {
+    return destroyed_ ? windowHandle() : Handle();
+}
+
 void TForm::createWindowAndControls() {
+    highContrast_ = systemHighContrast();
     const int dpi = screenPixelsPerInch();
     font_ = createFont(settings_.font, dpi, settings_.pixelsPerInch, controlTexts());
     scaling_ =
@@ -76,6 +82,7 @@ void TForm::createWindowAndControls() {
                  settings_.left, settings_.top, outer.right - outer.left, outer.bottom - outer.top,
                  Application->Handle());
     if (!handleAllocated()) throw std::runtime_error(Name() + ": the window cannot be created");
+    destroyed_ = false;
 
     int id = kFirstControlId;
     for (int i = 0; i < ComponentCount(); ++i) {
@@ -145,7 +152,10 @@ bool TForm::Visible() const {
 }
 
 HBRUSH TForm::backgroundBrush() {
-    if (!brush_) brush_.reset(CreateSolidBrush(colorToRgb(settings_.color)));
+    if (!brush_) {
+        brush_.reset(CreateSolidBrush(
+            colorToRgb(shownColor(settings_.color, ColorRole::surface, highContrast_))));
+    }
     return brush_.get();
 }
 
@@ -223,6 +233,14 @@ void TForm::enterPressed() {
     if (TControl* control = ActiveControl()) control->defaultAction();
 }
 
+void TForm::settingsChanged() {
+    // High contrast switched on or off: everything is drawn again in the colours it asks.
+    const bool highContrast = systemHighContrast();
+    if (highContrast == highContrast_) return;
+    highContrast_ = highContrast;
+    systemColorsChanged();
+}
+
 void TForm::systemColorsChanged() {
     // Brushes of system colours (the form's face, controls that take it) were made from the
     // old values; the standard controls are told as top-level windows are.
@@ -288,8 +306,20 @@ LRESULT TForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             close();
             return 0;
         case WM_SYSCOLORCHANGE:
+            highContrast_ = systemHighContrast();
             systemColorsChanged();
             return 0;
+        case WM_SETTINGCHANGE:
+            settingsChanged();
+            break;
+        case WM_NCDESTROY:
+            // The controls' windows went with this one.
+            destroyed_ = true;
+            for (int i = 0; i < ComponentCount(); ++i) {
+                auto* control = dynamic_cast<TControl*>(Components(i));
+                if (control != nullptr) control->windowDestroyed();
+            }
+            break;
         default:
             break;
     }

@@ -48,6 +48,9 @@ class TForm : public TComponent, private WindowTarget {
 
     HWND Handle();
     bool handleAllocated() const { return windowHandle() != nullptr; }
+    // The window, made now if it never was; null once it has been destroyed, so that a late
+    // message cannot bring back a form that was closed for good.
+    HWND handleUnlessDestroyed();
 
     std::string Caption() const;
     void setCaption(std::string_view caption);
@@ -67,6 +70,9 @@ class TForm : public TComponent, private WindowTarget {
 
     HFONT fontHandle() const { return font_.get(); }
     HBRUSH backgroundBrush();
+    // Whether the form draws with the system's colours (see gui/contrast.h): read when its
+    // window is made and again whenever the system's colours or settings change.
+    bool highContrast() const { return highContrast_; }
 
   protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -84,6 +90,7 @@ class TForm : public TComponent, private WindowTarget {
                           LRESULT& result);
     void enterPressed();
     void systemColorsChanged();
+    void settingsChanged();
 
     OwnedWindow window_;
     FormSettings settings_;
@@ -93,6 +100,8 @@ class TForm : public TComponent, private WindowTarget {
     win32::BrushHandle brush_;
     HWND lastFocus_ = nullptr;
     bool shown_ = false;
+    bool highContrast_ = false;
+    bool destroyed_ = false;
 };
 
 }  // namespace gui

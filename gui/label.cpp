@@ -43,8 +43,8 @@ bool TLabel::reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result
             return true;
         case WM_CTLCOLORSTATIC: {
             HDC dc = reinterpret_cast<HDC>(wParam);
-            SetTextColor(dc, colorToRgb(FontColor()));
-            SetBkColor(dc, colorToRgb(Color()));
+            SetTextColor(dc, colorToRgb(shownFontColor()));
+            SetBkColor(dc, colorToRgb(shownColor()));
             result = reinterpret_cast<LRESULT>(backgroundBrush());
             return true;
         }
@@ -58,7 +58,7 @@ void TLabel::paint(const DRAWITEMSTRUCT& item) {
     RECT rect = item.rcItem;
     FillRect(item.hDC, &rect, backgroundBrush());
     const win32::Selection font(item.hDC, fontHandle());
-    SetTextColor(item.hDC, colorToRgb(FontColor()));
+    SetTextColor(item.hDC, colorToRgb(shownFontColor()));
     SetBkMode(item.hDC, TRANSPARENT);
     DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &rect, kTextFormat);
 }
