@@ -2,12 +2,11 @@
 
 #include <stdexcept>
 
-#include "gui/form.h"
 #include "win32/utf16.h"
 
 namespace gui {
 
-TControl::TControl(TComponent* owner) : TComponent(owner), parent_(dynamic_cast<TForm*>(owner)) {}
+TControl::TControl(TComponent* owner) : TComponent(owner), parent_(dynamic_cast<ControlParent*>(owner)) {}
 
 void TControl::applySettings(const ControlSettings& settings) {
     designBounds_ = bounds_ = settings.bounds;
@@ -120,21 +119,28 @@ void TControl::prepareForWindow(const Scaling& scaling) {
 
 void TControl::createHandle(HWND parent, int id, const Scaling& scaling) {
     prepareForWindow(scaling);
-
     const WindowClass windowClass = this->windowClass();
     DWORD style = windowClass.style | WS_CHILD;
     if (tabOrder_ >= 0) style |= WS_TABSTOP;
     if (visible_) style |= WS_VISIBLE;
+    makeWindow(windowClass, style, parent, id);
+    if (!window_) throw std::runtime_error(Name() + ": the window cannot be created");
+    windowMade();
+    handleCreated();
+}
+
+void TControl::makeWindow(const WindowClass& windowClass, DWORD style, HWND parent, int id) {
     window_.reset(CreateWindowExW(
         windowClass.exStyle, windowClass.name, win32::toWide(text_).c_str(), style, bounds_.left,
         bounds_.top, bounds_.width, bounds_.height, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr));
-    if (!window_) throw std::runtime_error(Name() + ": the window cannot be created");
+}
+
+void TControl::windowMade() {
     SendMessageW(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle()), FALSE);
     if (const AccessibleFacts facts = accessibleFacts(); !facts.empty()) {
         reportAccessibleFacts(window_.get(), facts);
     }
-    handleCreated();
 }
 
 void TControl::windowDestroyed() {

@@ -11,14 +11,13 @@
 #include "gui/color.h"
 #include "gui/component.h"
 #include "gui/contrast.h"
+#include "gui/control_parent.h"
 #include "gui/font.h"
 #include "gui/owned_window.h"
 #include "gui/scaling.h"
 #include "win32/windows_api.h"
 
 namespace gui {
-
-class TForm;
 
 struct Bounds {
     int left = 0;
@@ -47,7 +46,7 @@ class TControl : public TComponent {
 
     void applySettings(const ControlSettings& settings);
 
-    TForm* Parent() const { return parent_; }
+    ControlParent* Parent() const { return parent_; }
     HWND Handle() const { return window_.get(); }  // null until the parent's window exists
 
     // As designed until the window exists, in its pixels from then on.
@@ -111,6 +110,11 @@ class TControl : public TComponent {
         DWORD exStyle = 0;
     };
     virtual WindowClass windowClass() const = 0;
+    // Makes the window of that class and style into window(): a system class's by default.
+    virtual void makeWindow(const WindowClass& windowClass, DWORD style, HWND parent, int id);
+    // The window exists: a system class's window is given its font and what assistive
+    // technology is told of it.
+    virtual void windowMade();
     // The window exists and has its font; bounds_ are in screen pixels from now on.
     virtual void handleCreated() {}
     virtual void textChanged() {}
@@ -129,7 +133,7 @@ class TControl : public TComponent {
     Scaling scaling_;
 
   private:
-    TForm* parent_ = nullptr;
+    ControlParent* parent_ = nullptr;
     OwnedWindow window_;
     // In design units, as the definition or a move before the window exists gives them.
     Bounds designBounds_;

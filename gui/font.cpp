@@ -131,8 +131,7 @@ win32::FontHandle createFont(const FontDefinition& font, int numerator, int deno
 }
 
 FaceFacts faceFacts(HFONT font, std::wstring_view texts) {
-    const win32::WindowDC screen(nullptr);
-    const win32::Selection selected(screen.get(), font);
+    const win32::ScreenFont screen(font);
     FaceFacts facts;
     std::array<wchar_t, LF_FACESIZE> face{};
     if (GetTextFaceW(screen.get(), static_cast<int>(face.size()), face.data()) > 0) {
@@ -154,8 +153,7 @@ FaceFacts faceFacts(HFONT font, std::wstring_view texts) {
 }
 
 int textHeight(HFONT font) {
-    const win32::WindowDC screen(nullptr);
-    const win32::Selection selected(screen.get(), font);
+    const win32::ScreenFont screen(font);
     SIZE size{};
     GetTextExtentPoint32W(screen.get(), L"0", 1, &size);
     return size.cy;

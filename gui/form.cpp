@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "gui/application.h"
 #include "gui/contrast.h"
 #include "gui/control.h"
+#include "gui/form_host.h"
 #include "gui/window_placement.h"
 #include "win32/scoped.h"
 #include "win32/utf16.h"
@@ -78,9 +78,10 @@ void TForm::createWindowAndControls() {
     const HICON icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
     const wchar_t* className = registerClass(L"TForm", CS_DBLCLKS, icon);
     // Owned by the application's window, which carries the program's one taskbar button.
+    FormHost* host = formHost();
     createWindow(className, frame.exStyle, frame.style, win32::toWide(caption_).c_str(),
                  settings_.left, settings_.top, outer.right - outer.left, outer.bottom - outer.top,
-                 Application->Handle());
+                 host != nullptr ? host->Handle() : nullptr);
     if (!handleAllocated()) throw std::runtime_error(Name() + ": the window cannot be created");
     destroyed_ = false;
 
@@ -197,9 +198,9 @@ void TForm::focusFirstControl() {
 }
 
 void TForm::close() {
-    if (Application->MainForm() == this) {
-        Application->terminate();
-    } else if (handleAllocated()) {
+    FormHost* host = formHost();
+    if (host != nullptr && host->closeEndsApplication(this)) return;
+    if (handleAllocated()) {
         ShowWindow(windowHandle(), SW_HIDE);
     }
 }

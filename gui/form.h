@@ -11,6 +11,7 @@
 
 #include "gui/color.h"
 #include "gui/component.h"
+#include "gui/control_parent.h"
 #include "gui/font.h"
 #include "gui/owned_window.h"
 #include "gui/scaling.h"
@@ -39,7 +40,7 @@ struct FormSettings {
     int textHeight = 13;
 };
 
-class TForm : public TComponent, private WindowTarget {
+class TForm : public TComponent, public ControlParent, private WindowTarget {
   public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
@@ -54,8 +55,8 @@ class TForm : public TComponent, private WindowTarget {
 
     std::string Caption() const;
     void setCaption(std::string_view caption);
-    TColor Color() const { return settings_.color; }
-    const FontDefinition& Font() const { return settings_.font; }
+    TColor Color() const override { return settings_.color; }
+    const FontDefinition& Font() const override { return settings_.font; }
     bool Visible() const;
     const Scaling& scaling() const { return scaling_; }
 
@@ -68,11 +69,11 @@ class TForm : public TComponent, private WindowTarget {
     // The control that has the keyboard focus, or null.
     TControl* ActiveControl() const;
 
-    HFONT fontHandle() const { return font_.get(); }
-    HBRUSH backgroundBrush();
+    HFONT fontHandle() const override { return font_.get(); }
+    HBRUSH backgroundBrush() override;
     // Whether the form draws with the system's colours (see gui/contrast.h): read when its
     // window is made and again whenever the system's colours or settings change.
-    bool highContrast() const { return highContrast_; }
+    bool highContrast() const override { return highContrast_; }
 
   protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

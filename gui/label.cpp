@@ -27,9 +27,8 @@ void TLabel::adjustSize() {
     const std::wstring text = win32::toWide(Text());
     RECT rect{};
     {
-        const win32::WindowDC dc(Handle());
-        const win32::Selection font(dc.get(), fontHandle());
-        DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &rect,
+        const win32::ScreenFont screen(fontHandle());
+        DrawTextW(screen.get(), text.c_str(), static_cast<int>(text.size()), &rect,
                   kTextFormat | DT_CALCRECT);
     }
     setSize(rect.right - rect.left, rect.bottom - rect.top);

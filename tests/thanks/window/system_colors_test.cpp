@@ -68,7 +68,8 @@ Screenshot screenshotWhen(const wchar_t* name, Check check) {
     return shot;
 }
 
-TEST(SystemColorsTest, TheFormAndDeclineTakeTheNewFaceColourAndIAcceptKeepsItsRed) {
+// The offer window in this process, shown as the program shows it.
+void showTheOfferWindow() {
     const char* display = std::getenv("DISPLAY");
     ASSERT_TRUE(display != nullptr && *display != '\0') << "these tests need an X display";
     gui::Application->Initialize();
@@ -76,6 +77,10 @@ TEST(SystemColorsTest, TheFormAndDeclineTakeTheNewFaceColourAndIAcceptKeepsItsRe
     ShowWindow(gui::Application->Handle(), SW_SHOWNOACTIVATE);
     Form1->show();
     pumpMessagesFor(500ms);
+}
+
+TEST(SystemColorsTest, TheFormAndDeclineTakeTheNewFaceColourAndIAcceptKeepsItsRed) {
+    ASSERT_NO_FATAL_FAILURE(showTheOfferWindow());
 
     const RECT client = clientRectOnScreen(Form1->Handle());
     const POINT strip{client.left + 60, client.top + 280};  // the form's face below the bevel
@@ -106,13 +111,7 @@ bool highContrastOn() {
 // Wine cannot switch high contrast: the layer's question is answered here; the window learns
 // of the switch by the broadcast WM_SETTINGCHANGE, as from the system.
 TEST(HighContrastTest, IAcceptDeclineAndTheFormTakeTheSystemsColoursInTheSamePlaces) {
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_TRUE(display != nullptr && *display != '\0') << "these tests need an X display";
-    gui::Application->Initialize();
-    gui::Application->CreateForm(Form1);
-    ShowWindow(gui::Application->Handle(), SW_SHOWNOACTIVATE);
-    Form1->show();
-    pumpMessagesFor(500ms);
+    ASSERT_NO_FATAL_FAILURE(showTheOfferWindow());
 
     const RECT accept = clientRectOnScreen(Form1->FlatSpeedButton1->Handle());
     const POINT acceptFace{accept.left + 4, accept.top + 4};
