@@ -76,9 +76,11 @@ TApplication* Application = &theApplication;
 
 TApplication::TApplication() : TComponent(nullptr), WindowTarget(window_) {
     setExceptionSink(&reportToTheApplication);
+    setFormHost(this);
 }
 
 TApplication::~TApplication() {
+    setFormHost(nullptr);
     setExceptionSink(nullptr);
     destroyComponents();
     window_.reset();
@@ -192,6 +194,12 @@ bool TApplication::isFormWindow(HWND hwnd) const {
 void TApplication::terminate() {
     terminated_ = true;
     PostQuitMessage(0);
+}
+
+bool TApplication::closeEndsApplication(const TForm* form) {
+    if (form == nullptr || form != mainForm_) return false;
+    terminate();
+    return true;
 }
 
 int TApplication::messageBox(std::string_view text, std::string_view caption, unsigned flags) {

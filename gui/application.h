@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "gui/component.h"
+#include "gui/form_host.h"
 #include "gui/owned_window.h"
 #include "gui/window_target.h"
 
@@ -18,7 +19,7 @@ class TForm;
 
 using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
 
-class TApplication : public TComponent, private WindowTarget {
+class TApplication : public TComponent, public FormHost, private WindowTarget {
   public:
     TApplication();
     ~TApplication() override;
@@ -33,7 +34,7 @@ class TApplication : public TComponent, private WindowTarget {
     // application icon, and owns the forms and the message boxes. It is shown, without
     // size, while the message loop runs; activating it (a click on the taskbar button)
     // activates the window last active on top of it.
-    HWND Handle();
+    HWND Handle() override;
 
     // Creates a form owned by the application; the first one becomes the main form.
     template <class Form>
@@ -47,6 +48,8 @@ class TApplication : public TComponent, private WindowTarget {
     // forms are destroyed when the loop has ended.
     void Run();
     void terminate();
+    // The main form's close terminates the application.
+    bool closeEndsApplication(const TForm* form) override;
     bool Terminated() const { return terminated_; }
 
     // A message box modal to all of the application's windows, owned by Handle().

@@ -9,11 +9,7 @@ void paintBevelBox(HDC dc, int width, int height, TBevelStyle style) {
     if (width <= 0 || height <= 0) return;
     const TColor topLeft = style == bsLowered ? clBtnShadow : clBtnHighlight;
     const TColor bottomRight = style == bsLowered ? clBtnHighlight : clBtnShadow;
-    // Top and left first; bottom and right take the corners they share.
-    fillRect(dc, {0, 0, width, 1}, topLeft);
-    fillRect(dc, {0, 0, 1, height}, topLeft);
-    fillRect(dc, {0, height - 1, width, height}, bottomRight);
-    fillRect(dc, {width - 1, 0, width, height}, bottomRight);
+    fillFrame(dc, width, height, topLeft, bottomRight);
 }
 
 void TBevel::setStyle(TBevelStyle style) {

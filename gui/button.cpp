@@ -2,15 +2,6 @@
 
 namespace gui {
 
-void TButton::click() {
-    if (OnClick) OnClick(this);
-}
-
-bool TButton::defaultAction() {
-    click();
-    return true;
-}
-
 bool TButton::reflect(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
     if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return false;
     click();

@@ -1,6 +1,7 @@
 #pragma once
 // TButton: a standard push button with an OnClick event.
 
+#include "gui/clickable.h"
 #include "gui/control.h"
 
 namespace gui {
@@ -11,9 +12,9 @@ struct ButtonSettings {
     FormHandler<Form> OnClick = nullptr;
 };
 
-class TButton : public TControl {
+class TButton : public Clickable<TControl> {
   public:
-    using TControl::TControl;
+    using Clickable::Clickable;
 
     template <class Form>
     using Settings = ButtonSettings<Form>;
@@ -23,10 +24,7 @@ class TButton : public TControl {
         OnClick = bindHandler(form, settings.OnClick);
     }
 
-    TNotifyEvent OnClick;
-    // Raises OnClick, as a mouse click, Space or Enter on the focused button does.
-    void click();
-    bool defaultAction() override;
+    // A click, Space or Enter on the focused button clicks it.
     bool reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
   protected:

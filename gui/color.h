@@ -15,10 +15,13 @@ inline constexpr TColor clNavy = 0x800000;
 inline constexpr TColor clRed = 0x0000FF;
 inline constexpr TColor clYellow = 0x00FFFF;
 inline constexpr TColor clWhite = 0xFFFFFF;
-inline constexpr TColor clWindowText = clSystemColor | 8;     // COLOR_WINDOWTEXT
-inline constexpr TColor clBtnFace = clSystemColor | 15;       // COLOR_BTNFACE
-inline constexpr TColor clBtnShadow = clSystemColor | 16;     // COLOR_BTNSHADOW
-inline constexpr TColor clBtnHighlight = clSystemColor | 20;  // COLOR_BTNHIGHLIGHT
+inline constexpr TColor clWindowText = clSystemColor | 8;      // COLOR_WINDOWTEXT
+inline constexpr TColor clHighlight = clSystemColor | 13;      // COLOR_HIGHLIGHT
+inline constexpr TColor clHighlightText = clSystemColor | 14;  // COLOR_HIGHLIGHTTEXT
+inline constexpr TColor clBtnFace = clSystemColor | 15;        // COLOR_BTNFACE
+inline constexpr TColor clBtnShadow = clSystemColor | 16;      // COLOR_BTNSHADOW
+inline constexpr TColor clBtnText = clSystemColor | 18;        // COLOR_BTNTEXT
+inline constexpr TColor clBtnHighlight = clSystemColor | 20;   // COLOR_BTNHIGHLIGHT
 
 // The RGB value (COLORREF) that a colour shows as now.
 std::uint32_t colorToRgb(TColor color);

@@ -2,15 +2,14 @@
 
 #include <stdexcept>
 
-#include "gui/form.h"
 #include "win32/utf16.h"
 
 namespace gui {
 
-TControl::TControl(TComponent* owner) : TComponent(owner), parent_(dynamic_cast<TForm*>(owner)) {}
+TControl::TControl(TComponent* owner) : TComponent(owner), parent_(dynamic_cast<ControlParent*>(owner)) {}
 
 void TControl::applySettings(const ControlSettings& settings) {
-    bounds_ = settings.bounds;
+    designBounds_ = bounds_ = settings.bounds;
     text_ = settings.text;
     if (settings.font != nullptr) font_ = *settings.font;
     color_ = settings.color;
@@ -29,7 +28,10 @@ AccessibleFacts TControl::accessibleFacts() const {
 
 void TControl::setBounds(const Bounds& bounds) {
     bounds_ = bounds;
-    if (!window_) return;
+    if (!window_) {
+        designBounds_ = bounds;
+        return;
+    }
     // Nothing is painted now: the old and the new place are marked for the window's next
     // paint, so a handler that changes a control shows its result only when it has ended.
     const RECT old = window_.placeInParent();
@@ -85,13 +87,18 @@ TColor TControl::FontColor() const {
     return parent_ != nullptr ? parent_->Font().color : clWindowText;
 }
 
+bool TControl::highContrast() const {
+    return parent_ != nullptr && parent_->highContrast();
+}
+
 HFONT TControl::fontHandle() const {
     if (ownFont_) return ownFont_.get();
     return parent_ != nullptr ? parent_->fontHandle() : nullptr;
 }
 
 HBRUSH TControl::backgroundBrush() {
-    if (!color_ && parent_ != nullptr) return parent_->backgroundBrush();
+    // Under high contrast every control lies on the form's face.
+    if ((!color_ || highContrast()) && parent_ != nullptr) return parent_->backgroundBrush();
     if (!brush_) brush_.reset(CreateSolidBrush(colorToRgb(Color())));
     return brush_.get();
 }
@@ -100,10 +107,11 @@ void TControl::prepareForWindow(const Scaling& scaling) {
     scaling_ = scaling;
     // The edges are scaled, so that a control that reaches an edge of the design (the banner,
     // one pixel left of the client area and as wide as it) still reaches it.
-    const int left = scaling.apply(bounds_.left);
-    const int top = scaling.apply(bounds_.top);
-    bounds_ = {left, top, scaling.apply(bounds_.left + bounds_.width) - left,
-               scaling.apply(bounds_.top + bounds_.height) - top};
+    const Bounds& design = designBounds_;
+    const int left = scaling.apply(design.left);
+    const int top = scaling.apply(design.top);
+    bounds_ = {left, top, scaling.apply(design.left + design.width) - left,
+               scaling.apply(design.top + design.height) - top};
     if (font_) {
         ownFont_ = createFont(*font_, scaling.numerator, scaling.denominator, win32::toWide(text_));
     }
@@ -111,21 +119,34 @@ void TControl::prepareForWindow(const Scaling& scaling) {
 
 void TControl::createHandle(HWND parent, int id, const Scaling& scaling) {
     prepareForWindow(scaling);
-
     const WindowClass windowClass = this->windowClass();
     DWORD style = windowClass.style | WS_CHILD;
     if (tabOrder_ >= 0) style |= WS_TABSTOP;
     if (visible_) style |= WS_VISIBLE;
+    makeWindow(windowClass, style, parent, id);
+    if (!window_) throw std::runtime_error(Name() + ": the window cannot be created");
+    windowMade();
+    handleCreated();
+}
+
+void TControl::makeWindow(const WindowClass& windowClass, DWORD style, HWND parent, int id) {
     window_.reset(CreateWindowExW(
         windowClass.exStyle, windowClass.name, win32::toWide(text_).c_str(), style, bounds_.left,
         bounds_.top, bounds_.width, bounds_.height, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr));
-    if (!window_) throw std::runtime_error(Name() + ": the window cannot be created");
+}
+
+void TControl::windowMade() {
     SendMessageW(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle()), FALSE);
     if (const AccessibleFacts facts = accessibleFacts(); !facts.empty()) {
         reportAccessibleFacts(window_.get(), facts);
     }
-    handleCreated();
+}
+
+void TControl::windowDestroyed() {
+    // The system has destroyed the window along with its parent; nothing is left to destroy.
+    window_.release();
+    bounds_ = designBounds_;
 }
 
 void TControl::writeWindowText(const std::wstring& text) {

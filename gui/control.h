@@ -10,14 +10,14 @@
 #include "gui/accessible_object.h"
 #include "gui/color.h"
 #include "gui/component.h"
+#include "gui/contrast.h"
+#include "gui/control_parent.h"
 #include "gui/font.h"
 #include "gui/owned_window.h"
 #include "gui/scaling.h"
 #include "win32/windows_api.h"
 
 namespace gui {
-
-class TForm;
 
 struct Bounds {
     int left = 0;
@@ -46,9 +46,10 @@ class TControl : public TComponent {
 
     void applySettings(const ControlSettings& settings);
 
-    TForm* Parent() const { return parent_; }
+    ControlParent* Parent() const { return parent_; }
     HWND Handle() const { return window_.get(); }  // null until the parent's window exists
 
+    // As designed until the window exists, in its pixels from then on.
     const Bounds& BoundsRect() const { return bounds_; }
     int Left() const { return bounds_.left; }
     int Top() const { return bounds_.top; }
@@ -67,11 +68,23 @@ class TControl : public TComponent {
 
     TColor Color() const;
     TColor FontColor() const;
+    // Whether the control draws with the system's colours: its form's choice.
+    bool highContrast() const;
+    // Color and FontColor as drawn: under high contrast, the system's for those roles.
+    TColor shownColor() const {
+        return gui::shownColor(Color(), ColorRole::surface, highContrast());
+    }
+    TColor shownFontColor() const {
+        return gui::shownColor(FontColor(), ColorRole::text, highContrast());
+    }
     int TabOrder() const { return tabOrder_; }
     HFONT fontHandle() const;
 
     // Called by the parent form when its window is created.
     virtual void createHandle(HWND parent, int id, const Scaling& scaling);
+    // Called by the parent form when its window has been destroyed, and the control's with
+    // it: a window made again starts from the design.
+    void windowDestroyed();
     // A message that the parent received on behalf of this control (WM_COMMAND,
     // WM_CTLCOLOR..., WM_DRAWITEM...). Returns true with result set when handled.
     virtual bool reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
@@ -97,12 +110,17 @@ class TControl : public TComponent {
         DWORD exStyle = 0;
     };
     virtual WindowClass windowClass() const = 0;
+    // Makes the window of that class and style into window(): a system class's by default.
+    virtual void makeWindow(const WindowClass& windowClass, DWORD style, HWND parent, int id);
+    // The window exists: a system class's window is given its font and what assistive
+    // technology is told of it.
+    virtual void windowMade();
     // The window exists and has its font; bounds_ are in screen pixels from now on.
     virtual void handleCreated() {}
     virtual void textChanged() {}
     virtual void writeWindowText(const std::wstring& text);
 
-    // Scales the bounds to the screen and makes the control's own font.
+    // Derives the pixel bounds from the design and makes the control's own font.
     void prepareForWindow(const Scaling& scaling);
     void setSize(int width, int height);
     const std::string& storedText() const { return text_; }
@@ -115,8 +133,10 @@ class TControl : public TComponent {
     Scaling scaling_;
 
   private:
-    TForm* parent_ = nullptr;
+    ControlParent* parent_ = nullptr;
     OwnedWindow window_;
+    // In design units, as the definition or a move before the window exists gives them.
+    Bounds designBounds_;
     bool visible_ = true;
     std::string text_;
     std::optional<FontDefinition> font_;

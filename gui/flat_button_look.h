@@ -3,6 +3,7 @@
 // face, and where its caption goes. Pure data, so the rules are testable without a screen.
 
 #include "gui/color.h"
+#include "gui/contrast.h"
 
 namespace gui {
 
@@ -38,6 +39,24 @@ constexpr FlatButtonLook flatButtonLook(const FlatButtonColors& colors, FlatButt
         default:
             return {colors.colorBorder, colors.colorBorder, colors.color, 0};
     }
+}
+
+// Under high contrast: the system's button colours at rest, its highlight under the mouse
+// and pressed, the frame in the button's text colour.
+inline constexpr FlatButtonColors kHighContrastFlatButton{
+    .color = systemColorFor(ColorRole::buttonFace),
+    .colorFocused = systemColorFor(ColorRole::hotFace),
+    .colorDown = systemColorFor(ColorRole::hotFace),
+    .colorBorder = systemColorFor(ColorRole::buttonFrame),
+    .colorHighLight = systemColorFor(ColorRole::buttonFrame),
+    .colorShadow = systemColorFor(ColorRole::buttonFrame)};
+
+// The caption's colour: the designed one, or under high contrast the text colour that goes
+// with the state's face.
+constexpr TColor flatButtonCaptionColor(TColor designed, FlatButtonState state, bool highContrast) {
+    return shownColor(designed,
+                      state == FlatButtonState::idle ? ColorRole::buttonText : ColorRole::hotText,
+                      highContrast);
 }
 
 // The state a button shows: pressed while the left button that went down on it is held

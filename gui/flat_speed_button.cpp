@@ -3,7 +3,6 @@
 #include <oleacc.h>
 #include <windowsx.h>
 
-#include "gui/form.h"
 #include "gui/solid_fill.h"
 #include "win32/scoped.h"
 #include "win32/utf16.h"
@@ -13,11 +12,7 @@ namespace gui {
 void paintFlatButton(HDC dc, int width, int height, const FlatButtonLook& look,
                      const std::wstring& caption, HFONT font, TColor textColor) {
     if (width <= 0 || height <= 0) return;
-    // Top and left edges first; bottom and right take the corners they share.
-    fillRect(dc, {0, 0, width, 1}, look.topLeftFrame);
-    fillRect(dc, {0, 0, 1, height}, look.topLeftFrame);
-    fillRect(dc, {0, height - 1, width, height}, look.bottomRightFrame);
-    fillRect(dc, {width - 1, 0, width, height}, look.bottomRightFrame);
+    fillFrame(dc, width, height, look.topLeftFrame, look.bottomRightFrame);
     fillRect(dc, {1, 1, width - 1, height - 1}, look.face);
 
     RECT textRect{1 + look.captionShift, 1 + look.captionShift, width - 1 + look.captionShift,
@@ -30,15 +25,6 @@ void paintFlatButton(HDC dc, int width, int height, const FlatButtonLook& look,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SetTextColor(dc, oldColor);
     SetBkMode(dc, oldMode);
-}
-
-void TFlatSpeedButton::click() {
-    if (OnClick) OnClick(this);
-}
-
-bool TFlatSpeedButton::defaultAction() {
-    click();
-    return true;
 }
 
 FlatButtonColors TFlatSpeedButton::colors() const {
@@ -56,15 +42,19 @@ void TFlatSpeedButton::setColors(bool parentColor, const FlatButtonColors& color
 void TFlatSpeedButton::paint(HDC dc) {
     RECT client{};
     GetClientRect(Handle(), &client);
-    paintFlatButton(dc, client.right, client.bottom, flatButtonLook(colors(), state()),
-                    win32::toWide(Caption()), fontHandle(), FontColor());
+    const bool contrast = highContrast();
+    const FlatButtonState shown = state();
+    paintFlatButton(dc, client.right, client.bottom,
+                    flatButtonLook(contrast ? kHighContrastFlatButton : colors(), shown),
+                    win32::toWide(Caption()), fontHandle(),
+                    flatButtonCaptionColor(FontColor(), shown, contrast));
 }
 
 AccessibleFacts TFlatSpeedButton::accessibleFacts() const {
-    AccessibleFacts facts = TGraphicControl::accessibleFacts();
+    AccessibleFacts facts = Clickable::accessibleFacts();
     if (facts.name.empty()) facts.name = win32::toWide(Caption());
     facts.role = ROLE_SYSTEM_PUSHBUTTON;
-    facts.defaultAction = L"Press";
+    facts.defaultAction = kDefaultActionName;
     return facts;
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "gui/clickable.h"
 #include "gui/flat_button_look.h"
 #include "gui/graphic_control.h"
 
@@ -26,9 +27,9 @@ struct FlatSpeedButtonSettings {
     FormHandler<Form> OnClick = nullptr;
 };
 
-class TFlatSpeedButton : public TGraphicControl {
+class TFlatSpeedButton : public Clickable<TGraphicControl> {
   public:
-    using TGraphicControl::TGraphicControl;
+    using Clickable::Clickable;
 
     template <class Form>
     using Settings = FlatSpeedButtonSettings<Form>;
@@ -42,10 +43,6 @@ class TFlatSpeedButton : public TGraphicControl {
                                          .colorShadow = settings.ColorShadow});
         OnClick = bindHandler(form, settings.OnClick);
     }
-
-    TNotifyEvent OnClick;
-    void click();
-    bool defaultAction() override;
 
     // Color: the row's colour, or the form's while ParentColor is true (the default).
     bool ParentColor() const { return parentColor_; }

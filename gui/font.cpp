@@ -28,8 +28,7 @@ win32::FontHandle makeFont(const FontDefinition& font, std::wstring_view face, i
     LOGFONTW logFont{};
     logFont.lfHeight = scaleLength(font.height, numerator, denominator);
     logFont.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
-    // The texts are drawn as UTF-16; the face's own character set, whatever the code page,
-    // is checked glyph by glyph below.
+    // The texts are drawn as UTF-16; what the face given draws of them is checked after.
     logFont.lfCharSet = DEFAULT_CHARSET;
     logFont.lfOutPrecision = OUT_DEFAULT_PRECIS;
     logFont.lfClipPrecision = CLIP_DEFAULT_PRECIS;
@@ -50,6 +49,54 @@ bool showsAll(HFONT font, std::wstring_view face, std::wstring_view texts) {
     if (font == nullptr) return false;
     const FaceFacts facts = faceFacts(font, texts);
     return facts.everyCharacter && sameFace(facts.face, face);
+}
+
+bool glyphsFound(HDC dc, const std::wstring& characters) {
+    std::vector<WORD> glyphs(characters.size());
+    const DWORD converted =
+        GetGlyphIndicesW(dc, characters.c_str(), static_cast<int>(characters.size()), glyphs.data(),
+                         GGI_MARK_NONEXISTING_GLYPHS);
+    return converted == characters.size() &&
+           std::none_of(glyphs.begin(), glyphs.end(), [](WORD glyph) { return glyph == 0xFFFF; });
+}
+
+bool rangesCover(HDC dc, const std::wstring& characters) {
+    const DWORD size = GetFontUnicodeRanges(dc, nullptr);
+    if (size < sizeof(GLYPHSET)) return false;
+    // GLYPHSET ends in a variable array of ranges; WCRANGE-aligned storage holds it.
+    std::vector<WCRANGE> storage((size + sizeof(WCRANGE) - 1) / sizeof(WCRANGE) + 1);
+    auto* set = reinterpret_cast<GLYPHSET*>(storage.data());
+    if (GetFontUnicodeRanges(dc, set) == 0) return false;
+    return std::all_of(characters.begin(), characters.end(), [set](wchar_t c) {
+        for (DWORD i = 0; i < set->cRanges; ++i) {
+            const WCRANGE& range = set->ranges[i];
+            if (c >= range.wcLow && c - range.wcLow < range.cGlyphs) return true;
+        }
+        return false;
+    });
+}
+
+bool charsetCovers(HDC dc, const std::wstring& characters) {
+    const int charset = GetTextCharsetInfo(dc, nullptr, 0);
+    UINT codePage = 0;
+    if (charset == DEFAULT_CHARSET) {
+        codePage = GetACP();
+    } else {
+        CHARSETINFO info{};
+        // The character set goes in the pointer's value, as the call is documented.
+        if (charset < 0 ||
+            !TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<UINT_PTR>(charset)), &info,
+                                  TCI_SRCCHARSET)) {
+            return false;  // a symbol or OEM face: no letters of any code page
+        }
+        codePage = info.ciACP;
+    }
+    if (characters.empty()) return true;
+    BOOL usedDefault = FALSE;
+    const int converted =
+        WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, characters.c_str(),
+                            static_cast<int>(characters.size()), nullptr, 0, nullptr, &usedDefault);
+    return converted > 0 && !usedDefault;
 }
 
 // Makes the programs' own face available to this process only, once.
@@ -84,8 +131,7 @@ win32::FontHandle createFont(const FontDefinition& font, int numerator, int deno
 }
 
 FaceFacts faceFacts(HFONT font, std::wstring_view texts) {
-    const win32::WindowDC screen(nullptr);
-    const win32::Selection selected(screen.get(), font);
+    const win32::ScreenFont screen(font);
     FaceFacts facts;
     std::array<wchar_t, LF_FACESIZE> face{};
     if (GetTextFaceW(screen.get(), static_cast<int>(face.size()), face.data()) > 0) {
@@ -96,19 +142,18 @@ FaceFacts faceFacts(HFONT font, std::wstring_view texts) {
     for (const wchar_t c : texts) {
         if (c >= L' ') characters += c;
     }
-    std::vector<WORD> glyphs(characters.size());
-    const DWORD converted =
-        GetGlyphIndicesW(screen.get(), characters.c_str(), static_cast<int>(characters.size()),
-                         glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
-    facts.everyCharacter =
-        converted == characters.size() &&
-        std::none_of(glyphs.begin(), glyphs.end(), [](WORD glyph) { return glyph == 0xFFFF; });
+    facts.signals.glyphsFound = glyphsFound(screen.get(), characters);
+    TEXTMETRICW metrics{};
+    facts.signals.outline = GetTextMetricsW(screen.get(), &metrics) != FALSE &&
+                            (metrics.tmPitchAndFamily & TMPF_TRUETYPE) != 0;
+    if (facts.signals.outline) facts.signals.rangesCover = rangesCover(screen.get(), characters);
+    facts.signals.charsetCovers = charsetCovers(screen.get(), characters);
+    facts.everyCharacter = drawsEveryCharacter(facts.signals);
     return facts;
 }
 
 int textHeight(HFONT font) {
-    const win32::WindowDC screen(nullptr);
-    const win32::Selection selected(screen.get(), font);
+    const win32::ScreenFont screen(font);
     SIZE size{};
     GetTextExtentPoint32W(screen.get(), L"0", 1, &size);
     return size.cy;

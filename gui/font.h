@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "gui/color.h"
+#include "gui/face_signals.h"
 #include "win32/scoped.h"
 
 namespace gui {
@@ -27,9 +28,10 @@ win32::FontHandle createFont(const FontDefinition& font, int numerator = 1, int 
                              std::wstring_view texts = {});
 
 // The face that a font gives in fact on this system, and whether it has a glyph for every
-// character of texts (control characters aside).
+// character of texts (control characters aside): what the system says, and the verdict.
 struct FaceFacts {
     std::wstring face;
+    FaceSignals signals;
     bool everyCharacter = false;
 };
 FaceFacts faceFacts(HFONT font, std::wstring_view texts);

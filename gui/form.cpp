@@ -4,8 +4,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "gui/application.h"
+#include "gui/contrast.h"
 #include "gui/control.h"
+#include "gui/form_host.h"
 #include "gui/window_placement.h"
 #include "win32/scoped.h"
 #include "win32/utf16.h"
@@ -59,7 +60,12 @@ HWND TForm::Handle() {
     return windowHandle();
 }
 
+HWND TForm::handleUnlessDestroyed() {
+    return destroyed_ ? windowHandle() : Handle();
+}
+
 void TForm::createWindowAndControls() {
+    highContrast_ = systemHighContrast();
     const int dpi = screenPixelsPerInch();
     font_ = createFont(settings_.font, dpi, settings_.pixelsPerInch, controlTexts());
     scaling_ =
@@ -72,10 +78,12 @@ void TForm::createWindowAndControls() {
     const HICON icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
     const wchar_t* className = registerClass(L"TForm", CS_DBLCLKS, icon);
     // Owned by the application's window, which carries the program's one taskbar button.
+    FormHost* host = formHost();
     createWindow(className, frame.exStyle, frame.style, win32::toWide(caption_).c_str(),
                  settings_.left, settings_.top, outer.right - outer.left, outer.bottom - outer.top,
-                 Application->Handle());
+                 host != nullptr ? host->Handle() : nullptr);
     if (!handleAllocated()) throw std::runtime_error(Name() + ": the window cannot be created");
+    destroyed_ = false;
 
     int id = kFirstControlId;
     for (int i = 0; i < ComponentCount(); ++i) {
@@ -145,7 +153,10 @@ bool TForm::Visible() const {
 }
 
 HBRUSH TForm::backgroundBrush() {
-    if (!brush_) brush_.reset(CreateSolidBrush(colorToRgb(settings_.color)));
+    if (!brush_) {
+        brush_.reset(CreateSolidBrush(
+            colorToRgb(shownColor(settings_.color, ColorRole::surface, highContrast_))));
+    }
     return brush_.get();
 }
 
@@ -187,9 +198,9 @@ void TForm::focusFirstControl() {
 }
 
 void TForm::close() {
-    if (Application->MainForm() == this) {
-        Application->terminate();
-    } else if (handleAllocated()) {
+    FormHost* host = formHost();
+    if (host != nullptr && host->closeEndsApplication(this)) return;
+    if (handleAllocated()) {
         ShowWindow(windowHandle(), SW_HIDE);
     }
 }
@@ -221,6 +232,14 @@ void TForm::enterPressed() {
     // Dialog keyboard handling turns Enter into IDOK for the window; it does the focused
     // control's default action (a button's click), and nothing where there is none.
     if (TControl* control = ActiveControl()) control->defaultAction();
+}
+
+void TForm::settingsChanged() {
+    // High contrast switched on or off: everything is drawn again in the colours it asks.
+    const bool highContrast = systemHighContrast();
+    if (highContrast == highContrast_) return;
+    highContrast_ = highContrast;
+    systemColorsChanged();
 }
 
 void TForm::systemColorsChanged() {
@@ -288,8 +307,20 @@ LRESULT TForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             close();
             return 0;
         case WM_SYSCOLORCHANGE:
+            highContrast_ = systemHighContrast();
             systemColorsChanged();
             return 0;
+        case WM_SETTINGCHANGE:
+            settingsChanged();
+            break;
+        case WM_NCDESTROY:
+            // The controls' windows went with this one.
+            destroyed_ = true;
+            for (int i = 0; i < ComponentCount(); ++i) {
+                auto* control = dynamic_cast<TControl*>(Components(i));
+                if (control != nullptr) control->windowDestroyed();
+            }
+            break;
         default:
             break;
     }

@@ -11,6 +11,7 @@
 
 #include "gui/color.h"
 #include "gui/component.h"
+#include "gui/control_parent.h"
 #include "gui/font.h"
 #include "gui/owned_window.h"
 #include "gui/scaling.h"
@@ -39,7 +40,7 @@ struct FormSettings {
     int textHeight = 13;
 };
 
-class TForm : public TComponent, private WindowTarget {
+class TForm : public TComponent, public ControlParent, private WindowTarget {
   public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
@@ -48,11 +49,14 @@ class TForm : public TComponent, private WindowTarget {
 
     HWND Handle();
     bool handleAllocated() const { return windowHandle() != nullptr; }
+    // The window, made now if it never was; null once it has been destroyed, so that a late
+    // message cannot bring back a form that was closed for good.
+    HWND handleUnlessDestroyed();
 
     std::string Caption() const;
     void setCaption(std::string_view caption);
-    TColor Color() const { return settings_.color; }
-    const FontDefinition& Font() const { return settings_.font; }
+    TColor Color() const override { return settings_.color; }
+    const FontDefinition& Font() const override { return settings_.font; }
     bool Visible() const;
     const Scaling& scaling() const { return scaling_; }
 
@@ -65,8 +69,11 @@ class TForm : public TComponent, private WindowTarget {
     // The control that has the keyboard focus, or null.
     TControl* ActiveControl() const;
 
-    HFONT fontHandle() const { return font_.get(); }
-    HBRUSH backgroundBrush();
+    HFONT fontHandle() const override { return font_.get(); }
+    HBRUSH backgroundBrush() override;
+    // Whether the form draws with the system's colours (see gui/contrast.h): read when its
+    // window is made and again whenever the system's colours or settings change.
+    bool highContrast() const override { return highContrast_; }
 
   protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -84,6 +91,7 @@ class TForm : public TComponent, private WindowTarget {
                           LRESULT& result);
     void enterPressed();
     void systemColorsChanged();
+    void settingsChanged();
 
     OwnedWindow window_;
     FormSettings settings_;
@@ -93,6 +101,8 @@ class TForm : public TComponent, private WindowTarget {
     win32::BrushHandle brush_;
     HWND lastFocus_ = nullptr;
     bool shown_ = false;
+    bool highContrast_ = false;
+    bool destroyed_ = false;
 };
 
 }  // namespace gui

@@ -1,7 +1,5 @@
 #include "gui/graphic_control.h"
 
-#include <stdexcept>
-
 #include "win32/scoped.h"
 #include "win32/utf16.h"
 
@@ -17,17 +15,12 @@ TControl::WindowClass TGraphicControl::windowClass() const {
     return {className(), WS_CLIPSIBLINGS};
 }
 
-void TGraphicControl::createHandle(HWND parent, int id, const Scaling& scaling) {
-    prepareForWindow(scaling);
-    const WindowClass windowClass = this->windowClass();
+void TGraphicControl::makeWindow(const WindowClass& windowClass, DWORD style, HWND parent,
+                                 int id) {
     registerClass(windowClass.name, 0, nullptr);
-    DWORD style = windowClass.style | WS_CHILD;
-    if (Visible()) style |= WS_VISIBLE;
-    createWindow(windowClass.name, windowClass.exStyle, style, win32::toWide(storedText()).c_str(),
-                 bounds_.left, bounds_.top, bounds_.width, bounds_.height, parent, id);
-    if (Handle() == nullptr) throw std::runtime_error(Name() + ": the window cannot be created");
-    stackAboveEarlierGraphicControls();
-    handleCreated();
+    createWindow(windowClass.name, windowClass.exStyle, style & ~WS_TABSTOP,
+                 win32::toWide(storedText()).c_str(), bounds_.left, bounds_.top, bounds_.width,
+                 bounds_.height, parent, id);
 }
 
 void TGraphicControl::stackAboveEarlierGraphicControls() {

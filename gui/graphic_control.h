@@ -15,8 +15,6 @@ class TGraphicControl : public TControl, private WindowTarget {
     explicit TGraphicControl(TComponent* owner) : TControl(owner), WindowTarget(window()) {}
     ~TGraphicControl() override;
 
-    void createHandle(HWND parent, int id, const Scaling& scaling) override;
-
     // Paints the whole control into dc, in the control's own coordinates.
     virtual void paint(HDC dc) = 0;
 
@@ -27,6 +25,10 @@ class TGraphicControl : public TControl, private WindowTarget {
     // The window class name of this kind of control ("TFlatSpeedButton", ...).
     virtual const wchar_t* className() const = 0;
     WindowClass windowClass() const final;
+    // The layer's own window, dispatched to this object; never a tab stop.
+    void makeWindow(const WindowClass& windowClass, DWORD style, HWND parent, int id) final;
+    // It answers assistive technology itself, and goes above the earlier graphic controls.
+    void windowMade() final { stackAboveEarlierGraphicControls(); }
 
     // Mouse and other messages of the control's window; the default handling is the
     // system's. May throw: the window procedure hands the exception to the program's sink.

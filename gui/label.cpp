@@ -27,9 +27,8 @@ void TLabel::adjustSize() {
     const std::wstring text = win32::toWide(Text());
     RECT rect{};
     {
-        const win32::WindowDC dc(Handle());
-        const win32::Selection font(dc.get(), fontHandle());
-        DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &rect,
+        const win32::ScreenFont screen(fontHandle());
+        DrawTextW(screen.get(), text.c_str(), static_cast<int>(text.size()), &rect,
                   kTextFormat | DT_CALCRECT);
     }
     setSize(rect.right - rect.left, rect.bottom - rect.top);
@@ -43,8 +42,8 @@ bool TLabel::reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result
             return true;
         case WM_CTLCOLORSTATIC: {
             HDC dc = reinterpret_cast<HDC>(wParam);
-            SetTextColor(dc, colorToRgb(FontColor()));
-            SetBkColor(dc, colorToRgb(Color()));
+            SetTextColor(dc, colorToRgb(shownFontColor()));
+            SetBkColor(dc, colorToRgb(shownColor()));
             result = reinterpret_cast<LRESULT>(backgroundBrush());
             return true;
         }
@@ -58,7 +57,7 @@ void TLabel::paint(const DRAWITEMSTRUCT& item) {
     RECT rect = item.rcItem;
     FillRect(item.hDC, &rect, backgroundBrush());
     const win32::Selection font(item.hDC, fontHandle());
-    SetTextColor(item.hDC, colorToRgb(FontColor()));
+    SetTextColor(item.hDC, colorToRgb(shownFontColor()));
     SetBkMode(item.hDC, TRANSPARENT);
     DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &rect, kTextFormat);
 }

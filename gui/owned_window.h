@@ -4,20 +4,28 @@
 // nothing.
 
 #include "gui/window.h"
+#include "win32/scoped.h"
 
 namespace gui {
 
-class OwnedWindow : public Window {
+struct OwnedWindowTraits {
+    using Handle = HWND;
+    static constexpr Handle empty() { return nullptr; }
+    static bool held(Handle hwnd) { return hwnd != nullptr; }
+    static void close(Handle hwnd);
+};
+
+class OwnedWindow : public win32::UniqueHandle<OwnedWindowTraits> {
   public:
     OwnedWindow() = default;
-    OwnedWindow(const OwnedWindow&) = delete;
-    OwnedWindow& operator=(const OwnedWindow&) = delete;
-    ~OwnedWindow() { reset(); }
+    // A window target refers to its owner for the window's whole life: it stays in place.
+    OwnedWindow(OwnedWindow&&) = delete;
+    OwnedWindow& operator=(OwnedWindow&&) = delete;
 
-    // Destroys the window held, if any, and takes hwnd.
-    void reset(HWND hwnd = nullptr);
-    // Gives the window up without destroying it: it has been destroyed already.
-    void release() { hwnd_ = nullptr; }
+    // release() gives the window up without destroying it: it has been destroyed already.
+
+    // The window's outer rectangle in its parent's client coordinates.
+    RECT placeInParent() const { return Window(get()).placeInParent(); }
 };
 
 }  // namespace gui

@@ -2,6 +2,7 @@
 // Windows folders, the PATH value, and whether a path names a file.
 #include "thanks/program_search.h"
 #include "win32/executable_path.h"
+#include "win32/filled_text.h"
 #include "win32/windows_api.h"
 
 namespace thanks {
@@ -13,26 +14,10 @@ std::wstring folderOf(const std::wstring& path) {
     return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator);
 }
 
-// GetSystemDirectoryW and GetWindowsDirectoryW: the size needed, or the length written.
-template <class Query>
-std::wstring systemFolder(Query query) {
-    const UINT needed = query(nullptr, 0);
-    if (needed == 0) return {};
-    std::wstring folder(needed, L'\0');
-    const UINT length = query(folder.data(), needed);
-    if (length == 0 || length >= needed) return {};
-    folder.resize(length);
-    return folder;
-}
-
 std::wstring pathVariable() {
-    const DWORD needed = GetEnvironmentVariableW(L"PATH", nullptr, 0);
-    if (needed == 0) return {};
-    std::wstring value(needed, L'\0');
-    const DWORD length = GetEnvironmentVariableW(L"PATH", value.data(), needed);
-    if (length == 0 || length >= needed) return {};
-    value.resize(length);
-    return value;
+    return win32::filledText([](wchar_t* buffer, DWORD capacity) {
+        return GetEnvironmentVariableW(L"PATH", buffer, capacity);
+    });
 }
 
 bool isFile(const std::wstring& path) {
@@ -45,8 +30,8 @@ bool isFile(const std::wstring& path) {
 std::vector<std::wstring> programSearchFolders() {
     std::vector<std::wstring> folders;
     for (std::wstring folder :
-         {folderOf(win32::executablePath()), systemFolder(&GetSystemDirectoryW),
-          systemFolder(&GetWindowsDirectoryW)}) {
+         {folderOf(win32::executablePath()), win32::filledText(&GetSystemDirectoryW),
+          win32::filledText(&GetWindowsDirectoryW)}) {
         if (!folder.empty()) folders.push_back(std::move(folder));
     }
     for (std::wstring& folder : absolutePathFolders(pathVariable())) {
@@ -64,12 +49,10 @@ std::optional<std::wstring> resolveProgramPath(std::wstring_view name) {
         programPathFor(name, folderOf(win32::executablePath()));
     if (!path) return std::nullopt;
     // The path is absolute, so its normal form does not depend on the current directory.
-    const DWORD needed = GetFullPathNameW(path->c_str(), 0, nullptr, nullptr);
-    if (needed == 0) return path;
-    std::wstring full(needed, L'\0');
-    const DWORD length = GetFullPathNameW(path->c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed) return path;
-    full.resize(length);
+    std::wstring full = win32::filledText([&path](wchar_t* buffer, DWORD capacity) {
+        return GetFullPathNameW(path->c_str(), capacity, buffer, nullptr);
+    });
+    if (full.empty()) return path;
     return full;
 }
 

@@ -48,10 +48,11 @@ class EndOfLaunch {
     ~EndOfLaunch() {
         process_.reset();
         // The form's window is asked for here, where it is needed: a window that cannot be
-        // made must not cost the wait or AfterExecute. Without one there is nobody to tell.
+        // made must not cost the wait or AfterExecute. Without one there is nobody to tell,
+        // and a window destroyed meanwhile is not made again.
         HWND window = nullptr;
         try {
-            window = form_.Handle();
+            window = form_.handleUnlessDestroyed();
         } catch (...) {
             window = nullptr;
         }

@@ -11,58 +11,67 @@
 
 namespace win32 {
 
-// A kernel handle (a started program's process or thread) that closes itself.
-class ScopedHandle {
+// The one skeleton of every owning wrapper: it holds one handle, moves but is not copied,
+// and gives the handle back through its Traits when it goes or is given another. Traits
+// names the Handle type, its empty value, whether a value is held, and how to close it.
+template <class Traits>
+class UniqueHandle {
   public:
-    ScopedHandle() = default;
-    explicit ScopedHandle(HANDLE handle) : handle_(handle) {}
-    ScopedHandle(ScopedHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    ScopedHandle& operator=(ScopedHandle&& other) noexcept {
-        if (this != &other) reset(std::exchange(other.handle_, nullptr));
+    using Handle = typename Traits::Handle;
+
+    UniqueHandle() = default;
+    explicit UniqueHandle(Handle handle) : handle_(handle) {}
+    UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
+    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+        if (this != &other) reset(other.release());
         return *this;
     }
-    ScopedHandle(const ScopedHandle&) = delete;
-    ScopedHandle& operator=(const ScopedHandle&) = delete;
-    ~ScopedHandle() { reset(); }
-
-    HANDLE get() const { return handle_; }
-    explicit operator bool() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
-    void reset(HANDLE handle = nullptr) {
-        if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-        handle_ = handle;
-    }
-
-  private:
-    HANDLE handle_ = nullptr;
-};
-
-// A GDI object (font, brush, bitmap, region) that deletes itself.
-template <class Handle>
-class GdiObject {
-  public:
-    GdiObject() = default;
-    explicit GdiObject(Handle handle) : handle_(handle) {}
-    GdiObject(GdiObject&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    GdiObject& operator=(GdiObject&& other) noexcept {
-        if (this != &other) reset(std::exchange(other.handle_, nullptr));
-        return *this;
-    }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-    ~GdiObject() { reset(); }
+    UniqueHandle(const UniqueHandle&) = delete;
+    UniqueHandle& operator=(const UniqueHandle&) = delete;
+    ~UniqueHandle() { reset(); }
 
     Handle get() const { return handle_; }
-    explicit operator bool() const { return handle_ != nullptr; }
-    void reset(Handle handle = nullptr) {
-        if (handle_ != nullptr) DeleteObject(handle_);
-        handle_ = handle;
+    explicit operator bool() const { return Traits::held(handle_); }
+    // Closes what is held, if anything, and takes handle.
+    void reset(Handle handle = Traits::empty()) {
+        if (const Handle old = std::exchange(handle_, handle); Traits::held(old)) {
+            Traits::close(old);
+        }
     }
-    // Gives the object up to a new owner (SetWindowRgn takes its region).
-    Handle release() { return std::exchange(handle_, nullptr); }
+    // Gives the handle up to a new owner without closing it.
+    Handle release() { return std::exchange(handle_, Traits::empty()); }
+
+  protected:
+    // For the calls that hand out a new handle; what was held is closed first.
+    Handle* out() {
+        reset();
+        return &handle_;
+    }
 
   private:
-    Handle handle_ = nullptr;
+    Handle handle_ = Traits::empty();
 };
+
+// A kernel handle (a started program's process or thread) that closes itself.
+struct KernelHandleTraits {
+    using Handle = HANDLE;
+    static constexpr Handle empty() { return nullptr; }
+    static bool held(Handle handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
+    static void close(Handle handle) { CloseHandle(handle); }
+};
+using ScopedHandle = UniqueHandle<KernelHandleTraits>;
+
+// A GDI object (font, brush, bitmap, region) that deletes itself; release() hands it to a
+// new owner (SetWindowRgn takes its region).
+template <class Object>
+struct GdiObjectTraits {
+    using Handle = Object;
+    static constexpr Handle empty() { return nullptr; }
+    static bool held(Handle handle) { return handle != nullptr; }
+    static void close(Handle handle) { DeleteObject(handle); }
+};
+template <class Object>
+using GdiObject = UniqueHandle<GdiObjectTraits<Object>>;
 
 using FontHandle = GdiObject<HFONT>;
 using BrushHandle = GdiObject<HBRUSH>;
@@ -117,6 +126,18 @@ class Selection {
     HGDIOBJ previous_;
 };
 
+// The screen's device context with a font selected, for one scope: text measured there
+// measures as every window on the screen draws it.
+class ScreenFont {
+  public:
+    explicit ScreenFont(HFONT font) : selected_(screen_.get(), font) {}
+    HDC get() const { return screen_.get(); }
+
+  private:
+    WindowDC screen_{nullptr};
+    Selection selected_;
+};
+
 // One WM_PAINT's BeginPaint and EndPaint.
 class PaintScope {
   public:
@@ -134,35 +155,21 @@ class PaintScope {
 
 // Holds one reference of a COM object.
 template <class Interface>
-class ComRef {
+struct ComRefTraits {
+    using Handle = Interface*;
+    static constexpr Handle empty() { return nullptr; }
+    static bool held(Handle pointer) { return pointer != nullptr; }
+    static void close(Handle pointer) { pointer->Release(); }
+};
+
+template <class Interface>
+class ComRef : public UniqueHandle<ComRefTraits<Interface>> {
   public:
-    ComRef() = default;
-    ComRef(ComRef&& other) noexcept : pointer_(std::exchange(other.pointer_, nullptr)) {}
-    ComRef& operator=(ComRef&& other) noexcept {
-        if (this != &other) {
-            reset();
-            pointer_ = std::exchange(other.pointer_, nullptr);
-        }
-        return *this;
-    }
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-    ~ComRef() { reset(); }
+    using UniqueHandle<ComRefTraits<Interface>>::UniqueHandle;
 
-    Interface* operator->() const { return pointer_; }
-    Interface* get() const { return pointer_; }
-    explicit operator bool() const { return pointer_ != nullptr; }
+    Interface* operator->() const { return this->get(); }
     // For the calls that hand out a new reference; what was held is released first.
-    Interface** out() {
-        reset();
-        return &pointer_;
-    }
-    void reset() {
-        if (pointer_ != nullptr) std::exchange(pointer_, nullptr)->Release();
-    }
-
-  private:
-    Interface* pointer_ = nullptr;
+    Interface** out() { return UniqueHandle<ComRefTraits<Interface>>::out(); }
 };
 
 // COM on the calling thread for one scope: the imaging component and the shell need it.

@@ -23,6 +23,11 @@ std::string differenceFromAWesternWindows() {
         return "\"MS Sans Serif\" is drawn as " + win32::toUtf8(design.face);
     }
     if (design.everyCharacter) return "\"MS Sans Serif\" has the Polish letters";
+    // Both signals must tell the bitmap face apart: its glyph indices and its character set.
+    if (design.signals.outline) return "\"MS Sans Serif\" is an outline face";
+    if (design.signals.charsetCovers) {
+        return "the character set of \"MS Sans Serif\" holds the Polish letters";
+    }
     const win32::FontHandle tahoma = faceAt(L"Tahoma", 11);
     const gui::FaceFacts replacement = gui::faceFacts(tahoma.get(), kPolishLetters);
     if (replacement.face != L"Tahoma" || !replacement.everyCharacter) {

@@ -86,5 +86,31 @@ TEST(FlatButtonStateTest, PressedOnlyWhileHeldOverTheButton) {
     }
 }
 
+// Under high contrast each face goes with the text colour of its own pair, so the caption is
+// readable in every scheme: the button's pair at rest, the highlight's under the mouse and
+// pressed; the frame is the button's text colour, which stands out on both faces.
+TEST(FlatButtonHighContrastTest, EachFaceTakesTheCaptionColourOfItsOwnPair) {
+    const struct {
+        FlatButtonState state;
+        FlatButtonLook look;
+        TColor caption;
+    } table[] = {
+        {FlatButtonState::idle, {clBtnText, clBtnText, clBtnFace, 0}, clBtnText},
+        {FlatButtonState::mouseOver, {clBtnText, clBtnText, clHighlight, 0}, clHighlightText},
+        {FlatButtonState::pressed, {clBtnText, clBtnText, clHighlight, 1}, clHighlightText},
+    };
+    for (const auto& row : table) {
+        const FlatButtonLook look = flatButtonLook(kHighContrastFlatButton, row.state);
+        const int state = static_cast<int>(row.state);
+        EXPECT_EQ(look.topLeftFrame, row.look.topLeftFrame) << state;
+        EXPECT_EQ(look.bottomRightFrame, row.look.bottomRightFrame) << state;
+        EXPECT_EQ(look.face, row.look.face) << state;
+        EXPECT_EQ(look.captionShift, row.look.captionShift) << state;
+        EXPECT_EQ(flatButtonCaptionColor(clYellow, row.state, true), row.caption) << state;
+        // Without high contrast the design's caption colour stays in every state.
+        EXPECT_EQ(flatButtonCaptionColor(clYellow, row.state, false), clYellow) << state;
+    }
+}
+
 }  // namespace
 }  // namespace gui

@@ -74,4 +74,49 @@ TEST(FontFacts, TellTheFaceTheSystemGivesAndWhetherItLacksALetter) {
     EXPECT_FALSE(gui::faceFacts(standIn.get(), L"").face.empty());
 }
 
+// The verdict from what the system says: a signal that does not apply to the face is not
+// asked, and every one that applies must agree.
+TEST(DrawsEveryCharacter, KeepsAFaceOnlyWhenEverySignalThatAppliesAgrees) {
+    const struct {
+        const char* name;
+        gui::FaceSignals signals;
+        bool kept;
+    } table[] = {
+        // A Western bitmap face whose glyph indices came back unmarked (not documented for
+        // raster faces): its code page lacks the letters, so it goes.
+        {"RasterWesternUnmarkedGlyphs", {.glyphsFound = true, .charsetCovers = false}, false},
+        {"RasterEastEuropean", {.glyphsFound = true, .charsetCovers = true}, true},
+        {"RasterMarkedMissing", {.glyphsFound = false, .charsetCovers = true}, false},
+        // An outline face drawn in the Western set still draws every letter its ranges cover.
+        {"OutlineRangesCover",
+         {.glyphsFound = true, .outline = true, .rangesCover = true, .charsetCovers = false},
+         true},
+        {"OutlineRangesShort",
+         {.glyphsFound = true, .outline = true, .rangesCover = false, .charsetCovers = true},
+         false},
+        {"OutlineMarkedMissing",
+         {.glyphsFound = false, .outline = true, .rangesCover = true, .charsetCovers = true},
+         false},
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(gui::drawsEveryCharacter(row.signals), row.kept) << row.name;
+    }
+}
+
+TEST(FontFacts, AnOutlineFaceIsJudgedByItsUnicodeRanges) {
+    const win32::FontHandle own = gui::createFont({"DejaVu Sans Condensed", -11});
+    const gui::FaceFacts polish = gui::faceFacts(own.get(), kPolish);
+    EXPECT_TRUE(polish.signals.outline);
+    EXPECT_TRUE(polish.signals.glyphsFound);
+    EXPECT_TRUE(polish.signals.rangesCover);
+    const gui::FaceFacts chinese = gui::faceFacts(own.get(), L"漢字");
+    EXPECT_FALSE(chinese.signals.rangesCover);
+    EXPECT_FALSE(chinese.everyCharacter);
+    if (GetACP() == 1252) {
+        // Given in the Western set, which lacks the Polish letters: kept all the same.
+        EXPECT_FALSE(polish.signals.charsetCovers);
+        EXPECT_TRUE(polish.everyCharacter);
+    }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "gui/application.h"
 #include "gui/button.h"
 #include "gui/combo_box.h"
+#include "gui/contrast.h"
 #include "gui/form.h"
 #include "gui/form_definition.h"
 #include "gui/label.h"
@@ -310,6 +311,169 @@ TEST_F(FormTest, ActivatingTheApplicationsWindowActivatesTheFormWithItsFocus) {
     EXPECT_EQ(GetActiveWindow(), form_->Handle());
     EXPECT_EQ(form_->ActiveControl(), form_->Last);
     ShowWindow(gui::Application->Handle(), SW_HIDE);
+}
+
+// The colours a label asks for when the form paints it: text, background and brush.
+struct LabelColours {
+    COLORREF text, background, brush;
+};
+
+LabelColours labelColours(HWND form, HWND label) {
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const auto brush = reinterpret_cast<HBRUSH>(
+        SendMessageW(form, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                     reinterpret_cast<LPARAM>(label)));
+    LOGBRUSH logBrush{};
+    GetObjectW(brush, sizeof logBrush, &logBrush);
+    const LabelColours colours{GetTextColor(dc), GetBkColor(dc), logBrush.lbColor};
+    DeleteDC(dc);
+    return colours;
+}
+
+COLORREF formFace(gui::TForm& form) {
+    LOGBRUSH logBrush{};
+    GetObjectW(form.backgroundBrush(), sizeof logBrush, &logBrush);
+    return logBrush.lbColor;
+}
+
+bool highContrastAsked = false;
+bool askedHighContrast() {
+    return highContrastAsked;
+}
+
+// Wine cannot switch high contrast: the layer's question is answered here for a scope.
+class ScopedHighContrast {
+  public:
+    ScopedHighContrast() : previous_(gui::setHighContrastQuery(&askedHighContrast)) {}
+    ScopedHighContrast(const ScopedHighContrast&) = delete;
+    ScopedHighContrast& operator=(const ScopedHighContrast&) = delete;
+    ~ScopedHighContrast() { gui::setHighContrastQuery(previous_); }
+    void set(bool on) { highContrastAsked = on; }
+
+  private:
+    gui::HighContrastQuery previous_;
+};
+
+TEST_F(FormTest, UnderHighContrastLabelsAndTheFormTakeTheSystemsColoursAndGiveThemBack) {
+    ScopedHighContrast contrast;
+    HWND hwnd = form_->Handle();
+    HWND label = form_->TwoLines->Handle();
+    const LabelColours designed{RGB(255, 255, 0), RGB(0, 0, 128), RGB(0, 0, 128)};
+    const LabelColours system{GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_BTNFACE),
+                              GetSysColor(COLOR_BTNFACE)};
+    ASSERT_NE(system.text, designed.text);
+    ASSERT_NE(system.background, designed.background);
+
+    // What the system sends when the user switches it: a settings change, or a change of
+    // the system's colours that comes with it.
+    for (const UINT message : {WM_SETTINGCHANGE, WM_SYSCOLORCHANGE}) {
+        const LabelColours before = labelColours(hwnd, label);
+        EXPECT_EQ(before.text, designed.text);
+        EXPECT_EQ(before.background, designed.background);
+        EXPECT_EQ(before.brush, designed.brush);
+        EXPECT_EQ(formFace(*form_), designed.background);
+
+        contrast.set(true);
+        SendMessageW(hwnd, message, SPI_SETHIGHCONTRAST, 0);
+        const LabelColours on = labelColours(hwnd, label);
+        EXPECT_EQ(on.text, system.text) << message;
+        EXPECT_EQ(on.background, system.background) << message;
+        EXPECT_EQ(on.brush, system.brush) << message;
+        EXPECT_EQ(formFace(*form_), system.background) << message;
+
+        contrast.set(false);
+        SendMessageW(hwnd, message, SPI_SETHIGHCONTRAST, 0);
+        EXPECT_EQ(labelColours(hwnd, label).text, designed.text) << message;
+        EXPECT_EQ(formFace(*form_), designed.background) << message;
+    }
+}
+
+TEST(FormUnderHighContrast, IsDrawnInTheSystemsColoursFromItsFirstPaint) {
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_TRUE(display != nullptr && *display != '\0') << "this test needs DISPLAY";
+    ScopedHighContrast contrast;
+    contrast.set(true);
+    TTestForm form(nullptr);
+    HWND hwnd = form.Handle();
+    EXPECT_EQ(labelColours(hwnd, form.TwoLines->Handle()).text, GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(formFace(form), GetSysColor(COLOR_BTNFACE));
+}
+
+// A form designed at 72 pixels per inch: on the 96 of the tests' screen it is scaled.
+class TScaledForm : public gui::TForm {
+  public:
+    explicit TScaledForm(gui::TComponent* owner);
+    gui::TLabel* Caption1 = nullptr;
+    gui::TButton* Go = nullptr;
+};
+
+const std::array<gui::ComponentRow<TScaledForm>, 2> kScaledComponents{
+    gui::component<&TScaledForm::Caption1>(
+        "Caption1", {.control = {.bounds = {7, 9, 10, 10}, .text = "Zażółć"}}),
+    gui::component<&TScaledForm::Go>(
+        "Go", {.control = {.bounds = {13, 31, 77, 23}, .text = "Dalej", .tabOrder = 0}}),
+};
+
+const gui::FormDefinition<TScaledForm> kScaledDefinition{
+    .form = {.caption = "Skalowane",
+             .clientWidth = 150,
+             .clientHeight = 70,
+             .pixelsPerInch = 72,
+             .textHeight = 13},
+    .components = kScaledComponents,
+};
+
+TScaledForm::TScaledForm(gui::TComponent* owner) : gui::TForm(owner) {
+    gui::loadForm(*this, kScaledDefinition);
+}
+
+TEST(FormCreatedAgain, HasTheSamePixelBoundsAsTheFirstTimeAndKeepsTheDesign) {
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_TRUE(display != nullptr && *display != '\0') << "this test needs DISPLAY";
+    TScaledForm form(nullptr);
+    const gui::Bounds design = form.Go->BoundsRect();
+    HWND first = form.Handle();
+    ASSERT_FALSE(form.scaling().isIdentity()) << "the form is not scaled on this screen";
+    const RECT firstPlace = rectInClient(form.Go->Handle());
+    const RECT firstLabel = rectInClient(form.Caption1->Handle());
+    EXPECT_EQ(firstPlace.left, form.scaling().apply(design.left));
+    EXPECT_EQ(firstPlace.right, form.scaling().apply(design.left + design.width));
+
+    ASSERT_TRUE(DestroyWindow(first));
+    EXPECT_FALSE(form.handleAllocated());
+    EXPECT_EQ(form.Go->Handle(), nullptr);
+    EXPECT_EQ(form.Go->Left(), design.left);
+    EXPECT_EQ(form.Go->Width(), design.width);
+
+    ASSERT_NE(form.Handle(), nullptr);
+    const RECT again = rectInClient(form.Go->Handle());
+    EXPECT_EQ(again.left, firstPlace.left);
+    EXPECT_EQ(again.top, firstPlace.top);
+    EXPECT_EQ(again.right, firstPlace.right);
+    EXPECT_EQ(again.bottom, firstPlace.bottom);
+    const RECT labelAgain = rectInClient(form.Caption1->Handle());
+    EXPECT_EQ(labelAgain.left, firstLabel.left);
+    EXPECT_EQ(labelAgain.top, firstLabel.top);
+    // Its text is measured again, at the same size.
+    EXPECT_EQ(labelAgain.right, firstLabel.right);
+    EXPECT_EQ(labelAgain.bottom, firstLabel.bottom);
+}
+
+TEST(FormDestroyed, IsNotMadeAgainByWhatAsksForItsWindowOnlyIfItLives) {
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_TRUE(display != nullptr && *display != '\0') << "this test needs DISPLAY";
+    TScaledForm form(nullptr);
+    // Never made: made when asked.
+    HWND made = form.handleUnlessDestroyed();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(form.handleUnlessDestroyed(), made);
+    ASSERT_TRUE(DestroyWindow(made));
+    EXPECT_EQ(form.handleUnlessDestroyed(), nullptr);
+    EXPECT_FALSE(form.handleAllocated());
+    // Made again on purpose, it lives again.
+    HWND again = form.Handle();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(form.handleUnlessDestroyed(), again);
 }
 
 // What the application's window shows while the message loop runs.

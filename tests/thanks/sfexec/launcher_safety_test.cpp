@@ -285,6 +285,20 @@ TEST_F(LauncherTest, TheFormsWindowIsTakenOnlyToPostTheEndMessage) {
     EXPECT_EQ(messages[0].lParam, 4);
 }
 
+TEST_F(LauncherTest, TheEndMessageDoesNotMakeAgainAFormWhoseWindowWasDestroyed) {
+    ASSERT_TRUE(DestroyWindow(form_.Handle()));
+    ASSERT_FALSE(form_.handleAllocated());
+    setProbeExitCode(4);
+    launcher_->setApplicationName("zandor.exe");
+    launcher_->Execute();
+
+    ASSERT_EQ(launcher_->ResultCode(), -1);
+    EXPECT_EQ(launcher_->ExitCode(), 4u);
+    EXPECT_FALSE(form_.handleAllocated()) << "the closed form came back for the end message";
+    MSG message{};
+    EXPECT_FALSE(PeekMessageW(&message, nullptr, WM_APPEXECDONE, WM_APPEXECDONE, PM_REMOVE));
+}
+
 TEST_F(WatchedLauncherTest, DoesNotAskTheSystemForANameThatIsNotFound) {
     for (const char* name : {"", "no-such-installer.exe"}) {
         launcher_->setApplicationName(name);

@@ -12,6 +12,7 @@
 #include "desktop/screenshot.h"
 #include "desktop/window_probe.h"
 #include "gui/application.h"
+#include "gui/contrast.h"
 #include "thanks/main.h"
 
 namespace thankstest {
@@ -67,7 +68,8 @@ Screenshot screenshotWhen(const wchar_t* name, Check check) {
     return shot;
 }
 
-TEST(SystemColorsTest, TheFormAndDeclineTakeTheNewFaceColourAndIAcceptKeepsItsRed) {
+// The offer window in this process, shown as the program shows it.
+void showTheOfferWindow() {
     const char* display = std::getenv("DISPLAY");
     ASSERT_TRUE(display != nullptr && *display != '\0') << "these tests need an X display";
     gui::Application->Initialize();
@@ -75,6 +77,10 @@ TEST(SystemColorsTest, TheFormAndDeclineTakeTheNewFaceColourAndIAcceptKeepsItsRe
     ShowWindow(gui::Application->Handle(), SW_SHOWNOACTIVATE);
     Form1->show();
     pumpMessagesFor(500ms);
+}
+
+TEST(SystemColorsTest, TheFormAndDeclineTakeTheNewFaceColourAndIAcceptKeepsItsRed) {
+    ASSERT_NO_FATAL_FAILURE(showTheOfferWindow());
 
     const RECT client = clientRectOnScreen(Form1->Handle());
     const POINT strip{client.left + 60, client.top + 280};  // the form's face below the bevel
@@ -96,6 +102,47 @@ TEST(SystemColorsTest, TheFormAndDeclineTakeTheNewFaceColourAndIAcceptKeepsItsRe
     EXPECT_EQ(changed.at(strip.x, strip.y), kGreen) << "the form keeps the old face colour";
     EXPECT_EQ(changed.at(declineFace.x, declineFace.y), kGreen) << "Decline keeps the old face";
     EXPECT_EQ(changed.at(acceptFace.x, acceptFace.y), (Rgb{255, 0, 0})) << "I ACCEPT is red";
+}
+
+bool highContrastOn() {
+    return true;
+}
+
+// Wine cannot switch high contrast: the layer's question is answered here; the window learns
+// of the switch by the broadcast WM_SETTINGCHANGE, as from the system.
+TEST(HighContrastTest, IAcceptDeclineAndTheFormTakeTheSystemsColoursInTheSamePlaces) {
+    ASSERT_NO_FATAL_FAILURE(showTheOfferWindow());
+
+    const RECT accept = clientRectOnScreen(Form1->FlatSpeedButton1->Handle());
+    const POINT acceptFace{accept.left + 4, accept.top + 4};
+    const POINT acceptFrame{accept.left, accept.top + 4};
+    const RECT decline = clientRectOnScreen(Form1->FlatSpeedButton2->Handle());
+    const POINT declineFrame{decline.left, decline.top + 4};
+    constexpr Rgb kRed{255, 0, 0}, kMaroon{128, 0, 0};
+    const Screenshot idle = screenshotWhen(L"designed", [&](const Screenshot& s) {
+        return s.at(acceptFace.x, acceptFace.y) == kRed;
+    });
+    ASSERT_EQ(idle.at(acceptFace.x, acceptFace.y), kRed);
+    ASSERT_EQ(idle.at(acceptFrame.x, acceptFrame.y), kMaroon);
+    ASSERT_EQ(idle.at(declineFrame.x, declineFrame.y), kMaroon);
+
+    const Rgb face = rgbOf(GetSysColor(COLOR_BTNFACE));
+    const Rgb frame = rgbOf(GetSysColor(COLOR_BTNTEXT));
+    const gui::HighContrastQuery previous = gui::setHighContrastQuery(&highContrastOn);
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0, SMTO_NORMAL,
+                        1000, nullptr);
+    const Screenshot contrast = screenshotWhen(L"contrast", [&](const Screenshot& s) {
+        return s.at(acceptFace.x, acceptFace.y) == face;
+    });
+    gui::setHighContrastQuery(previous);
+    EXPECT_EQ(contrast.at(acceptFace.x, acceptFace.y), face) << "I ACCEPT keeps its red";
+    EXPECT_EQ(contrast.at(acceptFrame.x, acceptFrame.y), frame) << "I ACCEPT keeps its frame";
+    EXPECT_EQ(contrast.at(declineFrame.x, declineFrame.y), frame) << "Decline keeps its frame";
+    // Layout stays.
+    const RECT acceptNow = clientRectOnScreen(Form1->FlatSpeedButton1->Handle());
+    EXPECT_EQ(acceptNow.left, accept.left);
+    EXPECT_EQ(acceptNow.right, accept.right);
+    EXPECT_EQ(acceptNow.bottom, accept.bottom);
 }
 
 }  // namespace
