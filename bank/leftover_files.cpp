@@ -250,8 +250,12 @@ std::vector<CleanUpStep> planCleanUp(const std::string& path) {
         levelCode == 0 ? identityOf(path) : std::nullopt;
     for (std::size_t i = 0; i < leftovers.size(); ++i) {
         const LeftoverFile& leftover = leftovers[i];
-        CleanUpStep step{leftover, CleanUpAction::Leave, {}};
-        if (levelIdentity && identityOf(pathInFolder(folder, leftover.name)) == levelIdentity) {
+        CleanUpStep step{leftover, CleanUpAction::Leave, {}, false, std::nullopt};
+        // One look at the file tells both whether it is the level file under a second name
+        // and, for a removal, which file the removal may take.
+        const std::optional<FileFingerprint> found =
+            fingerprintAt(pathInFolder(folder, leftover.name));
+        if (levelIdentity && found && found->identity == *levelIdentity) {
             step.action = CleanUpAction::Remove;
             step.sameFileAsLevel = true;
             step.reason =
@@ -290,7 +294,7 @@ std::vector<CleanUpStep> planCleanUp(const std::string& path) {
             }
         }
         if (step.action == CleanUpAction::Remove) {
-            step.fingerprint = fingerprintAt(pathInFolder(folder, leftover.name));
+            step.fingerprint = found;
         }
         steps.push_back(std::move(step));
     }
