@@ -10,19 +10,29 @@ set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 add_subdirectory("${QB_GOOGLETEST_SOURCE}" "${CMAKE_BINARY_DIR}/_googletest" EXCLUDE_FROM_ALL SYSTEM)
 include(GoogleTest)
 
+# The tests' own code is compiled for a short build, not for speed: the code they test runs
+# from the libraries, which keep the build's flags, and the compiler spends most of a test
+# build optimising GoogleTest's expanded macros. Line tables stay, for stack traces.
+set(QB_TEST_CODE_OPTIONS -O0)
+if(CMAKE_BUILD_TYPE MATCHES "^(Debug|RelWithDebInfo)$")
+    list(APPEND QB_TEST_CODE_OPTIONS -g1)
+endif()
+
 # qb_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>]
-#              [ENVIRONMENT <NAME=value...>] [SCREEN] [WINDOWS_TEST_FILTER <filter>])
+#              [ENVIRONMENT <NAME=value...>] [SCREEN] [WINDOWS_TEST_FILTER <filter>]
+#              [COST <seconds>])
 # One GoogleTest program; its tests are listed by running it just before the test run
 # (under Wine for the Windows build). SCREEN: its tests show windows or send input on the one
 # screen, so they run one at a time with every other test that does (the lock "screen"); the
 # rest may run in parallel. WINDOWS_TEST_FILTER: under Wine only the tests that it matches
-# (a GoogleTest filter).
+# (a GoogleTest filter). COST: about how long its longest tests take; CTest starts the costliest
+# first, so that they do not end a parallel run alone (a clean clone has no timings of its own).
 function(qb_add_gtest name)
-    cmake_parse_arguments(arg "SCREEN" "WINDOWS_TEST_FILTER" "SOURCES;LIBS;LABELS;ENVIRONMENT"
+    cmake_parse_arguments(arg "SCREEN" "WINDOWS_TEST_FILTER;COST" "SOURCES;LIBS;LABELS;ENVIRONMENT"
                           ${ARGN})
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-    target_compile_options(${name} PRIVATE ${QB_WARNINGS})
+    target_compile_options(${name} PRIVATE ${QB_WARNINGS} ${QB_TEST_CODE_OPTIONS})
     set(labels ${arg_LABELS})
     if(WIN32)
         list(APPEND labels windows)
@@ -36,6 +46,10 @@ function(qb_add_gtest name)
     set(screen)
     if(arg_SCREEN)
         set(screen RESOURCE_LOCK screen)
+    endif()
+    set(cost)
+    if(arg_COST)
+        set(cost COST ${arg_COST})
     endif()
     set(filter)
     if(WIN32)
@@ -52,5 +66,5 @@ function(qb_add_gtest name)
         ${filter}
         # The lock and the environment come before the labels, whose list the module does
         # not keep whole: a property after it would be read as a label.
-        PROPERTIES ${screen} ${environment} LABELS "${labels}")
+        PROPERTIES ${screen} ${environment} ${cost} LABELS "${labels}")
 endfunction()

@@ -60,7 +60,9 @@ void TComboBox::handleCreated() {
     parts.cbSize = sizeof parts;
     if (const AccessibleFacts facts = accessibleFacts();
         !facts.name.empty() && GetComboBoxInfo(Handle(), &parts) && parts.hwndItem != nullptr) {
-        reportAccessibleFacts(parts.hwndItem, {.name = facts.name});
+        AccessibleFacts field;
+        field.name = facts.name;
+        reportAccessibleFacts(parts.hwndItem, field);
     }
 }
 

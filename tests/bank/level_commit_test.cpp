@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         JournalCase{"TextAfterTheCommitLine",
                     journalEntries({entryFor("dane500.dat", kNew500, 1)}) +
                         journalCommitLine({entryFor("dane500.dat", kNew500, 1)}) + kHeaderLine}),
-    [](const auto& info) { return info.param.label; });
+    [](const auto& row) { return row.param.label; });
 
 class LevelCommitTest : public ::testing::Test {
   protected:

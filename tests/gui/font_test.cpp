@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"StandInReplacedScaled", {"MS Sans Serif", -11}, 3, 2, L"DejaVu Sans Condensed", 17},
         Case{"BoldStandInReplaced", {"MS Sans Serif", -23, true}, 1, 1, L"DejaVu Sans Condensed",
              23}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(FontFacts, TellTheFaceTheSystemGivesAndWhetherItLacksALetter) {
     const win32::FontHandle own = gui::createFont({"DejaVu Sans Condensed", -11});

@@ -218,7 +218,10 @@ TEST(XlsxTest, WritesTextCellsAFrozenHeaderAndWidths) {
     EXPECT_THAT(styles, HasSubstr("numFmtId=\"49\""));
 
     // A name that a spreadsheet would refuse is made one it takes.
-    ZipReader named(writeXlsx({}, "level [500]: a/b*c?d\\e and more than 31 characters"));
+    // The reader reads from the bytes it is given: they must outlive it.
+    const std::string namedZip =
+        writeXlsx({}, "level [500]: a/b*c?d\\e and more than 31 characters");
+    ZipReader named(namedZip);
     EXPECT_THAT(*named.read(*named.find("xl/workbook.xml")),
                 HasSubstr("<sheet name=\"level _500__ a_b_c_d_e and more\" "));
 }

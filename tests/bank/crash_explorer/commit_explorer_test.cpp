@@ -90,17 +90,17 @@ struct CommitFixture {
     std::function<std::vector<std::string>(const FolderImage&)> allOldOrAllNew(
         std::vector<std::string> levels = kCommitted) const {
         return [this, levels](const FolderImage& end) -> std::vector<std::string> {
-            std::size_t fresh = 0;
+            std::size_t newLevels = 0;
             std::string seen;
             for (const std::string& name : levels) {
                 const std::size_t i = static_cast<std::size_t>(
                     std::find(kCommitted.begin(), kCommitted.end(), name) - kCommitted.begin());
                 const auto file = end.find(name);
                 const bool isNew = file != end.end() && file->second == this->fresh[i];
-                fresh += isNew ? 1 : 0;
+                newLevels += isNew ? 1 : 0;
                 seen += (seen.empty() ? "" : ", ") + name + (isNew ? " new" : " not new");
             }
-            if (fresh != 0 && fresh != levels.size()) {
+            if (newLevels != 0 && newLevels != levels.size()) {
                 return {"the commit is half done: " + seen};
             }
             return {};

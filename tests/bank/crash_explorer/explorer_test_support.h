@@ -16,9 +16,15 @@
 namespace bank::explorer {
 
 // The real POSIX logic over the system calls is portable, but walked natively only: under
-// Wine the smoke run keeps to the table's two models.
+// Wine the smoke run keeps to the table's two models. The sanitizers look for memory faults,
+// not for orders of steps, and make each step many times slower: there each platform's path
+// is walked once, the POSIX one on the system calls without RENAME_NOREPLACE, whose
+// fallback holds the most code; the optimised native build walks every model.
 #ifdef _WIN32
 inline constexpr ReplaceMode kModes[] = {ReplaceMode::kPosixRename, ReplaceMode::kWindowsTwoMoves};
+#elif defined(__SANITIZE_ADDRESS__)
+inline constexpr ReplaceMode kModes[] = {ReplaceMode::kWindowsTwoMoves,
+                                         ReplaceMode::kPosixWithoutNoReplace};
 #else
 inline constexpr ReplaceMode kModes[] = {ReplaceMode::kPosixRename, ReplaceMode::kWindowsTwoMoves,
                                          ReplaceMode::kPosixSystemCalls,
