@@ -17,7 +17,8 @@ TEST_F(CrashExplorer, RestoreOfOneLevel) {
                                restoreLevel500,
                                restoreLevel500,
                                {{"dane500.dat", {bank_.old, bank_.restored}, false, {}, {bank_.restored}}},
-                               bank_.labels});
+                               bank_.labels},
+                              kModesAndWindowsCalls);
 }
 
 TEST_F(CrashExplorer, RestoreOfAllLevels) {
@@ -26,7 +27,8 @@ TEST_F(CrashExplorer, RestoreOfAllLevels) {
     const FolderImage start = allLevelsFolder(labels, levels);
     const auto restoreAll = [] { RestoreAllLevels({}, kFolder); };
     exploreCrashesInEveryMode(
-        {"restore of all levels", start, restoreAll, restoreAll, levels, labels});
+        {"restore of all levels", start, restoreAll, restoreAll, levels, labels},
+        kModesAndWindowsCalls);
 }
 
 TEST_F(CrashExplorer, ImportOverALevel) {
@@ -37,7 +39,8 @@ TEST_F(CrashExplorer, ImportOverALevel) {
          [records] { writeLevelRecords(pathInFolder(kFolder, "dane500.dat"), records); },
          restoreLevel500,
          {{"dane500.dat", {bank_.old, bank_.restored, bank_.imported}, false, {}, {bank_.imported}}},
-         bank_.labels});
+         bank_.labels},
+        kModesAndWindowsCalls);
 }
 
 TEST_F(CrashExplorer, ImportOfANewLevel) {
@@ -48,7 +51,8 @@ TEST_F(CrashExplorer, ImportOfANewLevel) {
          [records] { writeLevelRecords(pathInFolder(kFolder, "dane500.dat"), records); },
          restoreLevel500,
          {{"dane500.dat", {bank_.imported}, true, {}, {bank_.imported}}},
-         bank_.labels});
+         bank_.labels},
+        kModesAndWindowsCalls);
 }
 
 TEST_F(CrashExplorer, CleanUpAfterAReplaceStoppedBetweenItsMoves) {
@@ -213,7 +217,8 @@ TEST_F(CrashExplorerPairs, ARestoreAndACleanUpAfterAPutBackStoppedDead) {
                             cleanUp(70004), [levels](const PairOutcome&) { return levels; },
                             bank_.labels};
     for (const ReplaceMode mode : {ReplaceMode::kPosixSystemCalls,
-                                   ReplaceMode::kPosixWithoutNoReplace}) {
+                                   ReplaceMode::kPosixWithoutNoReplace,
+                                   ReplaceMode::kWindowsSystemCalls}) {
         const Exploration exploration = exploreCrashThenPair(crash, pair, mode);
         expectNoViolation("a put-back stopped dead, then a restore and a clean-up (" +
                               modeName(mode) + ")",
@@ -236,7 +241,8 @@ TEST_F(CrashExplorerPairs, ImportAndTheCleanUpOfAnotherProcess) {
              }
              return std::vector<LevelExpectation>{{"dane500.dat", allowed, false, {}}};
          },
-         bank_.labels});
+         bank_.labels},
+        kModesAndWindowsCalls);
 }
 
 TEST_F(CrashExplorerPairs, ImportAndTheCleanUpOfABackupWithoutTheLevelFile) {
@@ -266,7 +272,8 @@ TEST_F(CrashExplorerPairs, RestoreAndTheCleanUpOfABackupWithoutTheLevelFile) {
                                               false,
                                               {{bank_.old, bank_.restored}}}};
                                      },
-                                     bank_.labels});
+                                     bank_.labels},
+                                    kModesAndWindowsCalls);
 }
 
 TEST_F(CrashExplorerPairs, ImportAndTheCleanUpOfTwoBackupsWithoutTheLevelFile) {

@@ -31,6 +31,8 @@ std::string modeName(ReplaceMode mode) {
             return "POSIX system calls";
         case ReplaceMode::kPosixWithoutNoReplace:
             return "POSIX system calls, no RENAME_NOREPLACE";
+        case ReplaceMode::kWindowsSystemCalls:
+            return "Windows calls";
     }
     return "?";
 }
@@ -60,9 +62,12 @@ std::vector<std::string> secondNames(const DiskImage& disk, const std::string& l
     return names;
 }
 
-void plant(MemoryFileSystem& files, const std::function<void(posix::PosixCalls&)>& fault) {
-    if (fault) {
-        files.plantFault(fault);
+void plant(MemoryFileSystem& files, const SystemCallFault& fault) {
+    if (fault.posix) {
+        files.plantFault(fault.posix);
+    }
+    if (fault.windows) {
+        files.plantFault(fault.windows);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <span>
 
 #include "bank/leftover_files.h"
 #include "bank/level_file_name.h"
@@ -23,6 +24,16 @@ inline constexpr ReplaceMode kModes[] = {ReplaceMode::kPosixRename, ReplaceMode:
 inline constexpr ReplaceMode kModes[] = {ReplaceMode::kPosixRename, ReplaceMode::kWindowsTwoMoves,
                                          ReplaceMode::kPosixSystemCalls,
                                          ReplaceMode::kPosixWithoutNoReplace};
+#endif
+// The same and the real Windows logic over the Win32 calls (natively only, as the POSIX
+// calls): for the explorations that stand for the rest, as each takes seconds in that mode.
+#ifdef _WIN32
+inline constexpr ReplaceMode kModesAndWindowsCalls[] = {ReplaceMode::kPosixRename,
+                                                        ReplaceMode::kWindowsTwoMoves};
+#else
+inline constexpr ReplaceMode kModesAndWindowsCalls[] = {
+    ReplaceMode::kPosixRename, ReplaceMode::kWindowsTwoMoves, ReplaceMode::kPosixSystemCalls,
+    ReplaceMode::kPosixWithoutNoReplace, ReplaceMode::kWindowsSystemCalls};
 #endif
 // A process that ended before the explored ones started.
 inline constexpr std::uint32_t kEndedProcess = 70005;
@@ -55,8 +66,9 @@ inline void expectNoViolation(const std::string& title, const Exploration& explo
     ADD_FAILURE() << exploration.violations.size() << " violations, the first of them:" << shown;
 }
 
-inline void exploreCrashesInEveryMode(const CrashScenario& scenario) {
-    for (const ReplaceMode mode : kModes) {
+inline void exploreCrashesInEveryMode(const CrashScenario& scenario,
+                                      std::span<const ReplaceMode> modes = kModes) {
+    for (const ReplaceMode mode : modes) {
         expectNoViolation(scenario.title + " (" + modeName(mode) + ")",
                           exploreCrashes(scenario, mode));
     }
@@ -67,8 +79,9 @@ inline void expectNoViolationIn(ReplaceMode mode, const PairScenario& scenario) 
                       exploreInterleavings(scenario, mode));
 }
 
-inline void exploreInterleavingsInEveryMode(const PairScenario& scenario) {
-    for (const ReplaceMode mode : kModes) {
+inline void exploreInterleavingsInEveryMode(const PairScenario& scenario,
+                                            std::span<const ReplaceMode> modes = kModes) {
+    for (const ReplaceMode mode : modes) {
         expectNoViolation(scenario.title + " (" + modeName(mode) + ")",
                           exploreInterleavings(scenario, mode));
     }

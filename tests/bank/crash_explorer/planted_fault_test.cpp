@@ -19,10 +19,10 @@ struct PlantedFault {
     std::string name;
     ReplaceMode mode;
     // The exploration, with or without the fault.
-    std::function<Exploration(const BankFixture& bank,
-                              const std::function<void(PosixCalls&)>& fault, ReplaceMode mode)>
+    std::function<Exploration(const BankFixture& bank, const SystemCallFault& fault,
+                              ReplaceMode mode)>
         explore;
-    std::function<void(PosixCalls&)> fault;
+    SystemCallFault fault;
     // What the first violation says.
     std::string found;
 };
@@ -114,7 +114,7 @@ void missingLevelOpens(PosixCalls& calls) {
 }
 
 Exploration cleanUpOfALoneBackup(const BankFixture& bank,
-                                 const std::function<void(PosixCalls&)>& fault, ReplaceMode mode) {
+                                 const SystemCallFault& fault, ReplaceMode mode) {
     FolderImage start = bank.folder(false);
     start[leftover(kEndedProcess, "b")] = bank.old;
     CrashScenario scenario{
@@ -129,7 +129,7 @@ Exploration cleanUpOfALoneBackup(const BankFixture& bank,
 }
 
 Exploration restoreOfOneLevel(const BankFixture& bank,
-                              const std::function<void(PosixCalls&)>& fault, ReplaceMode mode) {
+                              const SystemCallFault& fault, ReplaceMode mode) {
     CrashScenario scenario{"restore of level 500",
                            bank.folder(),
                            restoreLevel500,
@@ -141,7 +141,7 @@ Exploration restoreOfOneLevel(const BankFixture& bank,
 }
 
 Exploration importBesideAnEndedWriter(const BankFixture& bank,
-                                      const std::function<void(PosixCalls&)>& fault,
+                                      const SystemCallFault& fault,
                                       ReplaceMode mode) {
     FolderImage start = bank.folder();
     start[leftover(kEndedProcess)] =
@@ -166,7 +166,7 @@ Exploration importBesideAnEndedWriter(const BankFixture& bank,
 }
 
 Exploration cleanUpOfTwoBackupsOfDifferentAges(const BankFixture& bank,
-                                               const std::function<void(PosixCalls&)>& fault,
+                                               const SystemCallFault& fault,
                                                ReplaceMode mode) {
     FolderImage start = bank.folder(false);
     start[leftover(kEndedProcess, "b")] = bank.old;
@@ -189,7 +189,7 @@ Exploration cleanUpOfTwoBackupsOfDifferentAges(const BankFixture& bank,
 }
 
 Exploration cleanUpOfATemporaryFileWithoutItsLevel(const BankFixture& bank,
-                                                   const std::function<void(PosixCalls&)>& fault,
+                                                   const SystemCallFault& fault,
                                                    ReplaceMode mode) {
     FolderImage start = bank.folder(false);
     start[leftover(kEndedProcess)] = bank.imported;
@@ -232,20 +232,20 @@ INSTANTIATE_TEST_SUITE_P(
     Explorer, PlantedFaults,
     ::testing::Values(
         PlantedFault{"a put-back by link and unlink without the handling of two names of one file",
-                     ReplaceMode::kPosixWithoutNoReplace, cleanUpOfALoneBackup, identityOfEachOpen,
+                     ReplaceMode::kPosixWithoutNoReplace, cleanUpOfALoneBackup, {identityOfEachOpen},
                      "second name of dane500.dat"},
         PlantedFault{"the folder flushed before the rename", ReplaceMode::kPosixSystemCalls,
-                     restoreOfOneLevel, folderFlushBeforeRename, "a crash after the report lost"},
+                     restoreOfOneLevel, {folderFlushBeforeRename}, "a crash after the report lost"},
         PlantedFault{"a liveness check that never sees a writer", ReplaceMode::kPosixSystemCalls,
-                     importBesideAnEndedWriter, neverHeld, "which the live writer 70001 holds"},
+                     importBesideAnEndedWriter, {neverHeld}, "which the live writer 70001 holds"},
         PlantedFault{"a backup never put back", ReplaceMode::kPosixSystemCalls, cleanUpOfALoneBackup,
-                     backupNeverPutBack, "dane500.dat is missing and the report names no file"},
+                     {backupNeverPutBack}, "dane500.dat is missing and the report names no file"},
         PlantedFault{"the oldest backup put back instead of the newest",
                      ReplaceMode::kPosixSystemCalls, cleanUpOfTwoBackupsOfDifferentAges,
-                     timesReversed, "dane500.dat holds older"},
+                     {timesReversed}, "dane500.dat holds older"},
         PlantedFault{"a temporary file removed beside a missing level file",
                      ReplaceMode::kPosixSystemCalls, cleanUpOfATemporaryFileWithoutItsLevel,
-                     missingLevelOpens, "imported of dane500.dat is lost"}),
+                     {missingLevelOpens}, "imported of dane500.dat is lost"}),
     rowName);
 }  // namespace
 }  // namespace bank::explorer
