@@ -197,8 +197,10 @@ FileCalls fileCallsOver(WindowsCalls calls) {
     const auto os = std::make_shared<const WindowsCalls>(std::move(calls));
     FileCalls result;
     result.openExisting = [os](const std::string& name, FileHandle& handle) {
-        return openFile(*os, name, kReadWrite, kShareReadWrite, Disposition::kOpenExisting,
-                        handle);
+        // Sharing deletion lets another process's replace move the file while this handle
+        // reads it: the reader keeps the whole old content. Without it the replace is refused
+        // and that process rewrites the file in place under the reader's reads.
+        return openFile(*os, name, kReadWrite, kShareAll, Disposition::kOpenExisting, handle);
     };
     result.createAlways = [os](const std::string& name, FileHandle& handle) {
         return openFile(*os, name, kReadWrite, kShareReadWrite, Disposition::kCreateAlways,

@@ -301,7 +301,8 @@ TEST_F(CrashExplorerPairs, RestoreAndImport) {
          [&](const PairOutcome&) {
              return std::vector<LevelExpectation>{{"dane500.dat", allowed, false, {}}};
          },
-         bank_.labels});
+         bank_.labels},
+        kModesAndWindowsCalls);
 }
 
 TEST_F(CrashExplorerPairs, TwoRestores) {
@@ -311,7 +312,8 @@ TEST_F(CrashExplorerPairs, TwoRestores) {
          [&](const PairOutcome&) {
              return std::vector<LevelExpectation>{{"dane500.dat", allowed, false, {}}};
          },
-         bank_.labels});
+         bank_.labels},
+        kModesAndWindowsCalls);
 }
 
 // A Windows replace moves the old level file away before it moves the new one in: a restore
