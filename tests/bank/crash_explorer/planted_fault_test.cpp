@@ -1,4 +1,4 @@
-// Faults planted into the real POSIX logic through its system calls, each of which the
+// Faults planted into the real POSIX and Windows logic through its system calls, each of which the
 // explorer must find; the same exploration without the fault must find nothing, so that it
 // is the fault that is found.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@ namespace bank::explorer {
 namespace {
 
 using posix::PosixCalls;
+using windows::WindowsCalls;
 
 struct PlantedFault {
     std::string name;
@@ -113,6 +114,49 @@ void missingLevelOpens(PosixCalls& calls) {
     };
 }
 
+// The writer's hold on the replaced file is never locked: from the close of its temporary
+// file until ReplaceFileW is done nothing marks the writer live.
+void replacedFileNeverLocked(WindowsCalls& calls) {
+    const auto holds = std::make_shared<std::set<FileHandle>>();
+    const WindowsCalls real = calls;
+    calls.createFile = [real, holds](const std::string& name, unsigned access, unsigned share,
+                                     windows::Disposition disposition, unsigned flags,
+                                     FileHandle& handle) {
+        const int code = real.createFile(name, access, share, disposition, flags, handle);
+        // The hold is the one open for reading alone that is locked after.
+        if (code == 0 && access == windows::kGenericRead && share == windows::kShareAll &&
+            disposition == windows::Disposition::kOpenExisting) {
+            holds->insert(handle);
+        }
+        return code;
+    };
+    calls.lockFileEx = [real, holds](FileHandle handle, unsigned flags, std::uint64_t offset,
+                                     std::uint64_t length) {
+        return holds->contains(handle) ? 0 : real.lockFileEx(handle, flags, offset, length);
+    };
+}
+
+// The writer's new temporary file is shared for deleting and never locked.
+void temporaryFileUnguarded(WindowsCalls& calls) {
+    const auto created = std::make_shared<std::set<FileHandle>>();
+    const WindowsCalls real = calls;
+    calls.createFile = [real, created](const std::string& name, unsigned access, unsigned share,
+                                       windows::Disposition disposition, unsigned flags,
+                                       FileHandle& handle) {
+        const bool fresh = disposition == windows::Disposition::kCreateNew;
+        const int code = real.createFile(name, access, fresh ? windows::kShareAll : share,
+                                         disposition, flags, handle);
+        if (code == 0 && fresh) {
+            created->insert(handle);
+        }
+        return code;
+    };
+    calls.lockFileEx = [real, created](FileHandle handle, unsigned flags, std::uint64_t offset,
+                                       std::uint64_t length) {
+        return created->contains(handle) ? 0 : real.lockFileEx(handle, flags, offset, length);
+    };
+}
+
 Exploration cleanUpOfALoneBackup(const BankFixture& bank,
                                  const SystemCallFault& fault, ReplaceMode mode) {
     FolderImage start = bank.folder(false);
@@ -206,7 +250,8 @@ Exploration cleanUpOfATemporaryFileWithoutItsLevel(const BankFixture& bank,
 std::string rowName(const ::testing::TestParamInfo<PlantedFault>& row) {
     static const char* const names[] = {"TwoNamesOfOneFile",   "FolderFlushBeforeRename",
                                         "LivenessNeverHeld",   "BackupNeverPutBack",
-                                        "OldestBackupPutBack", "TemporaryRemovedBesideMissingLevel"};
+                                        "OldestBackupPutBack", "TemporaryRemovedBesideMissingLevel",
+                                        "ReplacedFileNeverLocked", "TemporaryFileUnguarded"};
     return names[row.index];
 }
 
@@ -245,7 +290,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {timesReversed}, "dane500.dat holds older"},
         PlantedFault{"a temporary file removed beside a missing level file",
                      ReplaceMode::kPosixSystemCalls, cleanUpOfATemporaryFileWithoutItsLevel,
-                     {missingLevelOpens}, "imported of dane500.dat is lost"}),
+                     {missingLevelOpens}, "imported of dane500.dat is lost"},
+        PlantedFault{"the unlocked window: the hold on the replaced file never locked",
+                     ReplaceMode::kWindowsSystemCalls, importBesideAnEndedWriter,
+                     {{}, replacedFileNeverLocked}, "which the live writer 70001 holds"},
+        PlantedFault{"the writer's temporary file shared for deleting and never locked",
+                     ReplaceMode::kWindowsSystemCalls, importBesideAnEndedWriter,
+                     {{}, temporaryFileUnguarded}, "which the live writer 70001 holds"}),
     rowName);
 }  // namespace
 }  // namespace bank::explorer
