@@ -84,6 +84,12 @@ TEST_F(CrashExplorer, CleanUpOfATemporaryFileBesideTheLevel) {
 // back, then every move: the layer mends it by putting the old file back, or the new one, or
 // names the backup that holds the old questions.
 TEST_F(CrashExplorer, WindowsReplaceWhoseSecondMoveFails) {
+#ifdef _WIN32
+    const ReplaceMode kWindowsReplaces[] = {ReplaceMode::kWindowsTwoMoves};
+#else
+    const ReplaceMode kWindowsReplaces[] = {ReplaceMode::kWindowsTwoMoves,
+                                            ReplaceMode::kWindowsSystemCalls};
+#endif
     for (const int refused : {1, 2, 3}) {
         CrashScenario scenario{
             "restore of level 500, " + std::to_string(refused) + " moves onto it refused",
@@ -93,9 +99,11 @@ TEST_F(CrashExplorer, WindowsReplaceWhoseSecondMoveFails) {
             {{"dane500.dat", {bank_.old, bank_.restored}, false, {}}},
             bank_.labels,
             [refused](MemoryFileSystem& files) { files.failMovesOnto("dane500.dat", refused); }};
-        const Exploration exploration = exploreCrashes(scenario, ReplaceMode::kWindowsTwoMoves);
-        expectNoViolation(scenario.title, exploration);
-        EXPECT_GT(exploration.crashStates, 0u);
+        for (const ReplaceMode mode : kWindowsReplaces) {
+            const Exploration exploration = exploreCrashes(scenario, mode);
+            expectNoViolation(scenario.title + " (" + modeName(mode) + ")", exploration);
+            EXPECT_GT(exploration.crashStates, 0u);
+        }
     }
 }
 

@@ -157,6 +157,16 @@ void temporaryFileUnguarded(WindowsCalls& calls) {
     };
 }
 
+// A replace's own backup is never put back when ReplaceFileW fails half-way
+// (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2): the move says it is done and moves nothing.
+void ownBackupNeverPutBack(WindowsCalls& calls) {
+    calls.moveFileWriteThrough = [real = calls.moveFileWriteThrough](const std::string& from,
+                                                                     const std::string& to) {
+        const bool own = from.find(".~qr" + std::to_string(currentProcessId())) != std::string::npos;
+        return own && isBackupName(from) ? 0 : real(from, to);
+    };
+}
+
 Exploration cleanUpOfALoneBackup(const BankFixture& bank,
                                  const SystemCallFault& fault, ReplaceMode mode) {
     FolderImage start = bank.folder(false);
@@ -247,11 +257,25 @@ Exploration cleanUpOfATemporaryFileWithoutItsLevel(const BankFixture& bank,
     return exploreCrashes(scenario, mode);
 }
 
+Exploration restoreWhoseReplaceStopsHalfWay(const BankFixture& bank,
+                                            const SystemCallFault& fault, ReplaceMode mode) {
+    CrashScenario scenario{"restore of level 500, its replace's second move refused",
+                           bank.folder(),
+                           restoreLevel500,
+                           restoreLevel500,
+                           {{"dane500.dat", {bank.old, bank.restored}, false, {}}},
+                           bank.labels,
+                           [](MemoryFileSystem& files) { files.failMovesOnto("dane500.dat", 1); }};
+    scenario.planted = fault;
+    return exploreCrashes(scenario, mode);
+}
+
 std::string rowName(const ::testing::TestParamInfo<PlantedFault>& row) {
     static const char* const names[] = {"TwoNamesOfOneFile",   "FolderFlushBeforeRename",
                                         "LivenessNeverHeld",   "BackupNeverPutBack",
                                         "OldestBackupPutBack", "TemporaryRemovedBesideMissingLevel",
-                                        "ReplacedFileNeverLocked", "TemporaryFileUnguarded"};
+                                        "ReplacedFileNeverLocked", "TemporaryFileUnguarded",
+                                        "OwnBackupNeverPutBack"};
     return names[row.index];
 }
 
@@ -296,7 +320,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {{}, replacedFileNeverLocked}, "which the live writer 70001 holds"},
         PlantedFault{"the writer's temporary file shared for deleting and never locked",
                      ReplaceMode::kWindowsSystemCalls, importBesideAnEndedWriter,
-                     {{}, temporaryFileUnguarded}, "which the live writer 70001 holds"}),
+                     {{}, temporaryFileUnguarded}, "which the live writer 70001 holds"},
+        PlantedFault{"the backup not put back after ReplaceFileW failed half-way",
+                     ReplaceMode::kWindowsSystemCalls, restoreWhoseReplaceStopsHalfWay,
+                     {{}, ownBackupNeverPutBack},
+                     "dane500.dat is missing and the report names no file"}),
     rowName);
 }  // namespace
 }  // namespace bank::explorer
