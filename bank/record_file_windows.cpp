@@ -107,28 +107,30 @@ windows::WindowsCalls makeSystemCalls() {
         if (!wide) {
             return io_code::kInvalidName;
         }
-        const HANDLE file = ::CreateFileW(wide->c_str(), accessOf(access), shareOf(share),
-                                          nullptr, dispositionOf(disposition), flagsOf(flags),
-                                          nullptr);
+        const HANDLE file = ::CreateFileW(wide->c_str(), accessOf(access), shareOf(share), nullptr,
+                                          dispositionOf(disposition), flagsOf(flags), nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             return lastError();
         }
         handle = reinterpret_cast<FileHandle>(file);
         return 0;
     };
-    calls.closeHandle = [](FileHandle handle) { return codeOf(::CloseHandle(nativeHandle(handle))); };
+    calls.closeHandle = [](FileHandle handle) {
+        return codeOf(::CloseHandle(nativeHandle(handle)));
+    };
     calls.lockFileEx = [](FileHandle handle, unsigned flags, std::uint64_t offset,
                           std::uint64_t length) {
         OVERLAPPED from = at(offset);
-        const DWORD how = ((flags & windows::kExclusiveLock) != 0 ? LOCKFILE_EXCLUSIVE_LOCK : 0) |
-                          ((flags & windows::kFailImmediately) != 0 ? LOCKFILE_FAIL_IMMEDIATELY : 0);
+        const DWORD how =
+            ((flags & windows::kExclusiveLock) != 0 ? LOCKFILE_EXCLUSIVE_LOCK : 0) |
+            ((flags & windows::kFailImmediately) != 0 ? LOCKFILE_FAIL_IMMEDIATELY : 0);
         return codeOf(::LockFileEx(nativeHandle(handle), how, 0, static_cast<DWORD>(length),
-                                 static_cast<DWORD>(length >> 32), &from));
+                                   static_cast<DWORD>(length >> 32), &from));
     };
     calls.unlockFileEx = [](FileHandle handle, std::uint64_t offset, std::uint64_t length) {
         OVERLAPPED from = at(offset);
         return codeOf(::UnlockFileEx(nativeHandle(handle), 0, static_cast<DWORD>(length),
-                                   static_cast<DWORD>(length >> 32), &from));
+                                     static_cast<DWORD>(length >> 32), &from));
     };
     calls.getFileInformationByHandle = [](FileHandle handle,
                                           windows::FileInformation& information) {
@@ -237,7 +239,7 @@ windows::WindowsCalls makeSystemCalls() {
             return io_code::kInvalidName;
         }
         return codeOf(::ReplaceFileW(wideReplaced->c_str(), wideReplacement->c_str(),
-                                   wideBackup->c_str(), 0, nullptr, nullptr));
+                                     wideBackup->c_str(), 0, nullptr, nullptr));
     };
     calls.listFolder = listFolder;
     calls.sleep = [](unsigned milliseconds) { ::Sleep(milliseconds); };

@@ -67,10 +67,8 @@ struct WindowsCalls {
     std::function<int(FileHandle handle, unsigned flags, std::uint64_t offset,
                       std::uint64_t length)>
         lockFileEx;
-    std::function<int(FileHandle handle, std::uint64_t offset, std::uint64_t length)>
-        unlockFileEx;
-    std::function<int(FileHandle handle, FileInformation& information)>
-        getFileInformationByHandle;
+    std::function<int(FileHandle handle, std::uint64_t offset, std::uint64_t length)> unlockFileEx;
+    std::function<int(FileHandle handle, FileInformation& information)> getFileInformationByHandle;
     std::function<int(FileHandle handle, std::uint64_t& size)> getFileSizeEx;
     // The last write time, in 100-nanosecond units.
     std::function<int(FileHandle handle, std::uint64_t& lastWrite)> getFileTime;

@@ -132,8 +132,8 @@ int moveNoReplace(const WindowsCalls& os, const std::string& from, const std::st
 std::optional<FileHandle> holdReplacedFile(const WindowsCalls& os,
                                            const std::string& replacedPath) {
     FileHandle file{};
-    if (os.createFile(replacedPath, kGenericRead, kShareAll, Disposition::kOpenExisting, 0,
-                      file) != 0) {
+    if (os.createFile(replacedPath, kGenericRead, kShareAll, Disposition::kOpenExisting, 0, file) !=
+        0) {
         return std::nullopt;
     }
     lockWriterByte(os, file);
@@ -203,8 +203,7 @@ FileCalls fileCallsOver(WindowsCalls calls) {
         return openFile(*os, name, kReadWrite, kShareAll, Disposition::kOpenExisting, handle);
     };
     result.createAlways = [os](const std::string& name, FileHandle& handle) {
-        return openFile(*os, name, kReadWrite, kShareReadWrite, Disposition::kCreateAlways,
-                        handle);
+        return openFile(*os, name, kReadWrite, kShareReadWrite, Disposition::kCreateAlways, handle);
     };
     result.createNew = [os](const std::string& name, FileHandle& handle) {
         return createLocked(*os, name, handle);

@@ -15,7 +15,7 @@ namespace {
 
 using namespace bank::windows;
 
-constexpr int kNotLocked = 158;                  // ERROR_NOT_LOCKED
+constexpr int kNotLocked = 158;                 // ERROR_NOT_LOCKED
 constexpr int kUnableToMoveReplacement = 1176;  // ERROR_UNABLE_TO_MOVE_REPLACEMENT
 constexpr std::uint32_t kAttributeNormal = 0x80;
 
