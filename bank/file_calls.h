@@ -32,7 +32,9 @@ inline constexpr int kReplaceNotApplicable = -1;
 // are UTF-8. One call is one operating system request (or the few system calls that make up
 // one, named below): nothing is buffered or retried.
 struct FileCalls {
-    // Opens an existing file with read and write access, shared for reading and writing.
+    // Opens an existing file with read and write access, shared for reading and writing (on
+    // Windows for deleting too, so that another process's replace can take the name while a
+    // restore reads the old file, which it then reads whole).
     std::function<int(const std::string& name, FileHandle& handle)> openExisting;
     // The same, creating the file or cutting an existing one to 0 bytes. A new file gets the
     // usual permissions (0666 less the umask on POSIX; the folder's inherited ACL on Windows).

@@ -17,7 +17,8 @@ TEST_F(CrashExplorer, RestoreOfOneLevel) {
                                restoreLevel500,
                                restoreLevel500,
                                {{"dane500.dat", {bank_.old, bank_.restored}, false, {}, {bank_.restored}}},
-                               bank_.labels});
+                               bank_.labels},
+                              kModesAndWindowsCalls);
 }
 
 TEST_F(CrashExplorer, RestoreOfAllLevels) {
@@ -26,7 +27,8 @@ TEST_F(CrashExplorer, RestoreOfAllLevels) {
     const FolderImage start = allLevelsFolder(labels, levels);
     const auto restoreAll = [] { RestoreAllLevels({}, kFolder); };
     exploreCrashesInEveryMode(
-        {"restore of all levels", start, restoreAll, restoreAll, levels, labels});
+        {"restore of all levels", start, restoreAll, restoreAll, levels, labels},
+        kModesAndWindowsCalls);
 }
 
 TEST_F(CrashExplorer, ImportOverALevel) {
@@ -37,7 +39,8 @@ TEST_F(CrashExplorer, ImportOverALevel) {
          [records] { writeLevelRecords(pathInFolder(kFolder, "dane500.dat"), records); },
          restoreLevel500,
          {{"dane500.dat", {bank_.old, bank_.restored, bank_.imported}, false, {}, {bank_.imported}}},
-         bank_.labels});
+         bank_.labels},
+        kModesAndWindowsCalls);
 }
 
 TEST_F(CrashExplorer, ImportOfANewLevel) {
@@ -48,7 +51,8 @@ TEST_F(CrashExplorer, ImportOfANewLevel) {
          [records] { writeLevelRecords(pathInFolder(kFolder, "dane500.dat"), records); },
          restoreLevel500,
          {{"dane500.dat", {bank_.imported}, true, {}, {bank_.imported}}},
-         bank_.labels});
+         bank_.labels},
+        kModesAndWindowsCalls);
 }
 
 TEST_F(CrashExplorer, CleanUpAfterAReplaceStoppedBetweenItsMoves) {
@@ -80,6 +84,12 @@ TEST_F(CrashExplorer, CleanUpOfATemporaryFileBesideTheLevel) {
 // back, then every move: the layer mends it by putting the old file back, or the new one, or
 // names the backup that holds the old questions.
 TEST_F(CrashExplorer, WindowsReplaceWhoseSecondMoveFails) {
+#ifdef _WIN32
+    const ReplaceMode kWindowsReplaces[] = {ReplaceMode::kWindowsTwoMoves};
+#else
+    const ReplaceMode kWindowsReplaces[] = {ReplaceMode::kWindowsTwoMoves,
+                                            ReplaceMode::kWindowsSystemCalls};
+#endif
     for (const int refused : {1, 2, 3}) {
         CrashScenario scenario{
             "restore of level 500, " + std::to_string(refused) + " moves onto it refused",
@@ -89,9 +99,11 @@ TEST_F(CrashExplorer, WindowsReplaceWhoseSecondMoveFails) {
             {{"dane500.dat", {bank_.old, bank_.restored}, false, {}}},
             bank_.labels,
             [refused](MemoryFileSystem& files) { files.failMovesOnto("dane500.dat", refused); }};
-        const Exploration exploration = exploreCrashes(scenario, ReplaceMode::kWindowsTwoMoves);
-        expectNoViolation(scenario.title, exploration);
-        EXPECT_GT(exploration.crashStates, 0u);
+        for (const ReplaceMode mode : kWindowsReplaces) {
+            const Exploration exploration = exploreCrashes(scenario, mode);
+            expectNoViolation(scenario.title + " (" + modeName(mode) + ")", exploration);
+            EXPECT_GT(exploration.crashStates, 0u);
+        }
     }
 }
 
@@ -213,7 +225,8 @@ TEST_F(CrashExplorerPairs, ARestoreAndACleanUpAfterAPutBackStoppedDead) {
                             cleanUp(70004), [levels](const PairOutcome&) { return levels; },
                             bank_.labels};
     for (const ReplaceMode mode : {ReplaceMode::kPosixSystemCalls,
-                                   ReplaceMode::kPosixWithoutNoReplace}) {
+                                   ReplaceMode::kPosixWithoutNoReplace,
+                                   ReplaceMode::kWindowsSystemCalls}) {
         const Exploration exploration = exploreCrashThenPair(crash, pair, mode);
         expectNoViolation("a put-back stopped dead, then a restore and a clean-up (" +
                               modeName(mode) + ")",
@@ -236,7 +249,8 @@ TEST_F(CrashExplorerPairs, ImportAndTheCleanUpOfAnotherProcess) {
              }
              return std::vector<LevelExpectation>{{"dane500.dat", allowed, false, {}}};
          },
-         bank_.labels});
+         bank_.labels},
+        kModesAndWindowsCalls);
 }
 
 TEST_F(CrashExplorerPairs, ImportAndTheCleanUpOfABackupWithoutTheLevelFile) {
@@ -266,7 +280,8 @@ TEST_F(CrashExplorerPairs, RestoreAndTheCleanUpOfABackupWithoutTheLevelFile) {
                                               false,
                                               {{bank_.old, bank_.restored}}}};
                                      },
-                                     bank_.labels});
+                                     bank_.labels},
+                                    kModesAndWindowsCalls);
 }
 
 TEST_F(CrashExplorerPairs, ImportAndTheCleanUpOfTwoBackupsWithoutTheLevelFile) {
@@ -294,7 +309,8 @@ TEST_F(CrashExplorerPairs, RestoreAndImport) {
          [&](const PairOutcome&) {
              return std::vector<LevelExpectation>{{"dane500.dat", allowed, false, {}}};
          },
-         bank_.labels});
+         bank_.labels},
+        kModesAndWindowsCalls);
 }
 
 TEST_F(CrashExplorerPairs, TwoRestores) {
@@ -304,7 +320,8 @@ TEST_F(CrashExplorerPairs, TwoRestores) {
          [&](const PairOutcome&) {
              return std::vector<LevelExpectation>{{"dane500.dat", allowed, false, {}}};
          },
-         bank_.labels});
+         bank_.labels},
+        kModesAndWindowsCalls);
 }
 
 // A Windows replace moves the old level file away before it moves the new one in: a restore

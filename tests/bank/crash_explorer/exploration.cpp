@@ -31,6 +31,8 @@ std::string modeName(ReplaceMode mode) {
             return "POSIX system calls";
         case ReplaceMode::kPosixWithoutNoReplace:
             return "POSIX system calls, no RENAME_NOREPLACE";
+        case ReplaceMode::kWindowsSystemCalls:
+            return "Windows calls";
     }
     return "?";
 }
@@ -60,9 +62,12 @@ std::vector<std::string> secondNames(const DiskImage& disk, const std::string& l
     return names;
 }
 
-void plant(MemoryFileSystem& files, const std::function<void(posix::PosixCalls&)>& fault) {
-    if (fault) {
-        files.plantFault(fault);
+void plant(MemoryFileSystem& files, const SystemCallFault& fault) {
+    if (fault.posix) {
+        files.plantFault(fault.posix);
+    }
+    if (fault.windows) {
+        files.plantFault(fault.windows);
     }
 }
 
@@ -146,9 +151,24 @@ Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
             scenario.faults(recorded);
         }
         plant(recorded, scenario.planted);
-        const CallsScope scope(recorded);
-        runAlone({kWriterProcess, scenario.operation});
+        WriterOutcome writer;
+        {
+            const CallsScope scope(recorded);
+            writer = runAlone({kWriterProcess, scenario.operation});
+        }
         steps = recorded.trace();
+        // Without a crash, what the writer left holds as its report says before any recovery
+        // (a failure leaves the level's questions under its name, or names where they are).
+        const std::vector<std::string> violations = violationsOf(
+            scenario.start, recorded.image(), scenario.levels, writer.message, scenario.labels);
+        if (!violations.empty()) {
+            result.violations.push_back(
+                scenario.title + " (" + modeName(mode) + "): the writer ran to its end and " +
+                outcomeText(writer) + "; left: " + describe(recorded.image(), scenario.labels) +
+                "; " + violations.front() + "\n  the writer's steps: " +
+                joined(steps, steps.size()));
+            return result;
+        }
     }
     std::set<DiskImage> tried;
     for (std::size_t point = 1; point <= steps.size(); ++point) {

@@ -26,6 +26,13 @@ struct Exploration {
     std::vector<std::string> violations;
 };
 
+// A fault planted into the system calls of every process of an exploration: into the POSIX
+// ones or the Win32 ones, whichever the mode runs.
+struct SystemCallFault {
+    std::function<void(posix::PosixCalls&)> posix = {};
+    std::function<void(windows::WindowsCalls&)> windows = {};
+};
+
 struct CrashScenario {
     std::string title;
     FolderImage start;
@@ -40,8 +47,8 @@ struct CrashScenario {
     // level's expectation: the violations of the folder after the recovery.
     std::function<std::vector<std::string>(const FolderImage& end)> wholeBank = {};
     // A fault planted into the system calls of every process (the writer's and the
-    // recovery's), for the real POSIX logic.
-    std::function<void(posix::PosixCalls&)> planted = {};
+    // recovery's), for the real POSIX or Windows logic.
+    SystemCallFault planted = {};
     // The recovery is stopped dead after each of its own steps too, in every state the disk
     // may then hold, and followed by a second recovery.
     bool crashTheRecovery = false;
@@ -57,7 +64,7 @@ struct PairScenario {
     ContentLabels labels;
     // As CrashScenario::wholeBank, of the folder once both have ended.
     std::function<std::vector<std::string>(const FolderImage& end)> wholeBank = {};
-    std::function<void(posix::PosixCalls&)> planted = {};
+    SystemCallFault planted = {};
 };
 
 Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <span>
 
 #include "bank/leftover_files.h"
 #include "bank/level_file_name.h"
@@ -15,11 +16,12 @@
 
 namespace bank::explorer {
 
-// The real POSIX logic over the system calls is portable, but walked natively only: under
-// Wine the smoke run keeps to the table's two models. The sanitizers look for memory faults,
-// not for orders of steps, and make each step many times slower: there each platform's path
-// is walked once, the POSIX one on the system calls without RENAME_NOREPLACE, whose
-// fallback holds the most code; the optimised native build walks every model.
+// The real POSIX and Windows logic over the system calls is portable, but walked natively
+// only: under Wine the smoke run keeps to the table's two models. The sanitizers look for
+// memory faults, not for orders of steps, and make each step many times slower: there each
+// platform's path is walked once (the POSIX one on the system calls without
+// RENAME_NOREPLACE, whose fallback holds the most code); the optimised native build walks
+// every model.
 #ifdef _WIN32
 inline constexpr ReplaceMode kModes[] = {ReplaceMode::kPosixRename, ReplaceMode::kWindowsTwoMoves};
 #elif defined(__SANITIZE_ADDRESS__)
@@ -29,6 +31,19 @@ inline constexpr ReplaceMode kModes[] = {ReplaceMode::kWindowsTwoMoves,
 inline constexpr ReplaceMode kModes[] = {ReplaceMode::kPosixRename, ReplaceMode::kWindowsTwoMoves,
                                          ReplaceMode::kPosixSystemCalls,
                                          ReplaceMode::kPosixWithoutNoReplace};
+#endif
+// The same and the real Windows logic over the Win32 calls, for the explorations that stand
+// for the rest, as each takes seconds in that mode.
+#ifdef _WIN32
+inline constexpr ReplaceMode kModesAndWindowsCalls[] = {ReplaceMode::kPosixRename,
+                                                        ReplaceMode::kWindowsTwoMoves};
+#elif defined(__SANITIZE_ADDRESS__)
+inline constexpr ReplaceMode kModesAndWindowsCalls[] = {ReplaceMode::kWindowsSystemCalls,
+                                                        ReplaceMode::kPosixWithoutNoReplace};
+#else
+inline constexpr ReplaceMode kModesAndWindowsCalls[] = {
+    ReplaceMode::kPosixRename, ReplaceMode::kWindowsTwoMoves, ReplaceMode::kPosixSystemCalls,
+    ReplaceMode::kPosixWithoutNoReplace, ReplaceMode::kWindowsSystemCalls};
 #endif
 // A process that ended before the explored ones started.
 inline constexpr std::uint32_t kEndedProcess = 70005;
@@ -61,8 +76,9 @@ inline void expectNoViolation(const std::string& title, const Exploration& explo
     ADD_FAILURE() << exploration.violations.size() << " violations, the first of them:" << shown;
 }
 
-inline void exploreCrashesInEveryMode(const CrashScenario& scenario) {
-    for (const ReplaceMode mode : kModes) {
+inline void exploreCrashesInEveryMode(const CrashScenario& scenario,
+                                      std::span<const ReplaceMode> modes = kModes) {
+    for (const ReplaceMode mode : modes) {
         expectNoViolation(scenario.title + " (" + modeName(mode) + ")",
                           exploreCrashes(scenario, mode));
     }
@@ -73,8 +89,9 @@ inline void expectNoViolationIn(ReplaceMode mode, const PairScenario& scenario) 
                       exploreInterleavings(scenario, mode));
 }
 
-inline void exploreInterleavingsInEveryMode(const PairScenario& scenario) {
-    for (const ReplaceMode mode : kModes) {
+inline void exploreInterleavingsInEveryMode(const PairScenario& scenario,
+                                            std::span<const ReplaceMode> modes = kModes) {
+    for (const ReplaceMode mode : modes) {
         expectNoViolation(scenario.title + " (" + modeName(mode) + ")",
                           exploreInterleavings(scenario, mode));
     }

@@ -101,6 +101,22 @@ MemoryFileSystem::MemoryFileSystem(const DiskImage& start, ReplaceMode mode) : m
     durableEntries_ = entries_;
 }
 
+void MemoryFileSystem::processEnded(std::uint32_t processId) {
+    std::erase_if(writerFiles_, [processId](const auto& file) { return file.second == processId; });
+}
+
+void MemoryFileSystem::takeOwnership(const std::string& name) {
+    const auto entry = entries_.find(name);
+    if (entry == entries_.end()) {
+        return;
+    }
+    if (threadProcess && name.find(".~qr" + std::to_string(*threadProcess)) != std::string::npos) {
+        writerFiles_[entry->second] = *threadProcess;
+    } else {
+        writerFiles_.erase(entry->second);
+    }
+}
+
 void MemoryFileSystem::setWritten(const std::string& name, std::uint64_t time) {
     inodes_.at(entries_.at(name)).written = time;
     if (time >= now()) {
@@ -116,6 +132,16 @@ std::size_t MemoryFileSystem::links(std::size_t inode) const {
 void MemoryFileSystem::touch(const std::string& name, const std::string& what) {
     const auto entry = entries_.find(name);
     if (entry == entries_.end()) {
+        return;
+    }
+    const std::string actor =
+        "process " + (threadProcess ? std::to_string(*threadProcess) : std::string("?"));
+    if (mode_ == ReplaceMode::kWindowsSystemCalls) {
+        const auto writer = writerFiles_.find(entry->second);
+        if (writer != writerFiles_.end() && writer->second != threadProcess) {
+            touches_.push_back(actor + " " + what + " " + name + ", which the live writer " +
+                               std::to_string(writer->second) + " holds");
+        }
         return;
     }
     for (const auto& [handle, file] : open_) {
@@ -441,6 +467,9 @@ std::vector<DiskImage> MemoryFileSystem::crashDisks() const {
 }
 
 FileCalls MemoryFileSystem::calls() {
+    if (mode_ == ReplaceMode::kWindowsSystemCalls) {
+        return windows::fileCallsOver(windowsCalls());
+    }
     return systemCalls() ? posix::fileCallsOver(posixCalls()) : memoryCalls();
 }
 

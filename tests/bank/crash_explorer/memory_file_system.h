@@ -11,6 +11,12 @@
 // own, a file has a last write time that a crash keeps, and a crash may leave a grown file
 // its size but zeros. A state after a crash keeps which names are one file.
 //
+// And it answers as the Win32 calls (windowsCalls), under the layer's real Windows logic:
+// share modes (an open, move or delete that an open handle does not share is a sharing
+// violation), byte-range locks owned by a handle, CREATE_NEW and the lock as two steps,
+// ReplaceFileW as its two moves with a crash between them, moves written through, a file's
+// data durable at FlushFileBuffers.
+//
 // A writer's temporary file (createNew) is held by its handle until that is closed, as the
 // writer's lock; a crash closes every handle. Each caller thread can be a process of its own:
 // its temporary names carry its own process id in the stored names (the bank names them after
@@ -26,6 +32,7 @@
 
 #include "bank/file_calls.h"
 #include "bank/posix_calls.h"
+#include "bank/windows_calls.h"
 
 namespace bank::explorer {
 
@@ -45,6 +52,9 @@ enum class ReplaceMode {
     kPosixSystemCalls,
     // The same on a file system without renameat2(RENAME_NOREPLACE): link, then unlink.
     kPosixWithoutNoReplace,
+    // The layer's real Windows logic (windows_file_calls.cpp) over this file system's Win32
+    // calls, each one step: CreateFileW, LockFileEx, ReplaceFileW's two moves, MoveFileExW...
+    kWindowsSystemCalls,
 };
 
 // A file as a crash may leave it: its bytes, its last write time, and which inode it is
@@ -66,13 +76,16 @@ class MemoryFileSystem {
     MemoryFileSystem(const FolderImage& start, ReplaceMode mode);
     MemoryFileSystem(const DiskImage& start, ReplaceMode mode);
 
-    // Whether the layer runs the real POSIX logic over this file system's system calls.
+    // Whether the layer runs the real POSIX or Windows logic over this file system's calls.
     bool systemCalls() const {
         return mode_ == ReplaceMode::kPosixSystemCalls ||
-               mode_ == ReplaceMode::kPosixWithoutNoReplace;
+               mode_ == ReplaceMode::kPosixWithoutNoReplace ||
+               mode_ == ReplaceMode::kWindowsSystemCalls;
     }
     // The system calls of this file system, each one step (see ReplaceMode).
     posix::PosixCalls posixCalls();
+    // Its Win32 calls, each one step but GetFullPathNameW and Sleep, which touch no file.
+    windows::WindowsCalls windowsCalls();
 
     // The table that works on this file system; the file system must outlive its use.
     FileCalls calls();
@@ -107,11 +120,19 @@ class MemoryFileSystem {
     void setWritten(const std::string& name, std::uint64_t time);
 
     // Every time a process removed, renamed or cut a file that another live writer holds.
+    // With the Win32 calls, a writer's file is the one it made (CREATE_NEW) or moved to one
+    // of its own temporary names, until it moves it to another name or ends: what a live
+    // writer is at work on, whether or not its locks and handles show it.
     const std::vector<std::string>& liveWriterTouches() const { return touches_; }
+    // The process ended (it no longer works on any file).
+    void processEnded(std::uint32_t processId);
 
     // Changes this file system's system calls as they are handed out (a fault planted into
     // the logic above them: a call that lies, or is moved).
     void plantFault(std::function<void(posix::PosixCalls&)> fault) { fault_ = std::move(fault); }
+    void plantFault(std::function<void(windows::WindowsCalls&)> fault) {
+        windowsFault_ = std::move(fault);
+    }
     // Whether a crash may leave a grown, un-flushed file its size without its data (with the
     // system calls only; on by default).
     void loseDataKeepingSize(bool may) { zeroFill_ = may; }
@@ -138,6 +159,11 @@ class MemoryFileSystem {
         bool sharesDelete = false;  // a lock that lets the file be moved or deleted
         std::optional<std::uint32_t> process = {};  // the process that opened it
         bool directory = false;                      // the folder, opened to be flushed
+        // With the Win32 calls: CreateFileW's access and share mode, and the byte ranges
+        // this handle has locked (first byte, byte after the last).
+        unsigned access = 0;
+        unsigned share = windows::kShareAll;
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> locks = {};
     };
     struct EntryChange {
         enum Kind { kCreate, kRename, kRemove } kind;
@@ -162,6 +188,12 @@ class MemoryFileSystem {
     void touch(const std::string& name, const std::string& what);
     std::uint64_t now() const { return clockBase_ + steps_; }
     std::size_t links(std::size_t inode) const;
+    // An open of `inode` asking `access` and sharing `share` conflicts with an open handle.
+    bool sharingViolation(std::size_t inode, unsigned access, unsigned share) const;
+    // Every open handle of `inode` shares its deletion (a move or delete may go ahead).
+    bool deleteShared(std::size_t inode) const;
+    // `name` now names the file that the calling process moved or created there.
+    void takeOwnership(const std::string& name);
     bool deleteBlocked(std::size_t inode) const;  // ... by a handle that refuses deletion
     bool moveBlocked(const std::string& target);
     void change(EntryChange change);
@@ -191,6 +223,9 @@ class MemoryFileSystem {
     std::vector<std::string> touches_;
     bool zeroFill_ = true;
     std::function<void(posix::PosixCalls&)> fault_;
+    std::function<void(windows::WindowsCalls&)> windowsFault_;
+    // With the Win32 calls: each live writer's files, by inode (see liveWriterTouches).
+    std::map<std::size_t, std::uint32_t> writerFiles_;
 };
 
 // The layer's calls are those of `files` for the life of the object.

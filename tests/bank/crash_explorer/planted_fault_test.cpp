@@ -1,4 +1,4 @@
-// Faults planted into the real POSIX logic through its system calls, each of which the
+// Faults planted into the real POSIX and Windows logic through its system calls, each of which the
 // explorer must find; the same exploration without the fault must find nothing, so that it
 // is the fault that is found.
 #include <gtest/gtest.h>
@@ -14,15 +14,16 @@ namespace bank::explorer {
 namespace {
 
 using posix::PosixCalls;
+using windows::WindowsCalls;
 
 struct PlantedFault {
     std::string name;
     ReplaceMode mode;
     // The exploration, with or without the fault.
-    std::function<Exploration(const BankFixture& bank,
-                              const std::function<void(PosixCalls&)>& fault, ReplaceMode mode)>
+    std::function<Exploration(const BankFixture& bank, const SystemCallFault& fault,
+                              ReplaceMode mode)>
         explore;
-    std::function<void(PosixCalls&)> fault;
+    SystemCallFault fault;
     // What the first violation says.
     std::string found;
 };
@@ -113,8 +114,61 @@ void missingLevelOpens(PosixCalls& calls) {
     };
 }
 
+// The writer's hold on the replaced file is never locked: from the close of its temporary
+// file until ReplaceFileW is done nothing marks the writer live.
+void replacedFileNeverLocked(WindowsCalls& calls) {
+    const auto holds = std::make_shared<std::set<FileHandle>>();
+    const WindowsCalls real = calls;
+    calls.createFile = [real, holds](const std::string& name, unsigned access, unsigned share,
+                                     windows::Disposition disposition, unsigned flags,
+                                     FileHandle& handle) {
+        const int code = real.createFile(name, access, share, disposition, flags, handle);
+        // The hold is the one open for reading alone that is locked after.
+        if (code == 0 && access == windows::kGenericRead && share == windows::kShareAll &&
+            disposition == windows::Disposition::kOpenExisting) {
+            holds->insert(handle);
+        }
+        return code;
+    };
+    calls.lockFileEx = [real, holds](FileHandle handle, unsigned flags, std::uint64_t offset,
+                                     std::uint64_t length) {
+        return holds->contains(handle) ? 0 : real.lockFileEx(handle, flags, offset, length);
+    };
+}
+
+// The writer's new temporary file is shared for deleting and never locked.
+void temporaryFileUnguarded(WindowsCalls& calls) {
+    const auto created = std::make_shared<std::set<FileHandle>>();
+    const WindowsCalls real = calls;
+    calls.createFile = [real, created](const std::string& name, unsigned access, unsigned share,
+                                       windows::Disposition disposition, unsigned flags,
+                                       FileHandle& handle) {
+        const bool fresh = disposition == windows::Disposition::kCreateNew;
+        const int code = real.createFile(name, access, fresh ? windows::kShareAll : share,
+                                         disposition, flags, handle);
+        if (code == 0 && fresh) {
+            created->insert(handle);
+        }
+        return code;
+    };
+    calls.lockFileEx = [real, created](FileHandle handle, unsigned flags, std::uint64_t offset,
+                                       std::uint64_t length) {
+        return created->contains(handle) ? 0 : real.lockFileEx(handle, flags, offset, length);
+    };
+}
+
+// A replace's own backup is never put back when ReplaceFileW fails half-way
+// (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2): the move says it is done and moves nothing.
+void ownBackupNeverPutBack(WindowsCalls& calls) {
+    calls.moveFileWriteThrough = [real = calls.moveFileWriteThrough](const std::string& from,
+                                                                     const std::string& to) {
+        const bool own = from.find(".~qr" + std::to_string(currentProcessId())) != std::string::npos;
+        return own && isBackupName(from) ? 0 : real(from, to);
+    };
+}
+
 Exploration cleanUpOfALoneBackup(const BankFixture& bank,
-                                 const std::function<void(PosixCalls&)>& fault, ReplaceMode mode) {
+                                 const SystemCallFault& fault, ReplaceMode mode) {
     FolderImage start = bank.folder(false);
     start[leftover(kEndedProcess, "b")] = bank.old;
     CrashScenario scenario{
@@ -129,7 +183,7 @@ Exploration cleanUpOfALoneBackup(const BankFixture& bank,
 }
 
 Exploration restoreOfOneLevel(const BankFixture& bank,
-                              const std::function<void(PosixCalls&)>& fault, ReplaceMode mode) {
+                              const SystemCallFault& fault, ReplaceMode mode) {
     CrashScenario scenario{"restore of level 500",
                            bank.folder(),
                            restoreLevel500,
@@ -141,7 +195,7 @@ Exploration restoreOfOneLevel(const BankFixture& bank,
 }
 
 Exploration importBesideAnEndedWriter(const BankFixture& bank,
-                                      const std::function<void(PosixCalls&)>& fault,
+                                      const SystemCallFault& fault,
                                       ReplaceMode mode) {
     FolderImage start = bank.folder();
     start[leftover(kEndedProcess)] =
@@ -166,7 +220,7 @@ Exploration importBesideAnEndedWriter(const BankFixture& bank,
 }
 
 Exploration cleanUpOfTwoBackupsOfDifferentAges(const BankFixture& bank,
-                                               const std::function<void(PosixCalls&)>& fault,
+                                               const SystemCallFault& fault,
                                                ReplaceMode mode) {
     FolderImage start = bank.folder(false);
     start[leftover(kEndedProcess, "b")] = bank.old;
@@ -189,7 +243,7 @@ Exploration cleanUpOfTwoBackupsOfDifferentAges(const BankFixture& bank,
 }
 
 Exploration cleanUpOfATemporaryFileWithoutItsLevel(const BankFixture& bank,
-                                                   const std::function<void(PosixCalls&)>& fault,
+                                                   const SystemCallFault& fault,
                                                    ReplaceMode mode) {
     FolderImage start = bank.folder(false);
     start[leftover(kEndedProcess)] = bank.imported;
@@ -203,10 +257,25 @@ Exploration cleanUpOfATemporaryFileWithoutItsLevel(const BankFixture& bank,
     return exploreCrashes(scenario, mode);
 }
 
+Exploration restoreWhoseReplaceStopsHalfWay(const BankFixture& bank,
+                                            const SystemCallFault& fault, ReplaceMode mode) {
+    CrashScenario scenario{"restore of level 500, its replace's second move refused",
+                           bank.folder(),
+                           restoreLevel500,
+                           restoreLevel500,
+                           {{"dane500.dat", {bank.old, bank.restored}, false, {}}},
+                           bank.labels,
+                           [](MemoryFileSystem& files) { files.failMovesOnto("dane500.dat", 1); }};
+    scenario.planted = fault;
+    return exploreCrashes(scenario, mode);
+}
+
 std::string rowName(const ::testing::TestParamInfo<PlantedFault>& row) {
     static const char* const names[] = {"TwoNamesOfOneFile",   "FolderFlushBeforeRename",
                                         "LivenessNeverHeld",   "BackupNeverPutBack",
-                                        "OldestBackupPutBack", "TemporaryRemovedBesideMissingLevel"};
+                                        "OldestBackupPutBack", "TemporaryRemovedBesideMissingLevel",
+                                        "ReplacedFileNeverLocked", "TemporaryFileUnguarded",
+                                        "OwnBackupNeverPutBack"};
     return names[row.index];
 }
 
@@ -232,20 +301,30 @@ INSTANTIATE_TEST_SUITE_P(
     Explorer, PlantedFaults,
     ::testing::Values(
         PlantedFault{"a put-back by link and unlink without the handling of two names of one file",
-                     ReplaceMode::kPosixWithoutNoReplace, cleanUpOfALoneBackup, identityOfEachOpen,
+                     ReplaceMode::kPosixWithoutNoReplace, cleanUpOfALoneBackup, {identityOfEachOpen},
                      "second name of dane500.dat"},
         PlantedFault{"the folder flushed before the rename", ReplaceMode::kPosixSystemCalls,
-                     restoreOfOneLevel, folderFlushBeforeRename, "a crash after the report lost"},
+                     restoreOfOneLevel, {folderFlushBeforeRename}, "a crash after the report lost"},
         PlantedFault{"a liveness check that never sees a writer", ReplaceMode::kPosixSystemCalls,
-                     importBesideAnEndedWriter, neverHeld, "which the live writer 70001 holds"},
+                     importBesideAnEndedWriter, {neverHeld}, "which the live writer 70001 holds"},
         PlantedFault{"a backup never put back", ReplaceMode::kPosixSystemCalls, cleanUpOfALoneBackup,
-                     backupNeverPutBack, "dane500.dat is missing and the report names no file"},
+                     {backupNeverPutBack}, "dane500.dat is missing and the report names no file"},
         PlantedFault{"the oldest backup put back instead of the newest",
                      ReplaceMode::kPosixSystemCalls, cleanUpOfTwoBackupsOfDifferentAges,
-                     timesReversed, "dane500.dat holds older"},
+                     {timesReversed}, "dane500.dat holds older"},
         PlantedFault{"a temporary file removed beside a missing level file",
                      ReplaceMode::kPosixSystemCalls, cleanUpOfATemporaryFileWithoutItsLevel,
-                     missingLevelOpens, "imported of dane500.dat is lost"}),
+                     {missingLevelOpens}, "imported of dane500.dat is lost"},
+        PlantedFault{"the unlocked window: the hold on the replaced file never locked",
+                     ReplaceMode::kWindowsSystemCalls, importBesideAnEndedWriter,
+                     {{}, replacedFileNeverLocked}, "which the live writer 70001 holds"},
+        PlantedFault{"the writer's temporary file shared for deleting and never locked",
+                     ReplaceMode::kWindowsSystemCalls, importBesideAnEndedWriter,
+                     {{}, temporaryFileUnguarded}, "which the live writer 70001 holds"},
+        PlantedFault{"the backup not put back after ReplaceFileW failed half-way",
+                     ReplaceMode::kWindowsSystemCalls, restoreWhoseReplaceStopsHalfWay,
+                     {{}, ownBackupNeverPutBack},
+                     "dane500.dat is missing and the report names no file"}),
     rowName);
 }  // namespace
 }  // namespace bank::explorer

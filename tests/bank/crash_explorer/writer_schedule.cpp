@@ -116,11 +116,13 @@ PairOutcome runInterleaved(MemoryFileSystem& files, const Writer& first, const W
         }
     });
     PairOutcome outcome;
-    const auto start = [&scheduler](int index, const Writer& writer, WriterOutcome& result) {
-        return std::thread([&scheduler, index, &writer, &result] {
+    const auto start = [&scheduler, &files](int index, const Writer& writer,
+                                            WriterOutcome& result) {
+        return std::thread([&scheduler, &files, index, &writer, &result] {
             threadWriter = index;
             scheduler.start(index);
             result = runAlone(writer);
+            files.processEnded(writer.processId);
             scheduler.finished(index);
         });
     };
