@@ -16,8 +16,9 @@ set(QB_KNOWN_DLLS
 # files, the workbook's number formats (with the C library's exact strtod), the history,
 # diff and undo commands, and the whole bank's export, diff and import with the journaled
 # commit of several levels and its recovery (about 70 KB), and the table of what spreadsheets
-# make of typed texts in two locales (about 22 KB) in 640 KiB.
-set(QB_SIZE_CEILINGS "qbank.exe=655360" "qrestore.exe=327680" "thanks.exe=491520")
+# make of typed texts in two locales (about 22 KB), and the Windows file layer made of a table
+# of Win32 calls, so that the crash explorer runs its real logic (about 18 KB), in 672 KiB.
+set(QB_SIZE_CEILINGS "qbank.exe=688128" "qrestore.exe=327680" "thanks.exe=491520")
 
 # The DLLs a program imports and the functions it takes from each: `objdump -p` lists each
 # import as "DLL Name: X" followed by its member names.

@@ -224,9 +224,7 @@ TEST_F(CrashExplorerPairs, ARestoreAndACleanUpAfterAPutBackStoppedDead) {
     const PairScenario pair{"a restore and a clean-up after it", start, restore(70003),
                             cleanUp(70004), [levels](const PairOutcome&) { return levels; },
                             bank_.labels};
-    for (const ReplaceMode mode : {ReplaceMode::kPosixSystemCalls,
-                                   ReplaceMode::kPosixWithoutNoReplace,
-                                   ReplaceMode::kWindowsSystemCalls}) {
+    for (const ReplaceMode mode : kSystemCallModes) {
         const Exploration exploration = exploreCrashThenPair(crash, pair, mode);
         expectNoViolation("a put-back stopped dead, then a restore and a clean-up (" +
                               modeName(mode) + ")",

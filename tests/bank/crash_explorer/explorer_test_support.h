@@ -45,6 +45,15 @@ inline constexpr ReplaceMode kModesAndWindowsCalls[] = {
     ReplaceMode::kPosixRename, ReplaceMode::kWindowsTwoMoves, ReplaceMode::kPosixSystemCalls,
     ReplaceMode::kPosixWithoutNoReplace, ReplaceMode::kWindowsSystemCalls};
 #endif
+// The real logic of each platform over its system calls (natively only).
+#ifdef __SANITIZE_ADDRESS__
+inline constexpr ReplaceMode kSystemCallModes[] = {ReplaceMode::kPosixWithoutNoReplace,
+                                                   ReplaceMode::kWindowsSystemCalls};
+#else
+inline constexpr ReplaceMode kSystemCallModes[] = {ReplaceMode::kPosixSystemCalls,
+                                                   ReplaceMode::kPosixWithoutNoReplace,
+                                                   ReplaceMode::kWindowsSystemCalls};
+#endif
 // A process that ended before the explored ones started.
 inline constexpr std::uint32_t kEndedProcess = 70005;
 inline constexpr std::uint32_t kOtherEndedProcess = 70006;
