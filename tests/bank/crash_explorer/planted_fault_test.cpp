@@ -3,6 +3,7 @@
 // is the fault that is found.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <set>
@@ -114,47 +115,52 @@ void missingLevelOpens(PosixCalls& calls) {
     };
 }
 
-// The writer's hold on the replaced file is never locked: from the close of its temporary
-// file until ReplaceFileW is done nothing marks the writer live.
-void replacedFileNeverLocked(WindowsCalls& calls) {
-    const auto holds = std::make_shared<std::set<FileHandle>>();
+// The files that `picked` chooses by how they are opened never get their lock; with
+// `sharedForDeleting` they are opened sharing everything.
+void neverLocked(WindowsCalls& calls,
+                 std::function<bool(unsigned access, unsigned share, windows::Disposition)> picked,
+                 bool sharedForDeleting) {
+    const auto unlocked = std::make_shared<std::set<FileHandle>>();
     const WindowsCalls real = calls;
-    calls.createFile = [real, holds](const std::string& name, unsigned access, unsigned share,
-                                     windows::Disposition disposition, unsigned flags,
-                                     FileHandle& handle) {
-        const int code = real.createFile(name, access, share, disposition, flags, handle);
-        // The hold is the one open for reading alone that is locked after.
-        if (code == 0 && access == windows::kGenericRead && share == windows::kShareAll &&
-            disposition == windows::Disposition::kOpenExisting) {
-            holds->insert(handle);
+    calls.createFile = [real, unlocked, picked, sharedForDeleting](
+                           const std::string& name, unsigned access, unsigned share,
+                           windows::Disposition disposition, unsigned flags, FileHandle& handle) {
+        const bool chosen = picked(access, share, disposition);
+        const int code =
+            real.createFile(name, access, chosen && sharedForDeleting ? windows::kShareAll : share,
+                            disposition, flags, handle);
+        if (code == 0 && chosen) {
+            unlocked->insert(handle);
         }
         return code;
     };
-    calls.lockFileEx = [real, holds](FileHandle handle, unsigned flags, std::uint64_t offset,
-                                     std::uint64_t length) {
-        return holds->contains(handle) ? 0 : real.lockFileEx(handle, flags, offset, length);
+    calls.lockFileEx = [real, unlocked](FileHandle handle, unsigned flags, std::uint64_t offset,
+                                        std::uint64_t length) {
+        return unlocked->contains(handle) ? 0 : real.lockFileEx(handle, flags, offset, length);
     };
+}
+
+// The writer's hold on the replaced file (the one open for reading alone that is locked
+// after) is never locked: from the close of its temporary file until ReplaceFileW is done
+// nothing marks the writer live.
+void replacedFileNeverLocked(WindowsCalls& calls) {
+    neverLocked(
+        calls,
+        [](unsigned access, unsigned share, windows::Disposition disposition) {
+            return access == windows::kGenericRead && share == windows::kShareAll &&
+                   disposition == windows::Disposition::kOpenExisting;
+        },
+        false);
 }
 
 // The writer's new temporary file is shared for deleting and never locked.
 void temporaryFileUnguarded(WindowsCalls& calls) {
-    const auto created = std::make_shared<std::set<FileHandle>>();
-    const WindowsCalls real = calls;
-    calls.createFile = [real, created](const std::string& name, unsigned access, unsigned share,
-                                       windows::Disposition disposition, unsigned flags,
-                                       FileHandle& handle) {
-        const bool fresh = disposition == windows::Disposition::kCreateNew;
-        const int code = real.createFile(name, access, fresh ? windows::kShareAll : share,
-                                         disposition, flags, handle);
-        if (code == 0 && fresh) {
-            created->insert(handle);
-        }
-        return code;
-    };
-    calls.lockFileEx = [real, created](FileHandle handle, unsigned flags, std::uint64_t offset,
-                                       std::uint64_t length) {
-        return created->contains(handle) ? 0 : real.lockFileEx(handle, flags, offset, length);
-    };
+    neverLocked(
+        calls,
+        [](unsigned, unsigned, windows::Disposition disposition) {
+            return disposition == windows::Disposition::kCreateNew;
+        },
+        true);
 }
 
 // A replace's own backup is never put back when ReplaceFileW fails half-way
