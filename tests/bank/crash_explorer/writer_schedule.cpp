@@ -4,10 +4,10 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 #include "bank/in_out_error.h"
+#include "writer_threads.h"
 
 namespace bank::explorer {
 namespace {
@@ -116,20 +116,18 @@ PairOutcome runInterleaved(MemoryFileSystem& files, const Writer& first, const W
         }
     });
     PairOutcome outcome;
-    const auto start = [&scheduler, &files](int index, const Writer& writer,
-                                            WriterOutcome& result) {
-        return std::thread([&scheduler, &files, index, &writer, &result] {
+    const auto job = [&scheduler, &files](int index, const Writer& writer,
+                                          WriterOutcome& result) {
+        return [&scheduler, &files, index, &writer, &result] {
             threadWriter = index;
             scheduler.start(index);
             result = runAlone(writer);
             files.processEnded(writer.processId);
             scheduler.finished(index);
-        });
+            threadWriter = -1;
+        };
     };
-    std::thread one = start(0, first, outcome.first);
-    std::thread two = start(1, second, outcome.second);
-    one.join();
-    two.join();
+    runOnWriterThreads(job(0, first, outcome.first), job(1, second, outcome.second));
     files.onStep({});
     files.onPause({});
     return outcome;
