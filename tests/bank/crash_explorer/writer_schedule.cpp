@@ -35,8 +35,13 @@ class Scheduler {
     void beforeStep(int writer) {
         std::unique_lock<std::mutex> lock(mutex_);
         if (owner() == writer && handedTo_ < 0) {
+            // The other writer waits on every step; it is woken only when its turn may have
+            // come, which saves two switches of thread per step.
+            const std::size_t phase = phase_;
             advance();
-            turn_.notify_all();
+            if (phase_ != phase) {
+                turn_.notify_all();
+            }
         }
         turn_.wait(lock, [&] { return owner() == writer; });
         if (handedTo_ < 0) {
