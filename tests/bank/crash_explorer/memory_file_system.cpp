@@ -20,6 +20,13 @@ constexpr std::size_t kMaxUnknowns = 20;
 
 thread_local std::optional<std::uint32_t> threadProcess;
 
+// The test program's own id, asked once: every name the layer passes is translated with it,
+// and the explorer never forks.
+std::uint32_t realProcessId() {
+    static const std::uint32_t id = currentProcessId();
+    return id;
+}
+
 std::string baseName(const std::string& path) {
     const std::size_t separator = path.find_last_of("/\\");
     return separator == std::string::npos ? path : path.substr(separator + 1);
@@ -50,15 +57,15 @@ std::string asStored(const std::string& text) {
         return text;
     }
     std::string result = text;
-    for (std::string swapped = swapProcessId(result, currentProcessId(), *threadProcess);
-         swapped != result; swapped = swapProcessId(result, currentProcessId(), *threadProcess)) {
+    for (std::string swapped = swapProcessId(result, realProcessId(), *threadProcess);
+         swapped != result; swapped = swapProcessId(result, realProcessId(), *threadProcess)) {
         result = swapped;
     }
     return result;
 }
 
 ProcessScope::ProcessScope(std::uint32_t processId) : saved_(threadProcess) {
-    if (processId == currentProcessId()) {
+    if (processId == realProcessId()) {
         throw std::logic_error("a test process id must differ from the real one");
     }
     threadProcess = processId;
@@ -182,11 +189,11 @@ void MemoryFileSystem::leave(const std::string& what) {
 
 std::string MemoryFileSystem::stored(const std::string& path) const {
     const std::string name = baseName(path);
-    return threadProcess ? swapProcessId(name, currentProcessId(), *threadProcess) : name;
+    return threadProcess ? swapProcessId(name, realProcessId(), *threadProcess) : name;
 }
 
 std::string MemoryFileSystem::shown(const std::string& name) const {
-    return threadProcess ? swapProcessId(name, *threadProcess, currentProcessId()) : name;
+    return threadProcess ? swapProcessId(name, *threadProcess, realProcessId()) : name;
 }
 
 void MemoryFileSystem::apply(const EntryChange& change, Entries& entries) {
