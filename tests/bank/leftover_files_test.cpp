@@ -24,14 +24,14 @@
 namespace bank {
 namespace {
 
-struct NameCase {
+struct LeftoverNameCase {
     std::string entry;
     bool recognised;
     bool backup = false;
 };
 
 TEST(LeftoverOf, ReadsEveryNameTheRewriteAndTheReplaceMakeOfThatVeryFile) {
-    const NameCase table[] = {
+    const LeftoverNameCase table[] = {
         {"dane500.dat.~qr1234", true},
         {"dane500.dat.~qr1234-2", true},
         {"dane500.dat.~qr4294967295", true},
@@ -55,7 +55,7 @@ TEST(LeftoverOf, ReadsEveryNameTheRewriteAndTheReplaceMakeOfThatVeryFile) {
         {shortTemporaryPrefix("dane500.dat") + "12b3", true, true},
         {shortTemporaryPrefix("dane5000.dat") + "12", false},
     };
-    for (const NameCase& row : table) {
+    for (const LeftoverNameCase& row : table) {
         const std::optional<LeftoverFile> leftover = leftoverOf(row.entry, "dane500.dat");
         EXPECT_EQ(leftover.has_value(), row.recognised) << row.entry;
         if (leftover && row.recognised) {

@@ -8,8 +8,6 @@
 namespace thankstest {
 namespace {
 
-constexpr COLORREF kMarker = RGB(1, 2, 3);
-
 struct BevelCase {
     int width;
     int height;

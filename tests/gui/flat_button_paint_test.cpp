@@ -15,7 +15,6 @@ using gui::FlatButtonLook;
 
 constexpr int kWidth = 97;
 constexpr int kHeight = 25;
-constexpr COLORREF kMarker = RGB(1, 2, 3);
 constexpr COLORREF kTopLeft = RGB(200, 0, 0);
 constexpr COLORREF kBottomRight = RGB(0, 200, 0);
 constexpr COLORREF kFace = RGB(0, 0, 200);

@@ -9,6 +9,9 @@
 
 namespace thankstest {
 
+// A background colour that no control paints, so that a pixel still of it was left alone.
+inline constexpr COLORREF kMarker = RGB(1, 2, 3);
+
 class MemoryCanvas {
   public:
     // Filled with the background colour (an RGB value 0x00BBGGRR).

@@ -9,6 +9,7 @@
 #include <random>
 #include <tuple>
 
+#include "export_samples.h"
 #include "qbank_test.h"
 #include "workbook_fixture.h"
 
@@ -21,8 +22,6 @@ using ::testing::HasSubstr;
 
 using RecordBytes = std::array<std::uint8_t, FixtureRecord::kSize>;
 
-constexpr const char* kHeader =
-    "status,number,question,answer1,answer2,answer3,answer4,extra,available,raw";
 
 // A record of zero bytes with its fields set (texts as Windows-1250 bytes).
 RecordBytes zeroRecord(std::uint16_t status, std::uint32_t number, std::string_view question,
@@ -144,14 +143,6 @@ INSTANTIATE_TEST_SUITE_P(Formats, RoundTripTest,
                                     std::to_string(std::get<1>(testCase.param));
                          });
 
-// "Pytanie źdźbło żółć" and "ŚĄśą Łódź" in Windows-1250.
-constexpr std::string_view kPolishQuestion =
-    "Pytanie \x9F"
-    "d\x9F"
-    "b\xB3o \xBF\xF3\xB3\xE6";
-constexpr std::string_view kPolishAnswer =
-    "\x8C\xA5\x9C\xB9 \xA3\xF3"
-    "d\x9F";
 
 TEST_F(ExportImportTest, CsvIsUtf8WithAByteOrderMarkAndCrlf) {
     RecordBytes second = zeroRecord(0, 70000, "a, \"b\"", {"x", "", "", ""}, 65535, 0);

@@ -4,6 +4,7 @@
 // takes no history still works.
 #include <regex>
 
+#include "export_samples.h"
 #include "qbank_test.h"
 
 namespace qbank::test {
@@ -12,8 +13,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-constexpr const char* kHeader =
-    "status,number,question,answer1,answer2,answer3,answer4,extra,available,raw";
 
 std::vector<FixtureRecord> oldRecords() {
     return {FixtureRecord(1, 1, 0).question("Jaka?"), FixtureRecord(0, 2, 1).question("Kto?"),

@@ -1,6 +1,7 @@
 // qbank show, run as a user would.
 #include <nlohmann/json.hpp>
 
+#include "export_samples.h"
 #include "qbank_test.h"
 
 namespace qbank::test {
@@ -10,16 +11,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// "Pytanie źdźbło żółć" and more Polish in Windows-1250 bytes: ź is 0x9F, Ś 0x8C, ś 0x9C and
-// Ą 0xA5 there, where ISO-8859-2 has other characters or controls.
-constexpr std::string_view kPolishQuestion =
-    "Pytanie \x9F"
-    "d\x9F"
-    "b\xB3o \xBF\xF3\xB3\xE6";
 constexpr std::string_view kPolishQuestionUtf8 = "Pytanie źdźbło żółć";
-constexpr std::string_view kPolishAnswer =
-    "\x8C\xA5\x9C\xB9 \xA3\xF3"
-    "d\x9F";
 constexpr std::string_view kPolishAnswerUtf8 = "ŚĄśą Łódź";
 
 class ShowTest : public QbankTest {};

@@ -4,6 +4,7 @@
 // leaves behind.
 #include <algorithm>
 
+#include "export_samples.h"
 #include "qbank_test.h"
 #include "text_formats/xlsx_sheet.h"
 
@@ -14,10 +15,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using text_formats::SheetCell;
 using text_formats::SheetRow;
-
-constexpr std::array<const char*, 10> kColumns{"status",    "number",  "question", "answer1",
-                                               "answer2",   "answer3", "answer4",  "extra",
-                                               "available", "raw"};
 
 class SpreadsheetTest : public QbankTest {};
 

@@ -3,15 +3,13 @@
 #include <array>
 #include <cstdint>
 
+#include "export_samples.h"
 #include "text_formats/xlsx_sheet.h"
 #include "text_formats/zip_archive.h"
 
 namespace qbank::test {
 namespace {
 
-constexpr std::array<const char*, 10> kColumns{"status",    "number",  "question", "answer1",
-                                               "answer2",   "answer3", "answer4",  "extra",
-                                               "available", "raw"};
 constexpr const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr const char* kRelations =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";

@@ -56,7 +56,7 @@ TEST(Windows1250Table, DisplayMarksUndefinedBytesButExportKeepsThem) {
     EXPECT_EQ(utf8FromWindows1250Exactly("a\x81"), "a\xC2\x81");
 }
 
-struct EncodingCase {
+struct FromUtf8Case {
     std::string label;
     std::string utf8;
     Windows1250Encoding::Failure failure;
@@ -64,11 +64,11 @@ struct EncodingCase {
     char32_t character;
 };
 
-void PrintTo(const EncodingCase& value, std::ostream* out) {
+void PrintTo(const FromUtf8Case& value, std::ostream* out) {
     *out << value.label;
 }
 
-class Windows1250EncodingTest : public ::testing::TestWithParam<EncodingCase> {};
+class Windows1250EncodingTest : public ::testing::TestWithParam<FromUtf8Case> {};
 
 TEST_P(Windows1250EncodingTest, RefusesAtTheFirstCharacterItCannotHold) {
     const Windows1250Encoding result = windows1250FromUtf8(GetParam().utf8);
@@ -80,31 +80,31 @@ TEST_P(Windows1250EncodingTest, RefusesAtTheFirstCharacterItCannotHold) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Windows1250EncodingTest,
     ::testing::Values(
-        EncodingCase{"Polish", "Zażółć", Windows1250Encoding::Failure::None, 0, 0},
-        EncodingCase{"Chinese", "ab中", Windows1250Encoding::Failure::Unmapped, 3, U'中'},
-        EncodingCase{"CyrillicAfterPolish", "żЖ", Windows1250Encoding::Failure::Unmapped, 2, U'Ж'},
+        FromUtf8Case{"Polish", "Zażółć", Windows1250Encoding::Failure::None, 0, 0},
+        FromUtf8Case{"Chinese", "ab中", Windows1250Encoding::Failure::Unmapped, 3, U'中'},
+        FromUtf8Case{"CyrillicAfterPolish", "żЖ", Windows1250Encoding::Failure::Unmapped, 2, U'Ж'},
         // U+0080 is no byte of the table: 0x80 is the euro sign.
-        EncodingCase{"C1NotInTable", "\xC2\x80", Windows1250Encoding::Failure::Unmapped, 1,
+        FromUtf8Case{"C1NotInTable", "\xC2\x80", Windows1250Encoding::Failure::Unmapped, 1,
                      U'\x80'},
-        EncodingCase{"Emoji", "\xF0\x9F\x98\x80", Windows1250Encoding::Failure::Unmapped, 1,
+        FromUtf8Case{"Emoji", "\xF0\x9F\x98\x80", Windows1250Encoding::Failure::Unmapped, 1,
                      U'\U0001F600'},
-        EncodingCase{"Latin1Byte", "caf\xE9", Windows1250Encoding::Failure::InvalidUtf8, 4, 0},
-        EncodingCase{"CutSequence", "a\xC5", Windows1250Encoding::Failure::InvalidUtf8, 2, 0},
-        EncodingCase{"Overlong", "\xC0\xAF", Windows1250Encoding::Failure::InvalidUtf8, 1, 0},
-        EncodingCase{"Surrogate", "\xED\xA0\x80", Windows1250Encoding::Failure::InvalidUtf8, 1, 0}),
-    caseLabel<EncodingCase>);
+        FromUtf8Case{"Latin1Byte", "caf\xE9", Windows1250Encoding::Failure::InvalidUtf8, 4, 0},
+        FromUtf8Case{"CutSequence", "a\xC5", Windows1250Encoding::Failure::InvalidUtf8, 2, 0},
+        FromUtf8Case{"Overlong", "\xC0\xAF", Windows1250Encoding::Failure::InvalidUtf8, 1, 0},
+        FromUtf8Case{"Surrogate", "\xED\xA0\x80", Windows1250Encoding::Failure::InvalidUtf8, 1, 0}),
+    caseLabel<FromUtf8Case>);
 
-struct TextCase {
+struct BytesCase {
     std::string label;
     std::string input;
     std::string expected;
 };
 
-void PrintTo(const TextCase& value, std::ostream* out) {
+void PrintTo(const BytesCase& value, std::ostream* out) {
     *out << value.label;
 }
 
-class Windows1250Test : public ::testing::TestWithParam<TextCase> {};
+class Windows1250Test : public ::testing::TestWithParam<BytesCase> {};
 
 TEST_P(Windows1250Test, DecodesEachByteToItsCharacter) {
     EXPECT_EQ(utf8FromWindows1250(GetParam().input), GetParam().expected);
@@ -112,19 +112,19 @@ TEST_P(Windows1250Test, DecodesEachByteToItsCharacter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Windows1250Test,
-    ::testing::Values(TextCase{"Ascii", "Abc 09~", "Abc 09~"},
-                      TextCase{"PolishLower", "\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF", "ąćęłńóśźż"},
-                      TextCase{"PolishUpper", "\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF", "ĄĆĘŁŃÓŚŹŻ"},
-                      TextCase{"Punctuation", "\x80\x84\x85\x93\x94\x96\x97", "€„…“”–—"},
-                      TextCase{"OtherLetters", "\x8A\x8D\x8E\x9A\x9D\x9E\xDF", "ŠŤŽšťžß"},
-                      TextCase{"UndefinedBytes",
-                               "a\x81"
-                               "b\x83\x88\x90\x98",
-                               "a\uFFFDb\uFFFD\uFFFD\uFFFD\uFFFD"},
-                      TextCase{"ControlsStayControls", std::string("\0\x1b\x7f", 3),
-                               std::string("\0\x1b\x7f", 3)},
-                      TextCase{"Empty", "", ""}),
-    caseLabel<TextCase>);
+    ::testing::Values(BytesCase{"Ascii", "Abc 09~", "Abc 09~"},
+                      BytesCase{"PolishLower", "\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF", "ąćęłńóśźż"},
+                      BytesCase{"PolishUpper", "\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF", "ĄĆĘŁŃÓŚŹŻ"},
+                      BytesCase{"Punctuation", "\x80\x84\x85\x93\x94\x96\x97", "€„…“”–—"},
+                      BytesCase{"OtherLetters", "\x8A\x8D\x8E\x9A\x9D\x9E\xDF", "ŠŤŽšťžß"},
+                      BytesCase{"UndefinedBytes",
+                                "a\x81"
+                                "b\x83\x88\x90\x98",
+                                "a\uFFFDb\uFFFD\uFFFD\uFFFD\uFFFD"},
+                      BytesCase{"ControlsStayControls", std::string("\0\x1b\x7f", 3),
+                                std::string("\0\x1b\x7f", 3)},
+                      BytesCase{"Empty", "", ""}),
+    caseLabel<BytesCase>);
 
 TEST(Windows1250, EveryDefinedByteBecomesExactlyOneCharacter) {
     for (int byte = 0; byte < 256; ++byte) {

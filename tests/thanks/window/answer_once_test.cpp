@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "desktop/message_pump.h"
 #include "desktop/user_input.h"
 #include "desktop/wait_until.h"
 #include "desktop/window_probe.h"
@@ -50,20 +51,6 @@ HWND declineWindow = nullptr;
 void clickOn(Button button) {
     leftClick(
         centreOf(clientRectOnScreen(button == Button::Accept ? acceptWindow : declineWindow)));
-}
-
-// Runs the window's messages for a while, as a modal loop inside the shell would.
-void pumpMessagesFor(std::chrono::milliseconds time) {
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
-        MSG message{};
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) continue;  // the loop outside ends the program
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(10);
-    }
 }
 
 class AnswerOnceTest : public ::testing::TestWithParam<ClickCase> {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "desktop/message_pump.h"
 #include "desktop/screenshot.h"
 #include "desktop/window_probe.h"
 #include "gui/application.h"
@@ -36,18 +37,6 @@ class ScopedFaceColor {
     }
     COLORREF previous_;
 };
-
-void pumpMessagesFor(std::chrono::milliseconds time) {
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
-        MSG message{};
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(10);
-    }
-}
 
 std::wstring screenshotPath(const wchar_t* name) {
     wchar_t temp[MAX_PATH + 1]{};
