@@ -14,6 +14,8 @@ include(GoogleTest)
 # from the libraries, which keep the build's flags, and the compiler spends most of a test
 # build optimising GoogleTest's expanded macros. Line tables stay, for stack traces.
 set(QB_TEST_CODE_OPTIONS -O0)
+# How many of a test program's files are compiled as one (0: all).
+set(QB_TEST_BATCH_SIZE 8 CACHE STRING "Test files compiled together as one unit")
 if(CMAKE_BUILD_TYPE MATCHES "^(Debug|RelWithDebInfo)$")
     list(APPEND QB_TEST_CODE_OPTIONS -g1)
 endif()
@@ -31,6 +33,13 @@ function(qb_add_gtest name)
     cmake_parse_arguments(arg "SCREEN" "WINDOWS_TEST_FILTER;COST" "SOURCES;LIBS;LABELS;ENVIRONMENT"
                           ${ARGN})
     add_executable(${name} ${arg_SOURCES})
+    # Compiled a few files at a time: most of a test file's compile is GoogleTest's headers and
+    # templates, which each batch then reads and instantiates once. Mingw-w64 needs big
+    # objects for such a batch.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QB_TEST_BATCH_SIZE})
+    if(MINGW)
+        target_compile_options(${name} PRIVATE -Wa,-mbig-obj)
+    endif()
     target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_options(${name} PRIVATE ${QB_WARNINGS} ${QB_TEST_CODE_OPTIONS})
     set(labels ${arg_LABELS})
