@@ -34,11 +34,12 @@ function(qb_add_gtest name)
                           ${ARGN})
     add_executable(${name} ${arg_SOURCES})
     # Compiled a few files at a time: most of a test file's compile is GoogleTest's headers and
-    # templates, which each batch then reads and instantiates once. Mingw-w64 needs big
-    # objects for such a batch.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QB_TEST_BATCH_SIZE})
-    if(MINGW)
-        target_compile_options(${name} PRIVATE -Wa,-mbig-obj)
+    # templates, which each batch then reads and instantiates once. Not for Windows: there
+    # such a batch needs big objects, and the linker took twice as long over them as the
+    # batch saved (a minute more for the largest program).
+    if(NOT MINGW)
+        set_target_properties(${name} PROPERTIES
+            UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QB_TEST_BATCH_SIZE})
     endif()
     target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_options(${name} PRIVATE ${QB_WARNINGS} ${QB_TEST_CODE_OPTIONS})
