@@ -97,6 +97,8 @@ TEST_P(ShowCommand, ReachesTheStartedProgramAsItsOnlyStartupSetting) {
     launcher_->setShowType(GetParam().showType);
     launcher_->Execute();
 
+    // A start the system refused says its code here, not only that no record came.
+    ASSERT_EQ(launcher_->ResultCode(), -1);
     const std::optional<test::ProbeRecord> record = takeRecord();
     ASSERT_TRUE(record);
     EXPECT_EQ(record->startupFlags, static_cast<DWORD>(STARTF_USESHOWWINDOW));
