@@ -3,7 +3,7 @@ set(QB_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-convers
 option(QB_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(QB_SANITIZE)
     # -O1, the sanitizers' own advice: every check stays, and the bank's code, which the crash
-    # explorations run many thousand times, takes a third less time than unoptimised. The
+    # explorations run many thousand times, takes a quarter less time than unoptimised. The
     # tests' own code stays unoptimised (see googletest.cmake).
     add_compile_options(-O1 -fsanitize=address,undefined -fno-omit-frame-pointer
                         -fno-sanitize-recover=all)
