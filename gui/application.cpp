@@ -7,6 +7,7 @@
 
 #include "bank/error_box_text.h"
 #include "gui/application_title.h"
+#include "gui/failure_reports.h"
 #include "gui/form.h"
 #include "win32/executable_path.h"
 #include "win32/utf16.h"
@@ -173,6 +174,7 @@ void TApplication::activateTopWindow() {
 }
 
 void TApplication::processMessage(MSG& message) {
+    if (isUserInput(message.message)) FailureReports::userInputSeen();
     try {
         HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
         if (root != nullptr && isFormWindow(root) && IsDialogMessageW(root, &message)) return;

@@ -68,13 +68,10 @@ LRESULT CALLBACK WindowTarget::windowProcedure(HWND hwnd, UINT message, WPARAM w
     try {
         result = target->handleMessage(message, wParam, lParam);
     } catch (...) {
-        bool first = true;
-        try {
-            first = target->reportedKinds_.insert(message).second;
-        } catch (...) {
-            first = true;  // no memory to remember it: told again rather than never
+        if (exceptionSink != nullptr && target->reports_.shouldReport(message)) {
+            const FailureReports::Open open;
+            exceptionSink(std::current_exception());
         }
-        if (first && exceptionSink != nullptr) exceptionSink(std::current_exception());
     }
     if (message == WM_NCDESTROY) {
         // The system has destroyed the window: the owner lets the handle go.

@@ -3,16 +3,16 @@
 // and graphic controls): one class registration and one static window procedure that
 // stores the object at WM_NCCREATE and forwards each message to its handleMessage. No C++
 // exception crosses it: whatever a handler throws goes to the exception sink that the
-// program installs, and the message counts as handled. A window reports a failure once per
-// message kind: a paint handler that throws would otherwise raise a new report at every
-// repaint, each report's own box causing the next.
+// program installs, and the message counts as handled. Every failure of something the user
+// did is handed on; one of a message that the system repeats on its own is handed on once
+// until the user acts again (failure_reports.h).
 //
 // The target does not own its window: the OwnedWindow it is given holds the handle from
 // WM_NCCREATE on and destroys it; the target lets it go when the system destroys it.
 
 #include <exception>
-#include <set>
 
+#include "gui/failure_reports.h"
 #include "gui/owned_window.h"
 #include "win32/windows_api.h"
 
@@ -55,8 +55,7 @@ class WindowTarget {
                                             LPARAM lParam) noexcept;
 
     OwnedWindow& window_;
-    // The message kinds whose handler's exception has been reported.
-    std::set<UINT> reportedKinds_;
+    FailureReports reports_;
 };
 
 }  // namespace gui

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <future>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -351,6 +352,74 @@ TEST_F(QrestoreWindow, AFailureAfterASuccessLeavesOkShown) {
     EXPECT_EQ(windowText(GetDlgItem(box, 0xFFFF)), L"File not found.");
     EXPECT_TRUE(okShown());
 }
+
+// Every failed restore shows its own box, however many came before it in the window's life
+// and whichever way the box before was closed.
+enum class BoxClosing { ByMouse, ByEnter };
+
+void PrintTo(BoxClosing closing, std::ostream* out) {
+    *out << (closing == BoxClosing::ByMouse ? "by mouse" : "by Enter");
+}
+
+class QrestoreFailuresInARow : public QrestoreWindow,
+                               public ::testing::WithParamInterface<BoxClosing> {
+  protected:
+    // The box that the last click opened: its text, then closed as the user would.
+    std::wstring closeTheBox() {
+        HWND box = waitForErrorBox();
+        if (box == nullptr) return L"(no box)";
+        const std::wstring text = windowText(GetDlgItem(box, 0xFFFF));
+        if (GetParam() == BoxClosing::ByMouse) {
+            click(GetDlgItem(box, IDOK));
+        } else {
+            pressKey("Return");
+        }
+        EXPECT_TRUE(
+            waitUntil([&] { return errorBox() == nullptr && IsWindowEnabled(form_); }, kSoon))
+            << "the box did not close";
+        return text;
+    }
+};
+
+TEST_P(QrestoreFailuresInARow, EachShowsItsBoxWithItsOwnText) {
+    // Level 500 ends in a partial record; 750 has no file; level 200 is missing from the
+    // fifteen, so that "Przywróć wszystkie" restores 100 and stops there.
+    Bytes partial = sampleFile(50);
+    partial.resize(partial.size() - kRecordSize / 2);
+    writeLevel(L"500", partial);
+    writeLevel(L"100", sampleFile(10));
+
+    pickLevel(3);
+    click(btnPrzywroc_);
+    EXPECT_EQ(closeTheBox(), L"Read beyond end of file.");
+
+    typeLevel("750");
+    click(btnPrzywroc_);
+    EXPECT_EQ(closeTheBox(), L"File not found.");
+
+    typeLevel("bank/100");
+    click(btnPrzywroc_);
+    EXPECT_EQ(closeTheBox(), L"I/O error 123.");
+
+    click(button1_);
+    EXPECT_EQ(closeTheBox(), L"File not found.");
+    EXPECT_TRUE(okShown()) << "level 100 was restored before the missing level";
+
+    // Nothing of the failures' levels was touched, and the window still works.
+    EXPECT_EQ(levelBytes(L"500"), partial);
+    EXPECT_FALSE(levelExists(L"750"));
+    EXPECT_EQ(levelBytes(L"100"), sampleFileRestored(10));
+    typeLevel("750");
+    click(btnPrzywroc_);
+    EXPECT_EQ(closeTheBox(), L"File not found.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Closing, QrestoreFailuresInARow,
+                         ::testing::Values(BoxClosing::ByMouse, BoxClosing::ByEnter),
+                         [](const auto& param) {
+                             return std::string(param.param == BoxClosing::ByMouse ? "ByMouse"
+                                                                                   : "ByEnter");
+                         });
 
 TEST_F(QrestoreWindow, RestoreAllStopsAtTheFirstMissingLevel) {
     for (std::size_t i = 0; i < kLevels.size(); ++i) {
