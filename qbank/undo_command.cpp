@@ -4,8 +4,10 @@
 
 #include "bank/error_box_text.h"
 #include "bank/in_out_error.h"
+#include "bank/leftover_files.h"
 #include "bank/level_file_writer.h"
 #include "qbank/bank_file_target.h"
+#include "qbank/clean_up_report.h"
 #include "qbank/exit_status.h"
 #include "qbank/history_keeping.h"
 #include "qbank/level_contents.h"
@@ -39,6 +41,7 @@ int runUndo(const UndoOptions& options, TextOut& out, TextOut& err) {
         return status;
     }
     const BankFileTarget& target = *levelFile;
+    std::vector<bank::CleanUpStep> cleanUp;
     try {
         const std::vector<HistoryEntry> entries = listHistory(options.folder, options.level);
         const HistoryEntry* entry = chosen(entries, options.to);
@@ -59,6 +62,9 @@ int runUndo(const UndoOptions& options, TextOut& out, TextOut& err) {
                 << "); " << target.description() << " is left untouched\n";
             return kExitFailure;
         }
+        // The clean-up comes first, so that a backup it puts back under the level's name is
+        // what the history keeps before the undo replaces it, and what the diff is against.
+        cleanUp = bank::recoverEndedRewrites(target.path);
         std::vector<bank::QuestionRecord> now;
         try {
             now = readLevelContents(target.path).records;
@@ -68,9 +74,14 @@ int runUndo(const UndoOptions& options, TextOut& out, TextOut& err) {
         const std::optional<KeptCopy> kept =
             keepReplacedLevel(options.folder, options.level, "undo", target, err);
         if (!kept) {
+            reportCleanUp(target.description(), cleanUp, false, out);
             return kExitFailure;
         }
-        const bank::RewriteOutcome outcome = bank::writeLevelRecords(target.path, back.records);
+        std::vector<bank::CleanUpStep> later;
+        const bank::RewriteOutcome outcome =
+            bank::writeLevelRecords(target.path, back.records, later);
+        cleanUp.insert(cleanUp.end(), later.begin(), later.end());
+        reportCleanUp(target.description(), cleanUp, false, out);
         out << target.description() << ": put back " << entry->id << " (" << back.records.size()
             << (back.records.size() == 1 ? " record" : " records")
             << "): " << diffSummary(diffLevels(now, back.records))
@@ -80,6 +91,7 @@ int runUndo(const UndoOptions& options, TextOut& out, TextOut& err) {
             << '\n';
         reportKeptCopy(target, *kept, out);
     } catch (const bank::EInOutError& error) {
+        reportCleanUp(target.description(), cleanUp, false, out);
         err << "qbank: " << target.description() << ": " << bank::errorBoxText(error.what())
             << '\n';
         return kExitFailure;

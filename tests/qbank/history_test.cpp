@@ -13,7 +13,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-
 std::vector<FixtureRecord> oldRecords() {
     return {FixtureRecord(1, 1, 0).question("Jaka?"), FixtureRecord(0, 2, 1).question("Kto?"),
             FixtureRecord(1, 3, 1).question("Gdzie?")};
@@ -170,6 +169,28 @@ TEST_F(HistoryTest, ABackupPutBackByTheCleanUpIsKeptBeforeItIsReplaced) {
         EXPECT_TRUE(files[0].second == old) << "the history lacks the backup's questions";
         EXPECT_NE(readBytes(levelFile("500")), old);
     }
+}
+
+// The same for an undo: the history keeps the backup's questions before the kept file
+// replaces them, and the clean-up that put it back is said.
+TEST_F(HistoryTest, ABackupPutBackBeforeAnUndoIsKeptBeforeItIsReplaced) {
+    writeLevel("500", bankBytes({FixtureRecord(1, 1, 0)}));
+    const std::string earlier = importKeeping("500", kNewCsv);
+    const Bytes old = bankBytes(oldRecords());
+    std::filesystem::remove(levelFile("500"));
+    writeBytes(folder_.bank() / "dane500.dat.~qr4242b", old);
+
+    const ProgramRun result = run({"undo", "500"});
+
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("put back dane500.dat.~qr4242b"));
+    EXPECT_THAT(result.out, HasSubstr("put back " + earlier));
+    EXPECT_THAT(keptId(result.out, "500"), HasSubstr("-dane500-undo"));
+    bool backupKept = false;
+    for (const auto& [name, bytes] : kept()) backupKept = backupKept || bytes == old;
+    EXPECT_TRUE(backupKept) << "the history lacks the backup's questions";
+    EXPECT_EQ(readBytes(levelFile("500")), bankBytes({FixtureRecord(1, 1, 0)}));
+    EXPECT_FALSE(std::filesystem::exists(folder_.bank() / "dane500.dat.~qr4242b"));
 }
 
 TEST_F(HistoryTest, DryRunsAndDiffsKeepNothing) {
