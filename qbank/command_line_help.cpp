@@ -29,6 +29,10 @@ Options:
 Run 'qbank COMMAND --help' for the arguments and options of a command.
 Exit status: 0 when all went well, 1 on a damaged or unreadable file, 2 on a
 usage error.
+
+In a Windows console, output redirected to a pipe or a file is written in the
+console's code page with CRLF line ends, as more, type and findstr read it;
+--json and exported files stay UTF-8, and QBANK_UTF8=1 writes all as UTF-8.
 )help";
 
 const std::string_view kStatusHelp = R"help(Usage: qbank status [OPTIONS]

@@ -45,4 +45,10 @@ TextOut& standardError() {
     return err;
 }
 
+void keepOutputUtf8() {}
+
+std::string replacedCharactersWarning() {
+    return {};
+}
+
 }  // namespace qbank

@@ -1,6 +1,8 @@
 // Windows: the command line is read as UTF-16 and turned into UTF-8; output goes to a
-// console as UTF-16 through WriteConsoleW (whatever the console's code page), and to a pipe
-// or file as the UTF-8 bytes themselves.
+// console as UTF-16 through WriteConsoleW (whatever the console's code page). To a pipe or
+// file it goes, in a process that has a console, as text in the console's output code page
+// with CRLF line ends, which is how more, type, findstr and PowerShell read it; without a
+// console, for data (keepOutputUtf8) or with QBANK_UTF8=1, as the UTF-8 bytes themselves.
 #include "win32/windows_api.h"
 
 #include <shellapi.h>
@@ -30,28 +32,110 @@ std::size_t wholeSequencesLength(const char* text, std::size_t size) {
     return size;  // only continuation bytes: nothing to wait for
 }
 
+// The code page that redirected text for people is written in: the console's output code
+// page, or 0 (UTF-8 bytes as they are) without a console or when the user asked for UTF-8.
+UINT redirectedCodePage() {
+    wchar_t utf8[4]{};
+    const DWORD length = GetEnvironmentVariableW(L"QBANK_UTF8", utf8, 4);
+    if (length == 1 && utf8[0] == L'1') {
+        return 0;
+    }
+    return GetConsoleOutputCP();  // 0 without a console
+}
+
+// One character (one or two UTF-16 units) in the code page, or nothing when it lacks it.
+bool appendInCodePage(const wchar_t* character, int units, UINT codePage, std::string& bytes) {
+    char converted[8];
+    BOOL usedDefault = FALSE;
+    const int length = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, character, units,
+                                           converted, sizeof converted, "?", &usedDefault);
+    if (length <= 0 || usedDefault) {
+        return false;
+    }
+    bytes.append(converted, static_cast<std::size_t>(length));
+    return true;
+}
+
 class StandardHandleOut : public TextOut {
   public:
     explicit StandardHandleOut(DWORD which) : handle_(GetStdHandle(which)) {
         DWORD mode = 0;
         console_ = handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE &&
                    GetConsoleMode(handle_, &mode) != 0;
+        codePage_ = console_ ? 0 : redirectedCodePage();
     }
     ~StandardHandleOut() override { flush(); }
 
+    void keepUtf8() { codePage_ = 0; }
+    std::size_t replaced() const { return replaced_; }
+    UINT codePage() const { return codePage_; }
+
   protected:
     void deliver(std::string& pending) override {
+        const bool converted = console_ || codePage_ != 0;
         // A cut character's first bytes stay and wait for the rest.
         const std::size_t ready =
-            console_ ? wholeSequencesLength(pending.data(), pending.size()) : pending.size();
+            converted ? wholeSequencesLength(pending.data(), pending.size()) : pending.size();
+        bool written = false;
+        if (console_) {
+            written = writeConsole(pending.data(), ready);
+        } else if (codePage_ != 0) {
+            const std::string text = inCodePage(std::string_view(pending.data(), ready));
+            written = writeBytes(text.data(), text.size());
+        } else {
+            written = writeBytes(pending.data(), ready);
+        }
         // A failed write drops its text and is reported at the end.
-        if (!(console_ ? writeConsole(pending.data(), ready) : writeBytes(pending.data(), ready))) {
+        if (!written) {
             markFailed();
         }
         pending.erase(0, ready);
     }
 
   private:
+    // Text for people in the code page, with CRLF line ends; a character that the code page
+    // lacks becomes "?" and is counted.
+    std::string inCodePage(std::string_view utf8) {
+        const std::wstring wide = win32::toWide(utf8);
+        std::wstring lines;
+        lines.reserve(wide.size() + wide.size() / 16);
+        for (const wchar_t c : wide) {
+            if (c == L'\n' && !lastWasCarriageReturn_) {
+                lines.push_back(L'\r');
+            }
+            lines.push_back(c);
+            lastWasCarriageReturn_ = c == L'\r';
+        }
+        if (codePage_ == CP_UTF8) {
+            return win32::toUtf8(lines);
+        }
+        std::string bytes;
+        BOOL usedDefault = FALSE;
+        const int length =
+            WideCharToMultiByte(codePage_, WC_NO_BEST_FIT_CHARS, lines.data(),
+                                static_cast<int>(lines.size()), nullptr, 0, "?", &usedDefault);
+        if (length > 0 && !usedDefault) {
+            bytes.resize(static_cast<std::size_t>(length));
+            WideCharToMultiByte(codePage_, WC_NO_BEST_FIT_CHARS, lines.data(),
+                                static_cast<int>(lines.size()), bytes.data(), length, "?", nullptr);
+            return bytes;
+        }
+        // Some character is missing from the code page: one at a time, to count them (a "?"
+        // of the text itself is not one).
+        for (std::size_t i = 0; i < lines.size();) {
+            const int units = IS_HIGH_SURROGATE(lines[i]) && i + 1 < lines.size() &&
+                                      IS_LOW_SURROGATE(lines[i + 1])
+                                  ? 2
+                                  : 1;
+            if (!appendInCodePage(&lines[i], units, codePage_, bytes)) {
+                bytes.push_back('?');
+                ++replaced_;
+            }
+            i += static_cast<std::size_t>(units);
+        }
+        return bytes;
+    }
+
     bool writeBytes(const char* data, std::size_t size) {
         while (size > 0) {
             DWORD written = 0;
@@ -85,7 +169,20 @@ class StandardHandleOut : public TextOut {
 
     HANDLE handle_;
     bool console_ = false;
+    UINT codePage_ = 0;
+    bool lastWasCarriageReturn_ = false;
+    std::size_t replaced_ = 0;
 };
+
+StandardHandleOut& outputStream() {
+    static StandardHandleOut out(STD_OUTPUT_HANDLE);
+    return out;
+}
+
+StandardHandleOut& errorStream() {
+    static StandardHandleOut err(STD_ERROR_HANDLE);
+    return err;
+}
 
 }  // namespace
 
@@ -106,13 +203,28 @@ std::vector<std::string> utf8Arguments(int, char**) {
 }
 
 TextOut& standardOutput() {
-    static StandardHandleOut out(STD_OUTPUT_HANDLE);
-    return out;
+    return outputStream();
 }
 
 TextOut& standardError() {
-    static StandardHandleOut err(STD_ERROR_HANDLE);
-    return err;
+    return errorStream();
+}
+
+void keepOutputUtf8() {
+    outputStream().keepUtf8();
+}
+
+std::string replacedCharactersWarning() {
+    const std::size_t replaced = outputStream().replaced() + errorStream().replaced();
+    if (replaced == 0) {
+        return {};
+    }
+    const UINT codePage =
+        outputStream().replaced() != 0 ? outputStream().codePage() : errorStream().codePage();
+    return "qbank: warning: " + std::to_string(replaced) +
+           (replaced == 1 ? " character" : " characters") + " that the console's code page (" +
+           std::to_string(codePage) +
+           ") cannot show were written as \"?\"; QBANK_UTF8=1 writes UTF-8 instead\n";
 }
 
 }  // namespace qbank

@@ -6,6 +6,8 @@
 #include "bank/level_waits.h"
 #include "qbank/command_line.h"
 #include "qbank/commit_recovery_report.h"
+#include "qbank/console.h"
+#include "qbank/input_file.h"
 #include "qbank/text_out.h"
 
 namespace qbank {
@@ -16,6 +18,19 @@ int runQbank(const std::vector<std::string>& arguments, TextOut& out, TextOut& e
         (message->exitStatus == 0 ? out : err) << message->text;
         return message->exitStatus;
     }
+    // JSON and an exported file are data, not text for people: they stay UTF-8 bytes
+    // whatever the console's code page.
+    std::visit(
+        [](const auto& options) {
+            using Options = std::decay_t<decltype(options)>;
+            if constexpr (requires { options.json; }) {
+                if (options.json) keepOutputUtf8();
+            }
+            if constexpr (std::is_same_v<Options, ExportOptions>) {
+                if (options.output.empty() || options.output == kStandardStream) keepOutputUtf8();
+            }
+        },
+        parsed);
     // A level that a paused writer keeps missing is waited for once in the whole command.
     const bank::LevelWaits waits;
     // Whatever the command, a commit of several levels that ended early in its folder is

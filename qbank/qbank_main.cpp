@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
                "closed pipe)\n";
         status = status == 0 ? 1 : status;
     }
+    err << qbank::replacedCharactersWarning();
     err.flush();
     return status;
 }

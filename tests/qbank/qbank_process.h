@@ -27,6 +27,15 @@ struct ProgramStreams {
     // Standard output is a pipe whose reader has already gone, as after "| head -c 0": every
     // write to it fails.
     bool outputClosed = false;
+    // Windows: qbank runs in a console of its own whose output code page is this, as after
+    // "chcp 852" in cmd (0: without a console, as the tests themselves run). Its standard
+    // output and error stay redirected.
+    unsigned consoleCodePage = 0;
+    // Standard output is a pipe that the test reads to its end (as "| more" would), not a
+    // file.
+    bool outputPipe = false;
+    // Windows: the environment also sets QBANK_UTF8=1.
+    bool utf8Switch = false;
 };
 
 // `arguments` are UTF-8 and follow the program's name. Fails the test (throws) when the

@@ -1,7 +1,9 @@
 // Windows: qbank.exe started with CreateProcessW, its output captured in files.
 #include "win32/windows_api.h"
 
+#include <cwchar>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -73,17 +75,48 @@ std::pair<win32::ScopedHandle, win32::ScopedHandle> pipe(bool childReads) {
     return {win32::ScopedHandle{reader}, win32::ScopedHandle{writer}};
 }
 
+// The test's environment with QBANK_UTF8=1 added, as CreateProcessW takes it.
+std::wstring environmentWithUtf8Switch() {
+    std::wstring block;
+    wchar_t* strings = GetEnvironmentStringsW();
+    for (const wchar_t* entry = strings; entry != nullptr && *entry != L'\0';
+         entry += wcslen(entry) + 1) {
+        if (_wcsnicmp(entry, L"QBANK_UTF8=", 11) != 0) {
+            block += entry;
+            block.push_back(L'\0');
+        }
+    }
+    FreeEnvironmentStringsW(strings);
+    block += L"QBANK_UTF8=1";
+    block.push_back(L'\0');
+    block.push_back(L'\0');
+    return block;
+}
+
 // Starts qbank.exe in the folder with the three standard handles; its process handle, for
-// the caller to close.
+// the caller to close. With a code page, it starts in a console of its own through the
+// console host, which sets the code page first.
 HANDLE startQbank(const std::vector<std::string>& arguments,
-                  const std::filesystem::path& workingFolder, HANDLE in, HANDLE out, HANDLE err) {
+                  const std::filesystem::path& workingFolder, HANDLE in, HANDLE out, HANDLE err,
+                  const ProgramStreams& streams = {}) {
     std::wstring commandLine = quoted(programPath());
     for (const std::string& argument : arguments) {
         commandLine += L" " + quoted(win32::toWide(argument));
     }
+    std::wstring application = programPath();
+    DWORD flags = CREATE_UNICODE_ENVIRONMENT;
+    if (streams.consoleCodePage != 0) {
+        application = win32::toWide(QBANK_CONSOLE_HOST);
+        commandLine = quoted(std::as_const(application)) + L" " + std::to_wstring(streams.consoleCodePage) + L" " +
+                      commandLine;
+        flags |= CREATE_NEW_CONSOLE;
+    }
+    std::wstring environment;
+    if (streams.utf8Switch) environment = environmentWithUtf8Switch();
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
     startup.hStdInput = in;
     startup.hStdOutput = out;
     startup.hStdError = err;
@@ -93,8 +126,9 @@ HANDLE startQbank(const std::vector<std::string>& arguments,
     // test's.
     DWORD error = ERROR_SUCCESS;
     for (int attempt = 1; attempt <= 3; ++attempt) {
-        if (CreateProcessW(programPath().c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-                           nullptr, workingFolder.c_str(), &startup, &process)) {
+        if (CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE, flags,
+                           environment.empty() ? nullptr : environment.data(),
+                           workingFolder.c_str(), &startup, &process)) {
             error = ERROR_SUCCESS;
             break;
         }
@@ -127,7 +161,10 @@ int runQbankWithOutputIn(const std::vector<std::string>& arguments,
         in = inheritedFile(L"NUL", GENERIC_READ, OPEN_EXISTING);
     }
     win32::ScopedHandle out;
-    if (streams.outputClosed) {
+    win32::ScopedHandle outReader;
+    if (streams.outputPipe) {
+        std::tie(outReader, out) = pipe(false);
+    } else if (streams.outputClosed) {
         // The reader goes before the program starts: every write fails.
         out = std::move(pipe(false).second);
         if (!win32::ScopedHandle(CreateFileW(outFile.c_str(), GENERIC_WRITE, 0, nullptr,
@@ -139,9 +176,24 @@ int runQbankWithOutputIn(const std::vector<std::string>& arguments,
     }
     const win32::ScopedHandle err = inheritedFile(errFile, GENERIC_WRITE, CREATE_ALWAYS);
     const win32::ScopedHandle process{
-        startQbank(arguments, workingFolder, in.get(), out.get(), err.get())};
+        startQbank(arguments, workingFolder, in.get(), out.get(), err.get(), streams)};
     in.reset();
     out.reset();
+    std::thread drainer;
+    if (streams.outputPipe) {
+        // Read to the end as "| more" would, into the capture file.
+        drainer = std::thread([reader = std::move(outReader), outFile] {
+            const win32::ScopedHandle capture{CreateFileW(outFile.c_str(), GENERIC_WRITE, 0,
+                                                          nullptr, CREATE_ALWAYS,
+                                                          FILE_ATTRIBUTE_NORMAL, nullptr)};
+            char buffer[4096];
+            DWORD got = 0;
+            while (ReadFile(reader.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+                DWORD put = 0;
+                WriteFile(capture.get(), buffer, got, &put, nullptr);
+            }
+        });
+    }
     std::thread feeder;
     if (streams.input) {
         // From a thread: more than a pipe holds waits until the program reads it.
@@ -166,6 +218,9 @@ int runQbankWithOutputIn(const std::vector<std::string>& arguments,
     }
     if (feeder.joinable()) {
         feeder.join();
+    }
+    if (drainer.joinable()) {
+        drainer.join();
     }
     if (waited != WAIT_OBJECT_0) {
         throw std::runtime_error("qbank.exe did not end within a minute");
