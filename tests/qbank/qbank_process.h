@@ -27,6 +27,8 @@ struct ProgramStreams {
     // Standard output is a pipe whose reader has already gone, as after "| head -c 0": every
     // write to it fails.
     bool outputClosed = false;
+    // Standard output takes no byte, as on a full disk (POSIX only: /dev/full).
+    bool outputFull = false;
 };
 
 // `arguments` are UTF-8 and follow the program's name. Fails the test (throws) when the
