@@ -267,11 +267,12 @@ const std::string_view kHistoryHelp = R"help(Usage: qbank history [OPTIONS] [LEV
 The level files that qbank import, restore and undo replaced. Before one of
 them replaces a level's file, the file is kept whole in the folder
 .qbank-history beside the level files, which the quiz never reads, as
-<time>-dane<LEVEL>-<command>.dat (the time in UTC). The list shows each kept
-file, oldest first: its id, level, command, time, records, and how many records
-differ from the level's file now. Nothing is removed unless --prune asks.
-Where the bank's folder takes no new folder, the commands work all the same and
-say that no history was kept.
+<number>-<time>-dane<LEVEL>-<command>.dat. The number is the history's own and
+sets its order; the time (in UTC) is only shown, so a clock that was wrong
+changes no order. The list shows each kept file, oldest first: its id, level,
+command, time, records, and how many records differ from the level's file now.
+Nothing is removed unless --prune asks. Where the bank's folder takes no new
+folder, the commands work all the same and say that no history was kept.
 
 Arguments:
   LEVEL           Only this level's files (default: every level)

@@ -87,7 +87,10 @@ class StandardHandleOut : public TextOut {
         }
         // A failed write drops its text and is reported at the end.
         if (!written) {
-            markFailed();
+            // A pipe whose reader has closed it says so with one of these (Wine: the last).
+            const DWORD error = GetLastError();
+            markFailed(!console_ && (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ||
+                                     error == ERROR_PIPE_NOT_CONNECTED));
         }
         pending.erase(0, ready);
     }
@@ -139,6 +142,7 @@ class StandardHandleOut : public TextOut {
     bool writeBytes(const char* data, std::size_t size) {
         while (size > 0) {
             DWORD written = 0;
+            SetLastError(ERROR_SUCCESS);  // a write that takes nothing is no closed pipe
             if (!WriteFile(handle_, data, static_cast<DWORD>(size), &written, nullptr) ||
                 written == 0) {
                 return false;

@@ -1,14 +1,11 @@
 #pragma once
 // The history of a bank: before an import, a restore or an undo by qbank replaces a level's
 // file, the file's records are kept in the folder ".qbank-history" beside the level files,
-// which the quiz never reads. Each kept file is named
-//   <time>-dane<level>-<command>[-<n>].dat     (20261214T071502Z-dane500-import.dat)
-// with the time in UTC to the second and n from 2 for a second file of the same second and
-// level, so that names order by time and say what made them. Its id is the name
-// without ".dat". A kept file is written through the level files' own guarded rewrite
-// (a temporary file, flushed, renamed, the folder flushed): it is whole or it is not there.
+// which the quiz never reads, under a name that holds the history's own number, the time and
+// what made it (history_name.h). A kept file is written through the level files' own guarded
+// rewrite (a temporary file, flushed, renamed, the folder flushed): it is whole or it is not
+// there.
 
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,35 +13,20 @@
 #include <vector>
 
 #include "bank/question_record.h"
+#include "qbank/history_name.h"
 
 namespace qbank {
 
 inline constexpr std::string_view kHistoryFolderName = ".qbank-history";
 
-struct HistoryEntry {
-    std::string id;       // the file name without ".dat"
-    std::string time;     // "20261214T071502Z"
-    std::string level;    // the level text
-    std::string command;  // "import", "restore" or "undo"
-    unsigned sequence = 1;
-    std::string path;  // UTF-8 path of the kept file
-};
-
 // The history folder of the bank in `bankFolder` (empty: the working folder).
 std::string historyFolderPath(std::string_view bankFolder);
 
-// The name of a kept file, and what a name says (nothing for a name that is none of ours).
-std::string historyFileName(std::string_view time, std::string_view level, std::string_view command,
-                            unsigned sequence);
-std::optional<HistoryEntry> parseHistoryName(std::string_view fileName);
-
 // "20261214T071502Z" for now.
 std::string historyTimeNow();
-// "2026-12-14 07:15:02 UTC" for a time as above.
-std::string readableHistoryTime(std::string_view time);
 
-// Every kept file of the bank (of `level` only, when given), oldest first. None when the
-// folder is missing; a folder that cannot be listed raises EInOutError.
+// Every kept file of the bank (of `level` only, when given), oldest first (keptBefore). None when
+// the folder is missing; a folder that cannot be listed raises EInOutError.
 std::vector<HistoryEntry> listHistory(std::string_view bankFolder,
                                       const std::optional<std::string>& level);
 
@@ -61,6 +43,10 @@ struct KeptCopy {
 // failure raises EInOutError, and the command must then replace nothing.
 KeptCopy keepInHistory(std::string_view bankFolder, const std::string& level,
                        std::string_view command, std::span<const bank::QuestionRecord> records);
+// The same with the time its name shows (historyTimeNow()'s form) given: a test sets the clock.
+KeptCopy keepInHistory(std::string_view bankFolder, const std::string& level,
+                       std::string_view command, std::span<const bank::QuestionRecord> records,
+                       std::string_view time);
 
 // The history folder made if missing (0), or the error code (io_code) of its making.
 int makeHistoryFolder(const std::string& path);  // history_folder_<platform>.cpp

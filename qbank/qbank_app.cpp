@@ -14,6 +14,25 @@ namespace qbank {
 
 int runQbank(const std::vector<std::string>& arguments, TextOut& out, TextOut& err) {
     const ParsedCommandLine parsed = parseCommandLine(arguments);
+    // What a person reads (a listing, a report, the help) may be cut short by its reader
+    // ("| head"); an export, and the reports of commands that change the bank, may not.
+    const bool listing = std::visit(
+        [](const auto& options) {
+            using Options = std::decay_t<decltype(options)>;
+            if constexpr (std::is_same_v<Options, HistoryOptions>) {
+                return !options.keep;
+            } else {
+                return std::is_same_v<Options, StatusOptions> ||
+                       std::is_same_v<Options, ShowOptions> ||
+                       std::is_same_v<Options, CheckOptions> ||
+                       std::is_same_v<Options, DiffOptions> ||
+                       std::is_same_v<Options, CommandLineMessage>;
+            }
+        },
+        parsed);
+    if (listing) {
+        out.readerMayStop();
+    }
     if (const auto* message = std::get_if<CommandLineMessage>(&parsed)) {
         (message->exitStatus == 0 ? out : err) << message->text;
         return message->exitStatus;

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         status = 1;
     }
     out.flush();
-    if (out.failed()) {
+    if (out.failed() && !out.stoppedByReader()) {
         // What was written is not all there: an export cut short must not pass for a whole one.
         err << "qbank: standard output: the text could not all be written (a full disk or a "
                "closed pipe)\n";

@@ -44,15 +44,29 @@ class TextOut {
     // Whether some text could not be handed on (a full disk, a closed pipe): it is lost.
     bool failed() const { return failed_; }
 
+    // The text is a listing for a person, which a reader may stop reading ("| head"): a reader
+    // that goes ends it as it meant to, and that is no failure. Data (an export) stays whole
+    // or fails.
+    void readerMayStop() { readerMayStop_ = true; }
+    // Whether what failed was only that a reader stopped reading a listing: every failure was
+    // a closed pipe (none a full disk) and the text is one that a reader may stop.
+    bool stoppedByReader() const { return failed_ && readerMayStop_ && !lost_; }
+
   protected:
     // Takes what it can from the front of `pending`; the rest waits for the next flush.
     virtual void deliver(std::string& pending) { (void)pending; }
-    // For deliver(): the text could not be handed on.
-    void markFailed() { failed_ = true; }
+    // For deliver(): the text could not be handed on, because its reader has gone (a closed
+    // pipe) or for any other reason (a full disk, a failing device).
+    void markFailed(bool readerGone = false) {
+        failed_ = true;
+        lost_ = lost_ || !readerGone;
+    }
 
   private:
     std::string buffer_;
     bool failed_ = false;
+    bool lost_ = false;
+    bool readerMayStop_ = false;
 };
 
 // `text` padded with blanks to `width` columns (counted in bytes), on the right or the left.

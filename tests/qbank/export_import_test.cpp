@@ -22,7 +22,6 @@ using ::testing::HasSubstr;
 
 using RecordBytes = std::array<std::uint8_t, FixtureRecord::kSize>;
 
-
 // A record of zero bytes with its fields set (texts as Windows-1250 bytes).
 RecordBytes zeroRecord(std::uint16_t status, std::uint32_t number, std::string_view question,
                        const std::array<std::string_view, 4>& answers, std::uint16_t extra,
@@ -142,7 +141,6 @@ INSTANTIATE_TEST_SUITE_P(Formats, RoundTripTest,
                              return std::get<0>(testCase.param) +
                                     std::to_string(std::get<1>(testCase.param));
                          });
-
 
 TEST_F(ExportImportTest, CsvIsUtf8WithAByteOrderMarkAndCrlf) {
     RecordBytes second = zeroRecord(0, 70000, "a, \"b\"", {"x", "", "", ""}, 65535, 0);
@@ -743,6 +741,28 @@ std::vector<AuthoringCase> authoringCases() {
          1,
          "qbank: standard output",
          ""},
+        // A listing that its reader stops reading ("| head") has ended as it meant to.
+        {"ShowToAClosedPipe", level100, {}, {"show", "100"}, closedOutput(), 0, "", ""},
+        {"ShowJsonToAClosedPipe",
+         level100,
+         {},
+         {"show", "100", "--json"},
+         closedOutput(),
+         0,
+         "",
+         ""},
+        {"StatusToAClosedPipe", level100, {}, {"status"}, closedOutput(), 0, "", ""},
+        {"CheckToAClosedPipe", level100, {}, {"check"}, closedOutput(), 0, "", ""},
+        {"HistoryToAClosedPipe", level100, {}, {"history"}, closedOutput(), 0, "", ""},
+        {"HelpToAClosedPipe", level100, {}, {"--help"}, closedOutput(), 0, "", ""},
+        {"DiffToAClosedPipe",
+         level100,
+         {{"two.csv", csvRows(2)}},
+         {"diff", "100", "../two.csv"},
+         closedOutput(),
+         1,  // what diff says: an import would change the level
+         "",
+         ""},
         {"DashIsStandardOutput",
          level100,
          {},
@@ -1304,6 +1324,20 @@ std::vector<AuthoringCase> authoringCases() {
                          "imported 3500 records",
                          bankOf("100", recordsOf(3500))});
     }
+#ifndef _WIN32
+    // A full disk is no reader that stopped: a listing cut short by it is an error. (Windows
+    // has no device that refuses every write.)
+    ProgramStreams full;
+    full.outputFull = true;
+    cases.push_back({"ShowToAFullDisk",
+                     level100,
+                     {},
+                     {"show", "100"},
+                     full,
+                     1,
+                     "qbank: standard output: the text could not all be written",
+                     ""});
+#endif
     return cases;
 }
 

@@ -51,8 +51,8 @@ class HistoryTest : public QbankTest {
     static std::string keptId(const std::string& out, const std::string& level) {
         const std::regex line("level " + level + " \\(dane" + level +
                               "\\.dat\\): the replaced file is kept in the history as "
-                              "([0-9]{8}T[0-9]{6}Z-dane" +
-                              level + "-[a-z]+(-[0-9]+)?)\n");
+                              "([0-9]{6,}-[0-9]{8}T[0-9]{6}Z-dane" +
+                              level + "-[a-z]+)\n");
         std::smatch found;
         EXPECT_TRUE(std::regex_search(out, found, line)) << out;
         return found.size() > 1 ? found[1].str() : std::string();
@@ -68,7 +68,7 @@ TEST_F(HistoryTest, ImportKeepsTheReplacedFileWholeBeforeReplacingIt) {
 
     const std::string id = importKeeping("500", kNewCsv);
 
-    EXPECT_THAT(id, MatchesRegex("[0-9]{8}T[0-9]{6}Z-dane500-import"));
+    EXPECT_THAT(id, MatchesRegex("000001-[0-9]{8}T[0-9]{6}Z-dane500-import"));
     const auto files = kept();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].first, id);
@@ -271,6 +271,55 @@ TEST_F(HistoryTest, OnlyPruneRemovesAndKeepsTheNewestOfEachLevel) {
     EXPECT_EQ(run({"history", "100", "--prune", "--keep", "0"}).exitStatus, 0);
     ASSERT_EQ(kept().size(), 1u);
     EXPECT_EQ(kept()[0].first, newest500);
+}
+
+// A file kept while the clock was ahead (a laptop's clock set forward, then corrected) is no
+// newer for it: undo takes the file kept last and a second undo takes the first back, and
+// prune keeps the newest. The same for a file that an earlier qbank named by its time alone,
+// which comes before every numbered file.
+TEST_F(HistoryTest, AFileKeptWhileTheClockWasAheadIsNotTheNewest) {
+    for (const std::string ahead :
+         {"20991231T235959Z-dane500-import", "000001-20991231T235959Z-dane500-import"}) {
+        SCOPED_TRACE(ahead);
+        std::filesystem::remove_all(historyFolder());
+        std::filesystem::create_directory(historyFolder());
+        const Bytes aheadBytes = bankBytes({FixtureRecord(1, 77, 0).question("Stare?")});
+        writeBytes(historyFolder() / (ahead + ".dat"), aheadBytes);
+        writeLevel("500", bankBytes(oldRecords()));
+        importKeeping("500", kNewCsv);
+        const Bytes second = readBytes(levelFile("500"));
+        const std::string secondId =
+            importKeeping("500", std::string(kHeader) + "\r\n1,1,Jaka?,,,,,0,1,\r\n");
+        const Bytes third = readBytes(levelFile("500"));
+
+        const ProgramRun undo = run({"undo", "500"});
+        ASSERT_EQ(undo.exitStatus, 0) << undo.err;
+        EXPECT_THAT(undo.out, HasSubstr("put back " + secondId + " "));
+        EXPECT_TRUE(readBytes(levelFile("500")) == second);
+        const std::string undoId = keptId(undo.out, "500");
+
+        const ProgramRun redo = run({"undo", "500"});
+        ASSERT_EQ(redo.exitStatus, 0) << redo.err;
+        EXPECT_THAT(redo.out, HasSubstr("put back " + undoId + " "));
+        EXPECT_TRUE(readBytes(levelFile("500")) == third);
+        const std::string redoId = keptId(redo.out, "500");
+
+        const ProgramRun listed = run({"history", "500"});
+        ASSERT_EQ(listed.exitStatus, 0) << listed.err;
+        const std::vector<std::string> lines = linesOf(listed.out);
+        ASSERT_EQ(lines.size(), 6u) << listed.out;
+        EXPECT_TRUE(lines[1].starts_with(ahead + " ")) << listed.out;
+        EXPECT_THAT(lines[1], HasSubstr("2099-12-31 23:59:59 UTC"));  // shown as it was kept
+        EXPECT_TRUE(lines[5].starts_with(redoId + " ")) << listed.out;
+
+        const ProgramRun pruned = run({"history", "--prune", "--keep", "1"});
+        ASSERT_EQ(pruned.exitStatus, 0) << pruned.err;
+        EXPECT_THAT(pruned.out, HasSubstr("removed " + ahead + "\n"));
+        const auto files = kept();
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files[0].first, redoId);
+        EXPECT_TRUE(files[0].second == second);
+    }
 }
 
 // A bank folder that takes no history (here a file holds the history folder's name) works as

@@ -112,7 +112,7 @@ TEST_F(KillTest, EveryFileIsOldOrRestoredAndTheNextRestoreFinishesTheJob) {
         // The history keeps whole files only: each level's old or restored questions (a kill
         // during a copy may leave the copy's temporary file, which the history never lists).
         const std::regex kept(
-            R"(\.qbank-history/[0-9]{8}T[0-9]{6}Z-dane([0-9]+)-restore(-[0-9]+)?\.dat)");
+            R"(\.qbank-history/[0-9]{6,}-[0-9]{8}T[0-9]{6}Z-dane([0-9]+)-restore\.dat)");
         for (auto file = stayed.begin(); file != stayed.end();) {
             std::smatch found;
             if (!file->first.starts_with(".qbank-history")) {

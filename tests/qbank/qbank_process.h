@@ -36,6 +36,8 @@ struct ProgramStreams {
     bool outputPipe = false;
     // Windows: the environment also sets QBANK_UTF8=1.
     bool utf8Switch = false;
+    // Standard output takes no byte, as on a full disk (POSIX only: /dev/full).
+    bool outputFull = false;
 };
 
 // `arguments` are UTF-8 and follow the program's name. Fails the test (throws) when the

@@ -73,7 +73,8 @@ int runQbankWithOutputIn(const std::vector<std::string>& arguments,
     // A write to the closed pipe fails here too instead of ending the test program.
     ::signal(SIGPIPE, SIG_IGN);
     const pid_t child =
-        startQbank(arguments, workingFolder, outFile.c_str(), errFile.c_str(), input[0], output[1]);
+        startQbank(arguments, workingFolder, streams.outputFull ? "/dev/full" : outFile.c_str(),
+                   errFile.c_str(), input[0], output[1]);
     for (const int end : {input[0], output[1]}) {
         if (end >= 0) {
             ::close(end);
@@ -110,7 +111,7 @@ int runQbankWithOutputIn(const std::vector<std::string>& arguments,
     if (feeder.joinable()) {
         feeder.join();
     }
-    if (streams.outputClosed) {
+    if (streams.outputClosed || streams.outputFull) {
         std::FILE* empty = std::fopen(outFile.c_str(), "wb");  // nothing was captured
         if (empty != nullptr) {
             std::fclose(empty);

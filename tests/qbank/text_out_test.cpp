@@ -7,6 +7,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "qbank/text_out.h"
 
@@ -49,6 +50,65 @@ TEST(TextOut, AlignsInColumnsAsSetwDoes) {
         EXPECT_EQ(rightAligned(word, 4), right.str()) << word;
     }
 }
+
+// Hands text on, failing on the flushes given: with a reader gone, or with the text lost.
+class FailingOut : public TextOut {
+  public:
+    enum class Flush { kTaken, kReaderGone, kLost };
+    explicit FailingOut(std::vector<Flush> flushes) : flushes_(std::move(flushes)) {}
+
+  protected:
+    void deliver(std::string& pending) override {
+        const Flush flush = next_ < flushes_.size() ? flushes_[next_++] : Flush::kTaken;
+        if (flush != Flush::kTaken) {
+            markFailed(flush == Flush::kReaderGone);
+        }
+        pending.clear();
+    }
+
+  private:
+    std::vector<Flush> flushes_;
+    std::size_t next_ = 0;
+};
+
+struct StopCase {
+    std::string label;
+    bool listing;
+    std::vector<FailingOut::Flush> flushes;
+    bool failed;
+    bool stoppedByReader;
+};
+
+class TextOutStopTest : public ::testing::TestWithParam<StopCase> {};
+
+// Only a listing whose every failure was its reader going has ended as it meant to.
+TEST_P(TextOutStopTest, TellsAReaderThatStoppedFromLostText) {
+    const StopCase& c = GetParam();
+    FailingOut out(c.flushes);
+    if (c.listing) {
+        out.readerMayStop();
+    }
+    for (std::size_t i = 0; i < c.flushes.size(); ++i) {
+        out << "line\n";
+        out.flush();
+    }
+    EXPECT_EQ(out.failed(), c.failed);
+    EXPECT_EQ(out.stoppedByReader(), c.stoppedByReader);
+}
+
+using Flush = FailingOut::Flush;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextOutStopTest,
+    ::testing::Values(
+        StopCase{"ListingWhole", true, {Flush::kTaken}, false, false},
+        StopCase{"ListingReaderGone", true, {Flush::kTaken, Flush::kReaderGone}, true, true},
+        StopCase{"ListingOnAFullDisk", true, {Flush::kLost}, true, false},
+        StopCase{
+            "ListingReaderGoneThenLost", true, {Flush::kReaderGone, Flush::kLost}, true, false},
+        StopCase{
+            "ListingLostThenReaderGone", true, {Flush::kLost, Flush::kReaderGone}, true, false},
+        StopCase{"DataReaderGone", false, {Flush::kReaderGone}, true, false}),
+    [](const ::testing::TestParamInfo<StopCase>& testInfo) { return testInfo.param.label; });
 
 }  // namespace
 }  // namespace qbank
