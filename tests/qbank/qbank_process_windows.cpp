@@ -50,11 +50,14 @@ const std::wstring& programPath() {
     return path;
 }
 
-// A file handle that the child inherits.
+// A file handle that the child inherits. Shared for deleting: a console made for the child
+// (Wine's conhost) may hold the inherited handles a moment after the child has ended, and
+// the capture is removed once it has been read.
 win32::ScopedHandle inheritedFile(const std::filesystem::path& path, DWORD access,
                                   DWORD disposition) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    win32::ScopedHandle file{CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    win32::ScopedHandle file{CreateFileW(path.c_str(), access,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                          &inherit, disposition, FILE_ATTRIBUTE_NORMAL, nullptr)};
     if (!file) {
         throw std::runtime_error("cannot open a capture file");
@@ -107,8 +110,8 @@ HANDLE startQbank(const std::vector<std::string>& arguments,
     DWORD flags = CREATE_UNICODE_ENVIRONMENT;
     if (streams.consoleCodePage != 0) {
         application = win32::toWide(QBANK_CONSOLE_HOST);
-        commandLine = quoted(std::as_const(application)) + L" " + std::to_wstring(streams.consoleCodePage) + L" " +
-                      commandLine;
+        commandLine = quoted(std::as_const(application)) + L" " +
+                      std::to_wstring(streams.consoleCodePage) + L" " + commandLine;
         flags |= CREATE_NEW_CONSOLE;
     }
     std::wstring environment;
