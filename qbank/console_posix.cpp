@@ -1,4 +1,5 @@
 // POSIX: arguments and terminals already speak bytes (UTF-8 in any current locale).
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 
@@ -14,9 +15,15 @@ class StandardFileOut : public TextOut {
 
   protected:
     void deliver(std::string& pending) override {
+        errno = 0;
         if (std::fwrite(pending.data(), 1, pending.size(), file_) != pending.size() ||
             std::fflush(file_) != 0) {
-            markFailed();
+            if (errno == EPIPE) {
+                markReaderClosed();
+            } else {
+                markFailed();
+            }
+            std::clearerr(file_);
         }
         pending.clear();
     }

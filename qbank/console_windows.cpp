@@ -46,7 +46,13 @@ class StandardHandleOut : public TextOut {
             console_ ? wholeSequencesLength(pending.data(), pending.size()) : pending.size();
         // A failed write drops its text and is reported at the end.
         if (!(console_ ? writeConsole(pending.data(), ready) : writeBytes(pending.data(), ready))) {
-            markFailed();
+            // A pipe whose reader has gone: ERROR_NO_DATA, or ERROR_BROKEN_PIPE.
+            const DWORD error = ::GetLastError();
+            if (!console_ && (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE)) {
+                markReaderClosed();
+            } else {
+                markFailed();
+            }
         }
         pending.erase(0, ready);
     }

@@ -6,7 +6,8 @@
 #include "bank/bank_path.h"
 #include "bank/file_calls.h"
 #include "bank/in_out_error.h"
-#include "bank/level_file_writer.h"
+#include "qbank/file_identity.h"
+#include "qbank/history_file.h"
 
 namespace qbank {
 namespace {
@@ -32,6 +33,11 @@ bool isHistoryTime(std::string_view time) {
 bool refusesHistory(int code) {
     return code == bank::io_code::kAccessDenied || code == bank::io_code::kFileNameTooLong ||
            code == bank::io_code::kInvalidName || code == bank::io_code::kPathNotFound;
+}
+
+std::string notAFolder() {
+    return std::string(kHistoryFolderName) +
+           " is not a folder (a file or a link holds its name); move it away";
 }
 
 bool nameTaken(int code) {
@@ -114,6 +120,9 @@ std::vector<HistoryEntry> listHistory(std::string_view bankFolder,
     const std::string folder = historyFolderPath(bankFolder);
     std::vector<HistoryEntry> entries;
     if (!bank::fileCalls().isFolder(folder)) {
+        if (fileIdentity(folder) || isLink(folder)) {
+            throw bank::EInOutError(kHistoryNotAFolder, notAFolder());
+        }
         return entries;
     }
     std::vector<std::string> names;
@@ -143,15 +152,25 @@ KeptCopy keepInHistory(std::string_view bankFolder, const std::string& level,
                        std::string_view command, std::span<const bank::QuestionRecord> records) {
     const std::string folder = historyFolderPath(bankFolder);
     const std::string shown = std::string(kHistoryFolderName);
+    const bool existed = bank::fileCalls().isFolder(folder);
     if (const int code = makeHistoryFolder(folder); code != 0) {
-        if (refusesHistory(code)) {
+        // Only a folder that is not there and cannot be made leaves the bank without a
+        // history; one that is there must take the copy.
+        if (code == kHistoryNotAFolder) {
+            throw bank::EInOutError(code, notAFolder());
+        }
+        if (!existed && refusesHistory(code)) {
             return {false,
                     {},
                     "the bank's folder took no " + shown + " folder (" +
-                        bank::inOutErrorMessage(code) + ")"};
+                        bank::inOutErrorMessage(code) + ")",
+                    {},
+                    {}};
         }
         throw bank::EInOutError(code);
     }
+    KeptCopy kept;
+    kept.leftovers = historyLeftovers(bankFolder, true);
     std::vector<std::string> names;
     if (const int code = bank::fileCalls().listFolder(folder, names); code != 0) {
         throw bank::EInOutError(code);
@@ -171,21 +190,24 @@ KeptCopy keepInHistory(std::string_view bankFolder, const std::string& level,
         if (std::find(names.begin(), names.end(), name) != names.end()) {
             continue;
         }
+        const std::string path = bank::pathInFolder(folder, name);
         try {
-            bank::writeLevelRecords(bank::pathInFolder(folder, name), records);
+            writeHistoryFile(path, records);
         } catch (const bank::EInOutError& error) {
             if (nameTaken(error.code())) {
                 continue;  // another process took the name meanwhile
             }
-            if (refusesHistory(error.code())) {
-                return {
-                    false,
-                    {},
-                    shown + " took no new file (" + bank::inOutErrorMessage(error.code()) + ")"};
+            if (error.code() == bank::io_code::kAccessDenied) {
+                throw bank::EInOutError(
+                    error.code(),
+                    shown + " takes no new file (" + bank::inOutErrorMessage(error.code()) + ")");
             }
             throw;
         }
-        return {true, name.substr(0, name.size() - kFileSuffix.size()), {}};
+        kept.kept = true;
+        kept.id = name.substr(0, name.size() - kFileSuffix.size());
+        kept.path = path;
+        return kept;
     }
     throw bank::EInOutError(bank::io_code::kNoFreeName);
 }

@@ -41,18 +41,25 @@ class TextOut {
     void flush() { deliver(buffer_); }
     // The text written and not yet handed on.
     const std::string& text() const { return buffer_; }
-    // Whether some text could not be handed on (a full disk, a closed pipe): it is lost.
-    bool failed() const { return failed_; }
+    // Whether some text could not be handed on (a full disk, a closed pipe): it is lost. A
+    // reader that went away counts only until endQuietlyWhenReaderCloses().
+    bool failed() const { return failed_ || (readerClosed_ && !closingEnds_); }
+    // For a listing, whose reader may stop early ("| head"): a closed pipe is its end.
+    void endQuietlyWhenReaderCloses() { closingEnds_ = true; }
 
   protected:
     // Takes what it can from the front of `pending`; the rest waits for the next flush.
     virtual void deliver(std::string& pending) { (void)pending; }
     // For deliver(): the text could not be handed on.
     void markFailed() { failed_ = true; }
+    // For deliver(): the reader has gone (a closed pipe); nothing more reaches it.
+    void markReaderClosed() { readerClosed_ = true; }
 
   private:
     std::string buffer_;
     bool failed_ = false;
+    bool readerClosed_ = false;
+    bool closingEnds_ = false;
 };
 
 // `text` padded with blanks to `width` columns (counted in bytes), on the right or the left.
