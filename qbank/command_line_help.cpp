@@ -76,9 +76,8 @@ Which levels:
 Options:
       --dir DIR   Folder of the question bank (default: the working folder)
       --dry-run   Report what would be kept and dropped, and write nothing
-      --no-history
-                  Keep no copy of the files in the history first (a restore
-                  refuses to go on when the history cannot take one)
+      --no-history  Keep no copy of the files in the history first (a
+                    restore refuses to go on when the history cannot take one)
   -h, --help      Print this help and exit
 )help";
 
@@ -304,9 +303,8 @@ Options:
       --to ID     The kept file to put back, as qbank history names it
                   (default: the level's newest)
       --dir DIR   Folder of the question bank (default: the working folder)
-      --no-history
-                  Keep no copy of the file it replaces (an undo refuses to go
-                  on when the history cannot take one)
+      --no-history  Keep no copy of the file it replaces (an undo refuses to
+                    go on when the history cannot take one)
   -h, --help      Print this help and exit
 )help";
 
