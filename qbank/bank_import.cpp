@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "bank/bank_path.h"
+#include "bank/commit_journal.h"
 #include "bank/error_box_text.h"
+#include "bank/file_calls.h"
 #include "bank/in_out_error.h"
 #include "bank/leftover_files.h"
 #include "bank/level_commit.h"
@@ -148,9 +150,8 @@ std::optional<BankPlan> planBank(const ImportOptions& options, const char* verb,
             LevelContents contents = currentContents(levelPlan.target);
             if (contents.partialBytes != 0) {
                 err << "qbank: " << levelPlan.target.description() << ": ends in a partial record ("
-                    << contents.partialBytes
-                    << " bytes) that the history cannot keep; nothing " << verb
-                    << "; every level is left untouched\n";
+                    << contents.partialBytes << " bytes) that the history cannot keep; nothing "
+                    << verb << "; every level is left untouched\n";
                 exitStatus = kExitFailure;
                 return std::nullopt;
             }
@@ -196,7 +197,8 @@ std::vector<LevelMove> movesBetweenLevels(const BankPlan& plan) {
     for (const LevelPlan& level : plan.levels) {
         for (const RecordChange& change : level.diff.changes) {
             if (change.kind == ChangeKind::Removed) {
-                removed.push_back({&level, change.oldPosition, &level.before[change.oldPosition - 1]});
+                removed.push_back(
+                    {&level, change.oldPosition, &level.before[change.oldPosition - 1]});
             } else if (change.kind == ChangeKind::Added) {
                 added.push_back({&level, change.newPosition, &level.after[change.newPosition - 1]});
             }
@@ -264,8 +266,8 @@ void writeBankDiffText(const BankPlan& plan, bool summaryOnly, TextOut& out) {
         }
     }
     out << changed << (changed == 1 ? " level" : " levels") << " would change, "
-        << plan.levels.size() - changed << " unchanged, of the " << plan.levels.size()
-        << " in " << plan.fileName << '\n';
+        << plan.levels.size() - changed << " unchanged, of the " << plan.levels.size() << " in "
+        << plan.fileName << '\n';
 }
 
 void writeBankDiffJson(const BankPlan& plan, bool summaryOnly, TextOut& out) {
@@ -342,14 +344,22 @@ int runImportAll(const ImportOptions& options, TextOut& out, TextOut& err) {
     // Each level it replaces goes into the history first, whole, or nothing is replaced.
     std::vector<bank::LevelContent> contents;
     std::vector<std::pair<const LevelPlan*, KeptCopy>> kept;
+    // A failed commit leaves no copies of files that it did not replace.
+    const auto dropCopies = [&kept, &out] {
+        for (auto& [level, copy] : kept) {
+            dropUnusedCopy(level->target, copy);
+            reportKeptCopy(level->target, copy, out);
+        }
+    };
     try {
         for (const LevelPlan& level : plan->levels) {
             if (!level.changes) {
                 continue;
             }
-            const std::optional<KeptCopy> keeping =
-                keepReplacedLevel(options.folder, level.target.level, "import", level.target, err);
+            const std::optional<KeptCopy> keeping = keepReplacedLevel(
+                options.folder, level.target.level, "import", level.target, err, options.noHistory);
             if (!keeping) {
+                dropCopies();
                 err << "qbank: nothing imported; every level is left untouched\n";
                 return kExitFailure;
             }
@@ -358,7 +368,22 @@ int runImportAll(const ImportOptions& options, TextOut& out, TextOut& err) {
         }
         bank::commitLevelFiles(options.folder, contents);
     } catch (const bank::EInOutError& error) {
-        err << "qbank: " << bank::errorBoxText(error.what()) << '\n';
+        // A journal left behind is finished by the next command: every copy is still needed.
+        bank::FileHandle journal{};
+        const bool committing =
+            bank::fileCalls().openReadOnly(
+                bank::pathInFolder(options.folder, bank::kCommitJournalName), journal) == 0;
+        if (committing) {
+            bank::fileCalls().close(journal);
+            for (const auto& [level, copy] : kept) {
+                reportKeptCopy(level->target, copy, out);
+            }
+            err << "qbank: " << bank::errorBoxText(error.what()) << '\n';
+        } else {
+            dropCopies();
+            err << "qbank: " << writeFailureText(error)
+                << "; nothing imported, every level is left untouched\n";
+        }
         return kExitFailure;
     }
     for (const auto& [level, copy] : kept) {

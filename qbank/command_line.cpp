@@ -110,6 +110,7 @@ ParsedCommandLine restoreOptions(const Given& given) {
     restore.all = given.flag("--all");
     restore.folder = given.value("--dir");
     restore.dryRun = given.flag("--dry-run");
+    restore.noHistory = given.flag("--no-history");
     if (restore.all && !restore.levels.empty()) {
         return usageError("restore", "name levels or give --all, not both");
     }
@@ -165,9 +166,10 @@ ParsedCommandLine importOptions(const Given& given) {
     options.file = given.positional(options.all ? 0 : 1);
     if (options.all && (given.flag("--new-level") || given.flag("--other-level") ||
                         !given.value("--sheet").empty() || !given.value("--encoding").empty())) {
-        return usageError("import", "--all reads every sheet or level of the file, each by its "
-                                    "own name: --new-level, --other-level, --sheet and "
-                                    "--encoding are for one level");
+        return usageError("import",
+                          "--all reads every sheet or level of the file, each by its "
+                          "own name: --new-level, --other-level, --sheet and "
+                          "--encoding are for one level");
     }
     options.format = given.value("--format");
     options.folder = given.value("--dir");
@@ -177,6 +179,7 @@ ParsedCommandLine importOptions(const Given& given) {
     options.otherLevel = given.flag("--other-level");
     options.allowEmpty = given.flag("--allow-empty");
     options.sheet = given.value("--sheet");
+    options.noHistory = given.flag("--no-history");
     return options;
 }
 
@@ -193,8 +196,9 @@ ParsedCommandLine diffOptions(const Given& given) {
     diff.source.level = diff.source.all ? std::string() : given.positional(0);
     diff.source.file = given.positional(diff.source.all ? 0 : 1);
     if (diff.source.all && (given.flag("--other-level") || !given.value("--encoding").empty())) {
-        return usageError("diff", "--all reads every sheet or level of the file, each by its "
-                                  "own name: --other-level and --encoding are for one level");
+        return usageError("diff",
+                          "--all reads every sheet or level of the file, each by its "
+                          "own name: --other-level and --encoding are for one level");
     }
     diff.source.format = given.value("--format");
     diff.source.folder = given.value("--dir");
@@ -228,7 +232,8 @@ ParsedCommandLine historyOptions(const Given& given) {
 }
 
 ParsedCommandLine undoOptions(const Given& given) {
-    return UndoOptions{given.positional(0), given.value("--to"), given.value("--dir")};
+    return UndoOptions{given.positional(0), given.value("--to"), given.value("--dir"),
+                       given.flag("--no-history")};
 }
 
 struct CommandRule {
@@ -243,6 +248,7 @@ constexpr OptionRule kDir{"--dir", 0, true};
 constexpr OptionRule kJson{"--json"};
 constexpr OptionRule kDryRun{"--dry-run"};
 constexpr OptionRule kAll{"--all"};
+constexpr OptionRule kNoHistory{"--no-history"};
 constexpr OptionRule kFormat{"--format", 0, true, {"csv", "json", "xlsx"}};
 
 // One row per command; a new option or command is one more entry here and in its builder.
@@ -256,7 +262,7 @@ const std::vector<CommandRule>& commandRules() {
          showOptions},
         {"restore",
          kRestoreHelp,
-         {kAll, kDir, kDryRun},
+         {kAll, kDir, kDryRun, kNoHistory},
          {{"LEVEL", false, true}},
          restoreOptions},
         {"export",
@@ -274,7 +280,8 @@ const std::vector<CommandRule>& commandRules() {
           {"--other-level"},
           {"--allow-empty"},
           {"--sheet", 0, true},
-          kAll},
+          kAll,
+          kNoHistory},
          {{"LEVEL", false, false}, {"FILE", false, false}},
          importOptions},
         {"check", kCheckHelp, {kDir}, {{"LEVEL|FILE", false, true}}, checkOptions},
@@ -294,7 +301,11 @@ const std::vector<CommandRule>& commandRules() {
          {kDir, {"--prune"}, {"--keep", 0, true}},
          {{"LEVEL", false, false}},
          historyOptions},
-        {"undo", kUndoHelp, {kDir, {"--to", 0, true}}, {{"LEVEL", true, false}}, undoOptions},
+        {"undo",
+         kUndoHelp,
+         {kDir, {"--to", 0, true}, kNoHistory},
+         {{"LEVEL", true, false}},
+         undoOptions},
     };
     return rules;
 }

@@ -80,6 +80,8 @@ Which levels:
 Options:
       --dir DIR   Folder of the question bank (default: the working folder)
       --dry-run   Report what would be kept and dropped, and write nothing
+      --no-history  Keep no copy of the files in the history first (a
+                    restore refuses to go on when the history cannot take one)
   -h, --help      Print this help and exit
 )help";
 
@@ -176,6 +178,9 @@ Options:
                        folder)
       --dry-run        Check FILE, report what would change, record by
                        record (as qbank diff does), and write nothing
+      --no-history     Keep no copy of the replaced file in the history (an
+                       import refuses to go on when the history cannot take
+                       one: a read-only or full disk, a file in its place)
   -h, --help           Print this help and exit
 
 Texts are encoded to Windows-1250 (150 characters for the question, 25 for an
@@ -270,9 +275,12 @@ them replaces a level's file, the file is kept whole in the folder
 <number>-<time>-dane<LEVEL>-<command>.dat. The number is the history's own and
 sets its order; the time (in UTC) is only shown, so a clock that was wrong
 changes no order. The list shows each kept file, oldest first: its id, level,
-command, time, records, and how many records differ from the level's file now.
-Nothing is removed unless --prune asks. Where the bank's folder takes no new
-folder, the commands work all the same and say that no history was kept.
+command, time, records, and how many records differ from the level's file now;
+a kept file that is damaged or a link is marked. Nothing is removed unless
+--prune asks. A command that must keep a copy and cannot (a history folder that
+takes no file, a full disk, a file in its place) replaces nothing unless given
+--no-history; only where the bank's folder takes no new folder do the commands
+work all the same and say that no history was kept.
 
 Arguments:
   LEVEL           Only this level's files (default: every level)
@@ -300,6 +308,8 @@ Options:
       --to ID     The kept file to put back, as qbank history names it
                   (default: the level's newest)
       --dir DIR   Folder of the question bank (default: the working folder)
+      --no-history  Keep no copy of the file it replaces (an undo refuses to
+                    go on when the history cannot take one)
   -h, --help      Print this help and exit
 )help";
 

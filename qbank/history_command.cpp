@@ -10,9 +10,12 @@
 #include "bank/level_file_name.h"
 #include "qbank/bank_folder.h"
 #include "qbank/exit_status.h"
+#include "qbank/file_identity.h"
+#include "qbank/history_leftovers.h"
 #include "qbank/level_contents.h"
 #include "qbank/level_diff.h"
 #include "qbank/level_history.h"
+#include "qbank/question_file.h"
 
 namespace qbank {
 namespace {
@@ -44,24 +47,39 @@ class CurrentLevels {
 int list(const HistoryOptions& options, const std::vector<HistoryEntry>& entries, TextOut& out) {
     if (entries.empty()) {
         out << "no history kept in " << historyFolderPath(options.folder) << '\n';
+        reportHistoryLeftovers(historyLeftovers(options.folder, false), out);
         return kExitSuccess;
     }
     std::vector<std::array<std::string, 6>> rows{
         {"id", "level", "command", "time", "records", "differ"}};
+    std::vector<std::string> marks{""};
     CurrentLevels current(options.folder);
     for (const HistoryEntry& entry : entries) {
         std::string records = "?";
         std::string differ = "?";
-        try {
-            const LevelContents kept = readLevelContents(entry.path);
-            records = std::to_string(kept.records.size());
-            if (const std::optional<LevelContents>& now = current.of(entry.level)) {
-                differ = std::to_string(diffLevels(now->records, kept.records).differing());
+        std::string mark;
+        if (isLink(entry.path)) {
+            // Its content is another file's, which may change: no copy the history kept.
+            mark = "not kept: a link to another file";
+        } else {
+            try {
+                const LevelContents kept = readLevelContents(entry.path);
+                records = std::to_string(kept.records.size());
+                if (kept.partialBytes != 0) {
+                    mark = "damaged: a partial last record (" + std::to_string(kept.partialBytes) +
+                           " bytes)";
+                } else if (kept.records.size() > kMaxImportedRecords) {
+                    mark = "damaged: more than 3500 records";
+                } else if (const std::optional<LevelContents>& now = current.of(entry.level)) {
+                    differ = std::to_string(diffLevels(now->records, kept.records).differing());
+                }
+            } catch (const bank::EInOutError& error) {
+                mark = "unreadable: " + bank::errorBoxText(error.what());
             }
-        } catch (const bank::EInOutError&) {
         }
         rows.push_back({entry.id, entry.level, entry.command, readableHistoryTime(entry.time),
                         records, differ});
+        marks.push_back(mark);
     }
     std::array<std::size_t, 6> widths{};
     for (const auto& row : rows) {
@@ -69,13 +87,20 @@ int list(const HistoryOptions& options, const std::vector<HistoryEntry>& entries
             widths[i] = std::max(widths[i], row[i].size());
         }
     }
-    for (const auto& row : rows) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto& row = rows[r];
         for (std::size_t i = 0; i < row.size(); ++i) {
-            // The counts are right-aligned; the last column ends the line.
+            // The counts are right-aligned; the last column (or the mark) ends the line.
             out << (i >= 4 ? rightAligned(row[i], widths[i]) : leftAligned(row[i], widths[i]))
-                << (i + 1 == row.size() ? "\n" : "  ");
+                << (i + 1 < row.size() ? "  "
+                    : marks[r].empty() ? "\n"
+                                       : "  ");
+        }
+        if (!marks[r].empty()) {
+            out << marks[r] << '\n';
         }
     }
+    reportHistoryLeftovers(historyLeftovers(options.folder, false), out);
     return kExitSuccess;
 }
 
@@ -132,8 +157,11 @@ int runHistory(const HistoryOptions& options, TextOut& out, TextOut& err) {
         return kExitFailure;
     }
     if (options.keep) {
+        // Pruning clears up after cut copies as the commands that keep copies do.
+        reportHistoryLeftovers(historyLeftovers(options.folder, true), out);
         return prune(*options.keep, entries, out, err);
     }
+    // A listing read only in part ("| head") has ended normally when its reader goes.
     return list(options, entries, out);
 }
 

@@ -39,8 +39,8 @@ int makeHistoryFolder(const std::string& path) {
     if (error == EEXIST && bank::fileCalls().isFolder(path)) {
         return 0;
     }
-    // A file in the folder's place takes no history either.
-    return error == EEXIST ? bank::io_code::kAccessDenied : bank::ioCodeFromErrno(error);
+    // A file or a link in the folder's place: the history is not where it must be.
+    return error == EEXIST ? kHistoryNotAFolder : bank::ioCodeFromErrno(error);
 }
 
 }  // namespace qbank

@@ -35,8 +35,8 @@ int makeHistoryFolder(const std::string& path) {
     if (error == ERROR_ALREADY_EXISTS && bank::fileCalls().isFolder(path)) {
         return 0;
     }
-    // A file in the folder's place takes no history either.
-    return error == ERROR_ALREADY_EXISTS ? bank::io_code::kAccessDenied : static_cast<int>(error);
+    // A file or a link in the folder's place: the history is not where it must be.
+    return error == ERROR_ALREADY_EXISTS ? kHistoryNotAFolder : static_cast<int>(error);
 }
 
 }  // namespace qbank

@@ -1,6 +1,5 @@
 #include "qbank/import_command.h"
 
-#include "bank/error_box_text.h"
 #include "bank/in_out_error.h"
 #include "bank/leftover_files.h"
 #include "bank/level_file_writer.h"
@@ -67,8 +66,8 @@ int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
     std::vector<bank::CleanUpStep> cleanUp = bank::recoverEndedRewrites(target.path);
     try {
         // The file it replaces goes into the history first, whole, or nothing is replaced.
-        const std::optional<KeptCopy> keeping =
-            keepReplacedLevel(options.folder, options.level, "import", target, err);
+        const std::optional<KeptCopy> keeping = keepReplacedLevel(
+            options.folder, options.level, "import", target, err, options.noHistory);
         if (!keeping) {
             reportCleanUp(target.description(), cleanUp, false, out);
             return kExitFailure;
@@ -79,7 +78,10 @@ int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
         cleanUp.insert(cleanUp.end(), later.begin(), later.end());
     } catch (const bank::EInOutError& error) {
         reportCleanUp(target.description(), cleanUp, false, out);
-        err << "qbank: " << target.description() << ": " << bank::errorBoxText(error.what())
+        const bool unchanged = dropUnusedCopy(target, kept);
+        reportKeptCopy(target, kept, out);
+        err << "qbank: " << target.description() << ": " << writeFailureText(error)
+            << (unchanged ? "; nothing imported, the file is as it was" : "; nothing imported")
             << '\n';
         return kExitFailure;
     }

@@ -27,6 +27,8 @@ struct ImportOptions {
     // Every sheet of a workbook, or level of a JSON file, each into the level it names, all
     // committed together (bank_import.h); `level` is empty then.
     bool all = false;
+    // Replace the level's file without keeping it in the history first.
+    bool noHistory = false;
 };
 
 // 0 when imported (or, dry, when it would be); 1 when the rows have problems (every one is

@@ -5,7 +5,8 @@
 #include "bank/bank_path.h"
 #include "bank/file_calls.h"
 #include "bank/in_out_error.h"
-#include "bank/level_file_writer.h"
+#include "qbank/file_identity.h"
+#include "qbank/history_file.h"
 #include "qbank/history_number.h"
 
 namespace qbank {
@@ -19,6 +20,11 @@ bool refusesHistory(int code) {
            code == bank::io_code::kInvalidName || code == bank::io_code::kPathNotFound;
 }
 
+std::string notAFolder() {
+    return std::string(kHistoryFolderName) +
+           " is not a folder (a file or a link holds its name); move it away";
+}
+
 }  // namespace
 
 std::string historyFolderPath(std::string_view bankFolder) {
@@ -30,6 +36,9 @@ std::vector<HistoryEntry> listHistory(std::string_view bankFolder,
     const std::string folder = historyFolderPath(bankFolder);
     std::vector<HistoryEntry> entries;
     if (!bank::fileCalls().isFolder(folder)) {
+        if (fileIdentity(folder) || isLink(folder)) {
+            throw bank::EInOutError(kHistoryNotAFolder, notAFolder());
+        }
         return entries;
     }
     std::vector<std::string> names;
@@ -52,29 +61,44 @@ KeptCopy keepInHistory(std::string_view bankFolder, const std::string& level,
                        std::string_view time) {
     const std::string folder = historyFolderPath(bankFolder);
     const std::string shown = std::string(kHistoryFolderName);
+    const bool existed = bank::fileCalls().isFolder(folder);
     if (const int code = makeHistoryFolder(folder); code != 0) {
-        if (refusesHistory(code)) {
+        // Only a folder that is not there and cannot be made leaves the bank without a
+        // history; one that is there must take the copy.
+        if (code == kHistoryNotAFolder) {
+            throw bank::EInOutError(code, notAFolder());
+        }
+        if (!existed && refusesHistory(code)) {
             return {false,
                     {},
                     "the bank's folder took no " + shown + " folder (" +
-                        bank::inOutErrorMessage(code) + ")"};
+                        bank::inOutErrorMessage(code) + ")",
+                    {},
+                    {}};
         }
         throw bank::EInOutError(code);
     }
+    KeptCopy kept;
+    kept.leftovers = historyLeftovers(bankFolder, true);
     try {
-        // The number orders the files; the time is only shown.
+        // The number orders the files; the time is only shown. The claim holds the number
+        // until the file is in place, so no other writer takes its name.
         const HistoryNumberClaim claim(folder);
         const std::string name = historyFileName(claim.number(), time, level, command);
-        bank::writeLevelRecords(bank::pathInFolder(folder, name), records);
-        return {true, name.substr(0, name.size() - kFileSuffix.size()), {}};
+        const std::string path = bank::pathInFolder(folder, name);
+        writeHistoryFile(path, records);
+        kept.kept = true;
+        kept.id = name.substr(0, name.size() - kFileSuffix.size());
+        kept.path = path;
     } catch (const bank::EInOutError& error) {
-        if (refusesHistory(error.code())) {
-            return {false,
-                    {},
-                    shown + " took no new file (" + bank::inOutErrorMessage(error.code()) + ")"};
+        if (error.code() == bank::io_code::kAccessDenied) {
+            throw bank::EInOutError(
+                error.code(),
+                shown + " takes no new file (" + bank::inOutErrorMessage(error.code()) + ")");
         }
         throw;
     }
+    return kept;
 }
 
 KeptCopy keepInHistory(std::string_view bankFolder, const std::string& level,

@@ -14,6 +14,7 @@
 
 #include "bank/question_record.h"
 #include "qbank/history_name.h"
+#include "qbank/history_leftovers.h"
 
 namespace qbank {
 
@@ -34,13 +35,18 @@ struct KeptCopy {
     bool kept = false;
     std::string id;      // when kept
     std::string reason;  // why not, when not kept
+    std::string path;    // of the kept file, when kept
+    // What the clean-up of the history folder found before the copy was made.
+    std::vector<HistoryLeftover> leftovers;
 };
 
 // Keeps `records`, the content of the level's file that a `command` is about to replace, as
-// a new file of the history, made before the replace. Where the bank's folder takes no new
-// folder, or the history folder no new file (refused access, a read-only file system, a name
-// too long), nothing is kept and the reason says so; the command goes on without. Any other
-// failure raises EInOutError, and the command must then replace nothing.
+// a new file of the history, written whole before the replace. Only where the history folder
+// is missing and the bank's folder takes no new folder (refused access, a read-only file
+// system, a name too long) is nothing kept, and the reason says so: the command goes on
+// without. Any other failure (a history folder that takes no new file, a full disk, a file in
+// the folder's place: kHistoryNotAFolder) raises EInOutError, and the command must then
+// replace nothing. The clean-up of the history folder (history_leftovers.h) comes first.
 KeptCopy keepInHistory(std::string_view bankFolder, const std::string& level,
                        std::string_view command, std::span<const bank::QuestionRecord> records);
 // The same with the time its name shows (historyTimeNow()'s form) given: a test sets the clock.
@@ -48,7 +54,11 @@ KeptCopy keepInHistory(std::string_view bankFolder, const std::string& level,
                        std::string_view command, std::span<const bank::QuestionRecord> records,
                        std::string_view time);
 
-// The history folder made if missing (0), or the error code (io_code) of its making.
+// Something other than a folder holds the history folder's name (a file, a link to nothing).
+inline constexpr int kHistoryNotAFolder = 0x20000101;
+
+// The history folder made if missing (0), kHistoryNotAFolder when something else holds its
+// name, or the error code (io_code) of its making.
 int makeHistoryFolder(const std::string& path);  // history_folder_<platform>.cpp
 
 }  // namespace qbank

@@ -7,6 +7,7 @@
 #include "qbank/bank_own_names.h"
 #include "qbank/exit_status.h"
 #include "qbank/file_identity.h"
+#include "qbank/level_history.h"
 
 namespace qbank {
 namespace {
@@ -29,6 +30,31 @@ std::optional<std::string> bankFileNamed(const std::string& output, const std::s
     return std::nullopt;
 }
 
+// Whether `output` is in the bank's history folder, or another name of a file in it: the
+// history holds the only copy of what a command replaced.
+bool inHistory(const std::string& output, const std::string& bankFolder) {
+    const std::string history = historyFolderPath(bankFolder);
+    const std::optional<FileIdentity> folder = fileIdentity(history);
+    if (!folder) {
+        return false;
+    }
+    const std::string outputFolder = bank::folderOfPath(output);
+    if (fileIdentity(outputFolder.empty() ? std::string(".") : outputFolder) == folder) {
+        return true;
+    }
+    const std::optional<FileIdentity> target = fileIdentity(output);
+    std::vector<std::string> entries;
+    if (!target || bank::fileCalls().listFolder(history, entries) != 0) {
+        return false;
+    }
+    for (const std::string& entry : entries) {
+        if (fileIdentity(bank::pathInFolder(history, entry)) == target) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<RefusedOutput> refusedOutput(const std::string& output,
@@ -44,6 +70,14 @@ std::optional<RefusedOutput> refusedOutput(const std::string& output,
         return RefusedOutput{output + ": another name of the question bank file " + *bankFile +
                                  " (a link to it, or the same file); write the export under "
                                  "a name of its own",
+                             kExitUsage};
+    }
+    if (inHistory(output, bankFolder)) {
+        return RefusedOutput{output + ": a file of the bank's history (" +
+                                 std::string(kHistoryFolderName) +
+                                 "), or another name of one, which holds the only copy of what "
+                                 "a command replaced; write the export under a name of its own "
+                                 "outside that folder",
                              kExitUsage};
     }
     if (bank::fileCalls().isFolder(output)) {

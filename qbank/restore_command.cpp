@@ -28,12 +28,9 @@ std::string levelDescription(const std::string& level) {
     }
 }
 
-// The error as the restore window shows it, which level and file it hit, and which levels
-// were not reached.
-void reportFailure(const std::vector<std::string>& levels, std::size_t failed,
-                   const bank::EInOutError& error, bool dryRun, TextOut& err) {
-    err << "qbank: " << levelDescription(levels[failed]) << ": " << bank::errorBoxText(error.what())
-        << '\n';
+// The levels after the one that failed, which the run did not reach.
+void reportNotReached(const std::vector<std::string>& levels, std::size_t failed, TextOut& err,
+                      bool dryRun = false) {
     if (failed + 1 < levels.size()) {
         err << (dryRun ? "qbank: a restore would stop here; not reached:"
                        : "qbank: stopped; left untouched:");
@@ -42,6 +39,15 @@ void reportFailure(const std::vector<std::string>& levels, std::size_t failed,
         }
         err << '\n';
     }
+}
+
+// The error as the restore window shows it, which level and file it hit, and which levels
+// were not reached.
+void reportFailure(const std::vector<std::string>& levels, std::size_t failed,
+                   const bank::EInOutError& error, bool dryRun, TextOut& err) {
+    err << "qbank: " << levelDescription(levels[failed]) << ": " << bank::errorBoxText(error.what())
+        << '\n';
+    reportNotReached(levels, failed, err, dryRun);
 }
 
 // The file of a level before its restore, read-only; nothing when the text names no file
@@ -103,8 +109,8 @@ int dryRun(const std::vector<std::string>& levels, const std::string& folder, Te
 
 // Level after level, each one's file rewritten and closed before the next is looked at, as
 // RestoreAllLevels goes; the first failure stops the run.
-int restoreEach(const std::vector<std::string>& levels, const std::string& folder, TextOut& out,
-                TextOut& err) {
+int restoreEach(const std::vector<std::string>& levels, const std::string& folder, bool noHistory,
+                TextOut& out, TextOut& err) {
     std::size_t keptFiles = 0;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const std::optional<bank::BankFileReport> before = inspectLevel(levels[i], folder);
@@ -121,13 +127,22 @@ int restoreEach(const std::vector<std::string>& levels, const std::string& folde
             target = levelTarget(levels[i], folder);
             early = bank::recoverEndedRewrites(target->path);
             // The file it replaces goes into the history first, whole, or it is not restored.
-            kept = *keepReplacedLevel(folder, levels[i], "restore", *target, err, true);
+            const std::optional<KeptCopy> keeping =
+                keepReplacedLevel(folder, levels[i], "restore", *target, err, noHistory, true);
+            if (!keeping) {
+                withEarlySteps();
+                reportLevelCleanUp(levels[i], done.cleanUp, false, out);
+                reportNotReached(levels, i, err);
+                return kExitFailure;
+            }
+            kept = *keeping;
             bank::restoreLevelFile(target->path, done);
             withEarlySteps();
         } catch (const bank::EInOutError& error) {
             withEarlySteps();
             reportLevelCleanUp(levels[i], done.cleanUp, false, out);
             if (target) {
+                dropUnusedCopy(*target, kept);
                 reportKeptCopy(*target, kept, out);
             }
             reportFailure(levels, i, error, false, err);
@@ -177,7 +192,7 @@ int runRestore(const RestoreOptions& options, TextOut& out, TextOut& err) {
     if (options.dryRun) {
         return dryRun(levels, options.folder, out, err);
     }
-    return restoreEach(levels, options.folder, out, err);
+    return restoreEach(levels, options.folder, options.noHistory, out, err);
 }
 
 }  // namespace qbank

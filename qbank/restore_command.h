@@ -13,6 +13,7 @@ struct RestoreOptions {
     bool all = false;                 // all prize levels instead, from 100 to 1000000
     std::string folder;               // UTF-8; the bank's folder, empty for the working folder
     bool dryRun = false;
+    bool noHistory = false;  // rewrite without keeping the files in the history first
 };
 
 // 0 when every level was restored (or would be), 1 at the first file error (the levels after

@@ -2,13 +2,13 @@
 
 #include <optional>
 
-#include "bank/error_box_text.h"
 #include "bank/in_out_error.h"
 #include "bank/leftover_files.h"
 #include "bank/level_file_writer.h"
 #include "qbank/bank_file_target.h"
 #include "qbank/clean_up_report.h"
 #include "qbank/exit_status.h"
+#include "qbank/file_identity.h"
 #include "qbank/history_keeping.h"
 #include "qbank/level_contents.h"
 #include "qbank/level_diff.h"
@@ -42,6 +42,7 @@ int runUndo(const UndoOptions& options, TextOut& out, TextOut& err) {
     }
     const BankFileTarget& target = *levelFile;
     std::vector<bank::CleanUpStep> cleanUp;
+    KeptCopy kept;
     try {
         const std::vector<HistoryEntry> entries = listHistory(options.folder, options.level);
         const HistoryEntry* entry = chosen(entries, options.to);
@@ -54,6 +55,11 @@ int runUndo(const UndoOptions& options, TextOut& out, TextOut& err) {
             err << "qbank: " << target.description() << ": the history holds no file " << options.to
                 << " of this level (see qbank history " << options.level << ")\n";
             return kExitUsage;
+        }
+        if (isLink(entry->path)) {
+            err << "qbank: " << entry->id << ": a link to another file, not a copy the history "
+                << "kept; " << target.description() << " is left untouched\n";
+            return kExitFailure;
         }
         const LevelContents back = readLevelContents(entry->path);
         if (back.partialBytes != 0 || back.records.size() > kMaxImportedRecords) {
@@ -71,12 +77,13 @@ int runUndo(const UndoOptions& options, TextOut& out, TextOut& err) {
         } catch (const bank::EInOutError&) {
             // The replace says what is wrong with the file.
         }
-        const std::optional<KeptCopy> kept =
-            keepReplacedLevel(options.folder, options.level, "undo", target, err);
-        if (!kept) {
+        const std::optional<KeptCopy> keeping = keepReplacedLevel(
+            options.folder, options.level, "undo", target, err, options.noHistory);
+        if (!keeping) {
             reportCleanUp(target.description(), cleanUp, false, out);
             return kExitFailure;
         }
+        kept = *keeping;
         std::vector<bank::CleanUpStep> later;
         const bank::RewriteOutcome outcome =
             bank::writeLevelRecords(target.path, back.records, later);
@@ -89,11 +96,13 @@ int runUndo(const UndoOptions& options, TextOut& out, TextOut& err) {
                                   "crash part-way would have lost questions"
                                 : "")
             << '\n';
-        reportKeptCopy(target, *kept, out);
+        reportKeptCopy(target, kept, out);
     } catch (const bank::EInOutError& error) {
         reportCleanUp(target.description(), cleanUp, false, out);
-        err << "qbank: " << target.description() << ": " << bank::errorBoxText(error.what())
-            << '\n';
+        const bool unchanged = dropUnusedCopy(target, kept);
+        reportKeptCopy(target, kept, out);
+        err << "qbank: " << target.description() << ": " << writeFailureText(error)
+            << (unchanged ? "; nothing put back, the file is as it was" : "") << '\n';
         return kExitFailure;
     }
     return kExitSuccess;

@@ -9,9 +9,10 @@
 namespace qbank {
 
 struct UndoOptions {
-    std::string level;   // UTF-8 level text
-    std::string to;      // the id of the kept file to put back; empty: the level's newest
-    std::string folder;  // UTF-8; the bank's folder, empty for the working folder
+    std::string level;       // UTF-8 level text
+    std::string to;          // the id of the kept file to put back; empty: the level's newest
+    std::string folder;      // UTF-8; the bank's folder, empty for the working folder
+    bool noHistory = false;  // put back without keeping the file it replaces
 };
 
 // 0 when put back; 1 when the history holds nothing for the level or a file cannot be read,

@@ -322,22 +322,179 @@ TEST_F(HistoryTest, AFileKeptWhileTheClockWasAheadIsNotTheNewest) {
     }
 }
 
-// A bank folder that takes no history (here a file holds the history folder's name) works as
-// before, and the command says that no history was kept.
-TEST_F(HistoryTest, AFolderThatTakesNoHistoryStillWorks) {
-    writeLevel("500", bankBytes(oldRecords()));
-    writeBytes(historyFolder(), Bytes{'x'});
+// Something other than a folder under the history's name (a file, a link to nothing) keeps no
+// copy: every command that would replace a level refuses, exit 1, and changes nothing, unless
+// the user gives --no-history.
+TEST_F(HistoryTest, AHistoryThatIsNotAFolderIsRefusedUnlessNoHistoryIsGiven) {
+    struct Case {
+        const char* name;
+        void (*place)(const std::filesystem::path& history);
+    };
+    const Case cases[] = {
+        {"a file", [](const std::filesystem::path& h) { writeBytes(h, Bytes{'x'}); }},
+        {"a link to nothing",
+         [](const std::filesystem::path& h) { std::filesystem::create_symlink("gone", h); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(historyFolder());
+        writeLevel("500", bankBytes(oldRecords()));
+        c.place(historyFolder());
+        const std::string file = besideBank("in.csv", kNewCsv);
+        const auto before = bankSnapshot();
 
-    const ProgramRun imported = run({"import", "500", besideBank("in.csv", kNewCsv)});
-    const ProgramRun restored = run({"restore", "500"});
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"import", "500", file},
+              std::vector<std::string>{"restore", "500"},
+              std::vector<std::string>{"undo", "500"}}) {
+            const ProgramRun refused = run(command);
+            EXPECT_EQ(refused.exitStatus, 1) << command[0] << ": " << refused.out;
+            EXPECT_THAT(refused.err, HasSubstr(".qbank-history is not a folder")) << command[0];
+            EXPECT_EQ(bankSnapshot(), before) << command[0];
+        }
+        const ProgramRun listed = run({"history"});
+        EXPECT_EQ(listed.exitStatus, 1);
+        EXPECT_THAT(listed.err, HasSubstr(".qbank-history is not a folder"));
+
+        const ProgramRun imported = run({"import", "500", file, "--no-history"});
+
+        EXPECT_EQ(imported.exitStatus, 0) << imported.err;
+        EXPECT_THAT(imported.out, HasSubstr("level 500 (dane500.dat): no history was kept: "
+                                            "--no-history was given"));
+        EXPECT_EQ(readBytes(levelFile("500")).size(), 2u * 280u);
+    }
+}
+
+// A read-only history folder takes no copy: import, restore and undo refuse before they write,
+// and what an undo would replace is not lost.
+TEST_F(HistoryTest, AReadOnlyHistoryRefusesTheCommandsThatKeepCopies) {
+    ASSERT_FALSE(processIgnoresFilePermissions())
+        << "run as an unprivileged user: this process writes into read-only folders";
+    writeLevel("500", bankBytes(oldRecords()));
+    const std::string file = besideBank("in.csv", kNewCsv);
+    importKeeping("500", kNewCsv);
+    makeReadOnly(historyFolder());
+    const auto before = bankSnapshot();
+
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"undo", "500"}, std::vector<std::string>{"import", "500", file},
+          std::vector<std::string>{"restore", "500"}}) {
+        const ProgramRun refused = run(command);
+        EXPECT_EQ(refused.exitStatus, 1) << command[0] << ": " << refused.out;
+        EXPECT_THAT(refused.err, HasSubstr("level 500 (dane500.dat): the history cannot keep the "
+                                           "file it"))
+            << command[0];
+        EXPECT_THAT(refused.err, HasSubstr("give --no-history")) << command[0];
+        EXPECT_EQ(bankSnapshot(), before) << command[0];
+    }
+    const ProgramRun undone = run({"undo", "500", "--no-history"});
+    EXPECT_EQ(undone.exitStatus, 0) << undone.err;
+    EXPECT_THAT(undone.out, HasSubstr("no history was kept: --no-history was given"));
+    EXPECT_TRUE(readBytes(levelFile("500")) == bankBytes(oldRecords()));
+}
+
+// Only a missing history folder that the bank's folder cannot take goes on without one, and
+// says so.
+TEST_F(HistoryTest, ABankFolderThatTakesNoHistoryFolderStillWorks) {
+    ASSERT_FALSE(processIgnoresFilePermissions())
+        << "run as an unprivileged user: this process writes into read-only folders";
+    writeLevel("500", bankBytes(oldRecords()));
+    const std::string file = besideBank("in.csv", kNewCsv);
+    makeReadOnly(folder_.bank());
+
+    const ProgramRun imported = run({"import", "500", file});
 
     EXPECT_EQ(imported.exitStatus, 0) << imported.err;
     EXPECT_THAT(imported.out, HasSubstr("level 500 (dane500.dat): no history was kept: the bank's "
                                         "folder took no .qbank-history folder"));
-    EXPECT_EQ(restored.exitStatus, 0) << restored.err;
-    EXPECT_THAT(restored.out, HasSubstr("no history was kept"));
-    EXPECT_EQ(readBytes(historyFolder()), Bytes{'x'});
     EXPECT_EQ(readBytes(levelFile("500")).size(), 2u * 280u);
+    EXPECT_FALSE(std::filesystem::exists(historyFolder()));
+}
+
+// An export never writes over a kept file, nor into the history folder, by any name.
+TEST_F(HistoryTest, ExportNeverWritesIntoTheHistory) {
+    writeLevel("500", bankBytes(oldRecords()));
+    const std::string id = importKeeping("500", kNewCsv);
+    std::filesystem::create_hard_link(historyFolder() / (id + ".dat"),
+                                      folder_.root() / "hard.json");
+    std::filesystem::create_symlink(historyFolder(), folder_.root() / "history-link");
+    const auto before = bankSnapshot();
+
+    for (const std::string& output :
+         {".qbank-history/" + id + ".dat", std::string("./.qbank-history/new.json"),
+          std::string("../hard.json"), std::string("../history-link/new.json")}) {
+        const ProgramRun result = run({"export", "500", "-o", output, "--format", "json"});
+        EXPECT_EQ(result.exitStatus, 2) << output << ": " << result.out;
+        EXPECT_THAT(result.err, HasSubstr("a file of the bank's history")) << output;
+        EXPECT_EQ(bankSnapshot(), before) << output;
+    }
+    EXPECT_TRUE(readBytes(folder_.root() / "hard.json") == bankBytes(oldRecords()));
+}
+
+// A copy that a kill cut short is no kept file: the list names it, and the next command that
+// keeps a copy removes it where its bytes are all elsewhere and leaves it where they are not.
+TEST_F(HistoryTest, CopiesCutShortAreNamedAndClearedUpWhenNothingIsLost) {
+    const Bytes old = bankBytes(oldRecords());
+    writeLevel("500", old);
+    const std::string id = importKeeping("500", kNewCsv);
+    // The name a seventh kept file of the same time would have, being written.
+    const std::string stem = "000007" + id.substr(id.find('-'), id.find("-dane") - id.find('-')) +
+                             "-dane500-import.dat.~qr";
+    writeBytes(historyFolder() / (stem + "999001"), Bytes{});
+    writeBytes(historyFolder() / (stem + "999002"), Bytes(old.begin(), old.begin() + 300));
+    writeBytes(historyFolder() / (stem + "999003"), bankBytes({FixtureRecord(1, 77, 0)}));
+
+    const ProgramRun listed = run({"history", "500"});
+
+    ASSERT_EQ(listed.exitStatus, 0) << listed.err;
+    EXPECT_THAT(listed.out, HasSubstr(stem + "999001: a copy for the history that ended before "
+                                             "it was whole; it holds nothing"));
+    EXPECT_THAT(listed.out, HasSubstr(stem +
+                                      "999002: a copy for the history that ended before "
+                                      "it was whole; its records are all in the kept "
+                                      "file " +
+                                      id));
+    EXPECT_THAT(listed.out, HasSubstr(stem + "999003: a copy for the history that ended before "
+                                             "it was whole, holding records that may be "
+                                             "nowhere else"));
+    EXPECT_EQ(kept().size(), 4u);
+
+    const ProgramRun undone = run({"undo", "500"});
+
+    ASSERT_EQ(undone.exitStatus, 0) << undone.err;
+    EXPECT_THAT(undone.out, HasSubstr(stem + "999001: removed"));
+    EXPECT_THAT(undone.out, HasSubstr(stem + "999002: removed"));
+    EXPECT_FALSE(std::filesystem::exists(historyFolder() / (stem + "999001")));
+    EXPECT_FALSE(std::filesystem::exists(historyFolder() / (stem + "999002")));
+    EXPECT_TRUE(readBytes(historyFolder() / (stem + "999003")) ==
+                bankBytes({FixtureRecord(1, 77, 0)}));
+    EXPECT_TRUE(readBytes(levelFile("500")) == old);
+}
+
+// The list marks what is no whole copy of its own, and ends quietly when its reader goes.
+TEST_F(HistoryTest, TheListMarksDamagedEntriesAndEndsQuietlyAtAClosedPipe) {
+    writeLevel("500", bankBytes(oldRecords()));
+    writeLevel("100", bankBytes(oldRecords()));
+    const std::string id = importKeeping("500", kNewCsv);
+    // Kept files numbered after the import's, of the same time.
+    const std::string time = id.substr(id.find('-'), id.find("-dane") - id.find('-'));
+    writeBytes(historyFolder() / ("000008" + time + "-dane500-import.dat"), Bytes(100, 'a'));
+    std::filesystem::create_symlink("../dane100.dat",
+                                    historyFolder() / ("000009" + time + "-dane500-import.dat"));
+
+    const ProgramRun listed = run({"history"});
+    ProgramStreams closed;
+    closed.outputClosed = true;
+    const ProgramRun cut = runQbankProgram({"history"}, folder_.bank(), closed);
+
+    ASSERT_EQ(listed.exitStatus, 0) << listed.err;
+    EXPECT_THAT(listed.out, HasSubstr("damaged: a partial last record (100 bytes)\n"));
+    EXPECT_THAT(listed.out, HasSubstr("not kept: a link to another file\n"));
+    EXPECT_EQ(cut.exitStatus, 0);
+    EXPECT_EQ(cut.err, "");
+    const ProgramRun linked = run({"undo", "500"});
+    EXPECT_EQ(linked.exitStatus, 1);
+    EXPECT_THAT(linked.err, HasSubstr("a link to another file"));
 }
 
 // A level file that ends in a partial record cannot be kept whole, so import leaves it.
