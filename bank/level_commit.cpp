@@ -322,6 +322,13 @@ void commitLevelFiles(std::string_view folderText, const std::vector<LevelConten
             prepared.back().flush();
         }
         syncFolderOf(journalPath);
+        // Every prepared file is there and held: a writer of one of these levels that looks
+        // from now on sees it; one that replaced a level before shows in its content.
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            if (levels[i].planned) {
+                requireUnchanged(levelPaths[i], *levels[i].planned, entries[i].preparedFile);
+            }
+        }
         // From the commit line on, the next command carries the commit forward.
         journal.write(journalCommitLine(entries));
         journal.flush();
