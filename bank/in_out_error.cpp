@@ -31,6 +31,8 @@ std::string inOutErrorMessage(int code) {
             return "No free name for a temporary file beside the level file";
         case io_code::kSecondName:
             return "The level file has a second name beside it and cannot be rewritten in place";
+        case io_code::kLevelChanged:
+            return "The level file changed since it was checked; nothing was written";
         default:
             return "I/O error " + std::to_string(code);
     }

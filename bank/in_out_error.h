@@ -41,6 +41,9 @@ inline constexpr int kNoFreeName = 0x20000002;
 inline constexpr int kSecondName = 0x20000003;
 // A commit of several levels cannot start: the journal of another is in the folder.
 inline constexpr int kCommitPending = 0x20000004;
+// A level file changed (or another writer is replacing it) since the writer planned against
+// it: nothing was written.
+inline constexpr int kLevelChanged = 0x20000005;
 }  // namespace io_code
 
 class EInOutError : public std::runtime_error {

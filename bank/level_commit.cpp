@@ -86,6 +86,10 @@ class OpenFile {
             return false;
         }
     }
+    // Closes it and removes it, if its name still holds it with exactly `bytes`: once closed,
+    // another process may finish it, remove it, and make a journal of its own under the name,
+    // whose size and time may match this one's; its lines (its own prepared names) do not.
+    bool closeAndRemoveHolding(const std::string& path, std::string_view bytes) noexcept;
     // The handle, for a call that closes it.
     FileHandle release() {
         open_ = false;
@@ -144,9 +148,10 @@ bool removeRead(const std::string& path, const FileContent& content) {
 // Removes the journal and then the prepared files, each of ours and held: a crash between
 // the two leaves prepared files that no journal names, which never held a level's content.
 void undoBeforeReplacing(const std::string& journalPath, OpenFile& journal,
+                         std::string_view journalText,
                          const std::vector<std::string>& preparedPaths,
                          std::vector<OpenFile>& prepared) noexcept {
-    journal.closeAndRemove(journalPath);
+    journal.closeAndRemoveHolding(journalPath, journalText);
     fileCalls().syncFolder(journalPath);
     for (std::size_t i = 0; i < prepared.size(); ++i) {
         prepared[i].closeAndRemove(preparedPaths[i]);
@@ -166,6 +171,23 @@ std::string freePreparedName(const std::string& folder, const std::string& level
         }
     }
     throw EInOutError(io_code::kNoFreeName);
+}
+
+bool OpenFile::closeAndRemoveHolding(const std::string& path, std::string_view bytes) noexcept {
+    // While it is held the name is ours (no recovery takes a held journal): POSIX removes it
+    // so; Windows refuses, as the file is not shared for deleting, and it goes after the close.
+    if (open_ && fileCalls().remove(path) == 0) {
+        close();
+        return true;
+    }
+    close();
+    try {
+        const FileContent found = readWhole(path);
+        return fingerprint_ && found.code == 0 && found.fingerprint == fingerprint_ &&
+               found.bytes == bytes && removeIfStill(path, *fingerprint_);
+    } catch (...) {
+        return false;
+    }
 }
 
 void rollBack(const std::string& folder, const JournalReading& journal, CommitRecovery& result);
@@ -307,9 +329,10 @@ void commitLevelFiles(std::string_view folderText, const std::vector<LevelConten
     }
     std::vector<OpenFile> prepared;
     std::size_t replaced = 0;
+    std::string journalText = journalEntries(entries);  // what the journal holds so far
     try {
         // The lines first, durable with their name: no prepared file exists without its line.
-        journal.write(journalEntries(entries));
+        journal.write(journalText);
         journal.flush();
         syncFolderOf(journalPath);
         for (std::size_t i = 0; i < levels.size(); ++i) {
@@ -322,8 +345,16 @@ void commitLevelFiles(std::string_view folderText, const std::vector<LevelConten
             prepared.back().flush();
         }
         syncFolderOf(journalPath);
+        // Every prepared file is there and held: a writer of one of these levels that looks
+        // from now on sees it; one that replaced a level before shows in its content.
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            if (levels[i].planned) {
+                requireUnchanged(levelPaths[i], *levels[i].planned, entries[i].preparedFile);
+            }
+        }
         // From the commit line on, the next command carries the commit forward.
         journal.write(journalCommitLine(entries));
+        journalText += journalCommitLine(entries);
         journal.flush();
         for (; replaced < levels.size(); ++replaced) {
             // The replace closes the handle, so the writer's lock lasts until the name is taken.
@@ -337,7 +368,7 @@ void commitLevelFiles(std::string_view folderText, const std::vector<LevelConten
         syncFolderOf(journalPath);
     } catch (const EInOutError& error) {
         if (replaced == 0) {
-            undoBeforeReplacing(journalPath, journal, preparedPaths, prepared);
+            undoBeforeReplacing(journalPath, journal, journalText, preparedPaths, prepared);
             throw;
         }
         std::string left;
@@ -356,7 +387,7 @@ void commitLevelFiles(std::string_view folderText, const std::vector<LevelConten
                               (left.empty() ? std::string() : " (with " + left.substr(2) + ")") +
                               ", and the next qbank command (or restore) finishes it");
     }
-    if (!journal.closeAndRemove(journalPath)) {
+    if (!journal.closeAndRemoveHolding(journalPath, journalText)) {
         return;  // complete and carried out: the next recovery finds every level done
     }
     fileCalls().syncFolder(journalPath);

@@ -17,21 +17,29 @@
 // every file that cannot be proven the journal's, is kept and named.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "bank/level_plan.h"
 
 namespace bank {
 
 struct LevelContent {
     std::string levelFile;  // "dane500.dat", in the folder
     std::string bytes;      // its whole new content
+    // What the level file held when the new content was planned: the commit goes on only
+    // while every level still holds it.
+    std::optional<PlannedLevel> planned = std::nullopt;
 };
 
 // Commits the levels' new contents in `folder` (UTF-8; empty: the working directory).
 // Raises EInOutError at the first failing step: before the first replace nothing has changed
 // (the journal and the prepared files are gone); after it, the journal stays and the next
-// command of any kind finishes the commit, which the error's message says.
+// command of any kind finishes the commit, which the error's message says. A level that no
+// longer holds what was planned (io_code::kLevelChanged) is found before the commit line:
+// nothing has changed.
 void commitLevelFiles(std::string_view folder, const std::vector<LevelContent>& levels);
 
 struct CommitRecovery {

@@ -6,6 +6,7 @@
 #include "bank/bank_path.h"
 #include "bank/in_out_error.h"
 #include "bank/leftover_files.h"
+#include "bank/level_plan.h"
 #include "bank/record_file.h"
 #include "bank/temporary_file.h"
 
@@ -44,7 +45,8 @@ bool fileMissing(const std::string& name) {
 
 enum class Attempt { Done, InPlace, Again };
 
-Attempt replaceThroughTemporaryFile(const std::string& name, const ContentWriter& writeContent) {
+Attempt replaceThroughTemporaryFile(const std::string& name, const ContentWriter& writeContent,
+                                    const PlannedLevel* planned) {
     TemporaryFile temporary;
     if (const int code = temporary.create(name); code != 0) {
         // A folder that takes no new file is rewritten in place; nothing else is.
@@ -55,6 +57,10 @@ Attempt replaceThroughTemporaryFile(const std::string& name, const ContentWriter
     }
     writeContent(temporary.file());
     temporary.file().flush();
+    // Our file is in the folder and held: another writer that looks from now on sees it.
+    if (planned != nullptr) {
+        requireUnchanged(name, *planned, splitPath(temporary.name()).name);
+    }
     // The replace closes the file once it has the level's name: until then the writer's lock
     // keeps every other process's clean-up away from it.
     const int code = fileCalls().replace(temporary.handOver(), temporary.name(), name);
@@ -87,9 +93,10 @@ Attempt replaceThroughTemporaryFile(const std::string& name, const ContentWriter
     throw EInOutError(code);
 }
 
-RewriteOutcome rewriteGuarded(const std::string& name, const ContentWriter& writeContent) {
+RewriteOutcome rewriteGuarded(const std::string& name, const ContentWriter& writeContent,
+                              const PlannedLevel* planned) {
     for (int attempt = 1; attempt <= kRewriteAttempts; ++attempt) {
-        const Attempt result = replaceThroughTemporaryFile(name, writeContent);
+        const Attempt result = replaceThroughTemporaryFile(name, writeContent, planned);
         if (result == Attempt::Done) {
             return {};
         }
@@ -108,6 +115,10 @@ RewriteOutcome rewriteGuarded(const std::string& name, const ContentWriter& writ
                               " (a put-back ended half-way) and is not rewritten in place, "
                               "which would change both; delete the name " +
                               *other + " (the questions stay in the level file), then try again");
+    }
+    // No file of ours announces an in-place rewrite: this look narrows the window only.
+    if (planned != nullptr) {
+        requireUnchanged(name, *planned, {});
     }
     RecordFile file;
     file.bind(name);
@@ -133,14 +144,18 @@ void requireWritableIfPresent(const std::string& name) {
 
 }  // namespace
 
-RewriteOutcome writeLevelFile(const std::string& name, const QuestionSlots& slots) {
-    return rewriteGuarded(name, [&slots](RecordFile& file) {
-        for (std::size_t slot = 1; slot <= QuestionSlots::kCapacity; ++slot) {
-            if (slots[slot].Status() == 1) {
-                file.write(slots[slot]);
+RewriteOutcome writeLevelFile(const std::string& name, const QuestionSlots& slots,
+                              const PlannedLevel* planned) {
+    return rewriteGuarded(
+        name,
+        [&slots](RecordFile& file) {
+            for (std::size_t slot = 1; slot <= QuestionSlots::kCapacity; ++slot) {
+                if (slots[slot].Status() == 1) {
+                    file.write(slots[slot]);
+                }
             }
-        }
-    });
+        },
+        planned);
 }
 
 RewriteOutcome writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records) {
@@ -149,14 +164,17 @@ RewriteOutcome writeLevelRecords(const std::string& name, std::span<const Questi
 }
 
 RewriteOutcome writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records,
-                                 std::vector<CleanUpStep>& cleanUp) {
+                                 std::vector<CleanUpStep>& cleanUp, const PlannedLevel* planned) {
     cleanUp = recoverEndedRewrites(name);
     requireWritableIfPresent(name);
-    return rewriteGuarded(name, [records](RecordFile& file) {
-        for (const QuestionRecord& record : records) {
-            file.write(record);
-        }
-    });
+    return rewriteGuarded(
+        name,
+        [records](RecordFile& file) {
+            for (const QuestionRecord& record : records) {
+                file.write(record);
+            }
+        },
+        planned);
 }
 
 RewriteOutcome writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records,

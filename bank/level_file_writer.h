@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bank/leftover_files.h"
+#include "bank/level_plan.h"
 #include "bank/question_slots.h"
 
 namespace bank {
@@ -28,8 +29,11 @@ struct RewriteOutcome {
 // failure to set up the temporary file (a name too long, too many open files, an I/O error,
 // no free name) is raised, never worked around. The first failing step raises EInOutError,
 // and no temporary file is left behind. The restore clears up after ended rewrites of the file
-// (recoverEndedRewrites) before it reads the file, so this does not.
-RewriteOutcome writeLevelFile(const std::string& name, const QuestionSlots& slots);
+// (recoverEndedRewrites) before it reads the file, so this does not. With `planned`, the
+// new content takes the level's place only while the level holds what was planned against
+// (level_plan.h); otherwise EInOutError(io_code::kLevelChanged), and nothing is written.
+RewriteOutcome writeLevelFile(const std::string& name, const QuestionSlots& slots,
+                              const PlannedLevel* planned = nullptr);
 
 // The same guarded rewrite with exactly `records`, in their order, whatever their Status:
 // the new content of a level built elsewhere (an import). It clears up after ended rewrites
@@ -37,9 +41,10 @@ RewriteOutcome writeLevelFile(const std::string& name, const QuestionSlots& slot
 // file: io_code::kAccessDenied), as the restore does.
 RewriteOutcome writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records);
 // The same, telling in `cleanUp` what the clean-up did (filled before the rewrite, so also
-// when the rewrite then fails).
+// when the rewrite then fails), and with `planned` as writeLevelFile.
 RewriteOutcome writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records,
-                                 std::vector<CleanUpStep>& cleanUp);
+                                 std::vector<CleanUpStep>& cleanUp,
+                                 const PlannedLevel* planned = nullptr);
 // The same for the file `name` in `folder` (UTF-8; empty: the working directory).
 RewriteOutcome writeLevelRecords(const std::string& name, std::span<const QuestionRecord> records,
                                  std::string_view folder);

@@ -10,7 +10,7 @@
 
 namespace bank {
 
-void restoreLevelFile(const std::string& path, LevelRestore& result) {
+void restoreLevelFile(const std::string& path, LevelRestore& result, const PlannedLevel* planned) {
     result = LevelRestore{};
     // What an earlier rewrite of this file left when its process ended goes first: it may
     // have to put the level file back.
@@ -18,7 +18,7 @@ void restoreLevelFile(const std::string& path, LevelRestore& result) {
     QuestionSlots slots;
     readLevelFile(path, slots);
     slots.setAllAvailable();
-    result.rewrite = writeLevelFile(path, slots);
+    result.rewrite = writeLevelFile(path, slots, planned);
 }
 
 LevelRestore restoreLevelFile(const std::string& path) {

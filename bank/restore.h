@@ -22,8 +22,12 @@ struct LevelRestore {
 
 // The restore of the level file at `path` (folder and name, UTF-8): the body of both
 // operations below, for a caller that reports more than they return. `result` is filled as
-// the restore goes, so that after an EInOutError it still tells what the clean-up did.
-void restoreLevelFile(const std::string& path, LevelRestore& result);
+// the restore goes, so that after an EInOutError it still tells what the clean-up did. With
+// `planned` (what a caller noted before it kept a copy and before this read), the level is
+// replaced only while it still holds that: else EInOutError(io_code::kLevelChanged), and
+// nothing is written.
+void restoreLevelFile(const std::string& path, LevelRestore& result,
+                      const PlannedLevel* planned = nullptr);
 LevelRestore restoreLevelFile(const std::string& path);
 
 // Restores the level whose file is "dane" + levelText + ".dat". levelText is UTF-8 and is

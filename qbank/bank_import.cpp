@@ -32,6 +32,7 @@ struct LevelPlan {
     std::vector<bank::QuestionRecord> before;
     std::vector<bank::QuestionRecord> after;
     bool exists = false;
+    bank::PlannedLevel planned;  // what the level's file held when `before` was read
     LevelDiff diff;
     bool changes = false;  // the file's bytes would change
 };
@@ -69,14 +70,16 @@ bool sameBytes(const std::vector<bank::QuestionRecord>& a,
 }
 
 // What the level's file holds before an import: where the clean-up would put a backup back
-// under the level's name, that backup.
-LevelContents currentContents(const BankFileTarget& target) {
+// under the level's name, that backup (which keeps its identity as it goes back). `planned`
+// is noted before the read, so that a change after it shows at the commit.
+LevelContents currentContents(const BankFileTarget& target, bank::PlannedLevel& planned) {
     std::string current = target.path;
     for (const bank::CleanUpStep& step : bank::planCleanUp(target.path)) {
         if (step.action == bank::CleanUpAction::PutBack) {
             current = bank::pathInFolder(bank::splitPath(target.path).folder, step.file.name);
         }
     }
+    planned = bank::planLevel(current);
     return readLevelContents(current);
 }
 
@@ -147,7 +150,7 @@ std::optional<BankPlan> planBank(const ImportOptions& options, const char* verb,
         LevelPlan levelPlan;
         levelPlan.target = levelTarget(levelOfFile(level.fileName), options.folder);
         try {
-            LevelContents contents = currentContents(levelPlan.target);
+            LevelContents contents = currentContents(levelPlan.target, levelPlan.planned);
             if (contents.partialBytes != 0) {
                 err << "qbank: " << levelPlan.target.description() << ": ends in a partial record ("
                     << contents.partialBytes << " bytes) that the history cannot keep; nothing "
@@ -364,7 +367,7 @@ int runImportAll(const ImportOptions& options, TextOut& out, TextOut& err) {
                 return kExitFailure;
             }
             kept.emplace_back(&level, *keeping);
-            contents.push_back({level.target.name, recordBytes(level.after)});
+            contents.push_back({level.target.name, recordBytes(level.after), level.planned});
         }
         bank::commitLevelFiles(options.folder, contents);
     } catch (const bank::EInOutError& error) {
@@ -379,6 +382,12 @@ int runImportAll(const ImportOptions& options, TextOut& out, TextOut& err) {
                 reportKeptCopy(level->target, copy, out);
             }
             err << "qbank: " << bank::errorBoxText(error.what()) << '\n';
+        } else if (error.code() == bank::io_code::kLevelChanged) {
+            dropCopies();
+            err << "qbank: " << bank::errorBoxText(error.what()) << '\n';
+            err << "qbank: another command changed the bank since " << plan->fileName
+                << " was compared with it; every level is left untouched: look at qbank diff "
+                   "--all again, then import\n";
         } else {
             dropCopies();
             err << "qbank: " << writeFailureText(error)

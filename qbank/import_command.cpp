@@ -65,6 +65,9 @@ int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
     // the history keeps before the import replaces it.
     std::vector<bank::CleanUpStep> cleanUp = bank::recoverEndedRewrites(target.path);
     try {
+        // What the history keeps is what the import replaces: noted first, and the import
+        // replaces the level only while it still holds that.
+        const bank::PlannedLevel planned = bank::planLevel(target.path);
         // The file it replaces goes into the history first, whole, or nothing is replaced.
         const std::optional<KeptCopy> keeping = keepReplacedLevel(
             options.folder, options.level, "import", target, err, options.noHistory);
@@ -74,7 +77,7 @@ int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
         }
         kept = *keeping;
         std::vector<bank::CleanUpStep> later;
-        outcome = bank::writeLevelRecords(target.path, imported.records, later);
+        outcome = bank::writeLevelRecords(target.path, imported.records, later, &planned);
         cleanUp.insert(cleanUp.end(), later.begin(), later.end());
     } catch (const bank::EInOutError& error) {
         reportCleanUp(target.description(), cleanUp, false, out);

@@ -126,6 +126,9 @@ int restoreEach(const std::vector<std::string>& levels, const std::string& folde
         try {
             target = levelTarget(levels[i], folder);
             early = bank::recoverEndedRewrites(target->path);
+            // Noted before the copy is kept: the restore replaces the level only while it
+            // still holds what the history keeps.
+            const bank::PlannedLevel planned = bank::planLevel(target->path);
             // The file it replaces goes into the history first, whole, or it is not restored.
             const std::optional<KeptCopy> keeping =
                 keepReplacedLevel(folder, levels[i], "restore", *target, err, noHistory, true);
@@ -136,7 +139,7 @@ int restoreEach(const std::vector<std::string>& levels, const std::string& folde
                 return kExitFailure;
             }
             kept = *keeping;
-            bank::restoreLevelFile(target->path, done);
+            bank::restoreLevelFile(target->path, done, &planned);
             withEarlySteps();
         } catch (const bank::EInOutError& error) {
             withEarlySteps();

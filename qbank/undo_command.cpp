@@ -71,6 +71,9 @@ int runUndo(const UndoOptions& options, TextOut& out, TextOut& err) {
         // The clean-up comes first, so that a backup it puts back under the level's name is
         // what the history keeps before the undo replaces it, and what the diff is against.
         cleanUp = bank::recoverEndedRewrites(target.path);
+        // Noted before the level is read and kept: the undo replaces it only while it still
+        // holds that, so that its report and the kept copy describe what it replaced.
+        const bank::PlannedLevel planned = bank::planLevel(target.path);
         std::vector<bank::QuestionRecord> now;
         try {
             now = readLevelContents(target.path).records;
@@ -86,7 +89,7 @@ int runUndo(const UndoOptions& options, TextOut& out, TextOut& err) {
         kept = *keeping;
         std::vector<bank::CleanUpStep> later;
         const bank::RewriteOutcome outcome =
-            bank::writeLevelRecords(target.path, back.records, later);
+            bank::writeLevelRecords(target.path, back.records, later, &planned);
         cleanUp.insert(cleanUp.end(), later.begin(), later.end());
         reportCleanUp(target.description(), cleanUp, false, out);
         out << target.description() << ": put back " << entry->id << " (" << back.records.size()
