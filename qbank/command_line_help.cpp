@@ -35,7 +35,10 @@ usage error.
 const std::string_view kStatusHelp = R"help(Usage: qbank status [OPTIONS]
 
 One row per prize level: the level's file, whether it exists, its records
-(available, used, dropped) and any damage.
+(available, used, dropped), a bar of its available and used questions to the
+scale of the largest level, and any damage. The bar is drawn with block
+characters on a console or a UTF-8 terminal, and as # (available) and . (used)
+into a pipe or a file; JSON has none.
 
 Options:
       --dir DIR   Folder of the question bank (default: the working folder)

@@ -38,6 +38,8 @@ class StandardHandleOut : public TextOut {
                    GetConsoleMode(handle_, &mode) != 0;
     }
     ~StandardHandleOut() override { flush(); }
+    // WriteConsoleW shows them in every console font (they are in code page 437 as well).
+    bool showsBlockCharacters() const override { return console_; }
 
   protected:
     void deliver(std::string& pending) override {
