@@ -286,3 +286,37 @@ TEST_F(StatusTest, JsonOfASoundBankSaysSo) {
 
 }  // namespace
 }  // namespace qbank::test
+
+namespace qbank::test {
+namespace {
+
+// Into a file (as here) the bar is ASCII, whatever the locale: a pipe may be read in
+// another code page.
+TEST_F(StatusTest, DrawsABarOfAvailableAndUsedQuestionsToTheLargestLevel) {
+    std::vector<FixtureRecord> all;
+    for (std::uint32_t number = 1; number <= 8; ++number) {
+        all.emplace_back(1, number, 1);
+    }
+    writeLevel("100", bankBytes(all));
+    writeLevel("200", bankBytes({FixtureRecord(1, 1, 1), FixtureRecord(1, 2, 0),
+                                 FixtureRecord(1, 3, 0), FixtureRecord(1, 4, 0)}));
+    writeLevel("300", bankBytes({FixtureRecord(1, 1, 0), FixtureRecord(1, 2, 0)}));
+
+    const ProgramRun result = run({"status"});
+    const ProgramRun json = run({"status", "--json"});
+
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_THAT(linesOf(result.out)[0], HasSubstr("  dropped  #=avail .=used    problems"));
+    EXPECT_EQ(rowOf(result, "100"), "100 dane100.dat yes 8 8 0 0 ################ -");
+    EXPECT_EQ(rowOf(result, "200"), "200 dane200.dat yes 4 1 3 0 ##...... -");
+    EXPECT_EQ(rowOf(result, "300"), "300 dane300.dat yes 2 0 2 0 .... -");
+    // The bars stand in one column, the problems after them.
+    const std::vector<std::string> lines = linesOf(result.out);
+    EXPECT_EQ(lines[1].find("################"), lines[2].find("##......"));
+    EXPECT_EQ(lines[1].find("  -"), lines[2].find("  -"));
+    EXPECT_THAT(json.out, Not(HasSubstr("#")));
+    EXPECT_THAT(json.out, Not(HasSubstr("avail ")));
+}
+
+}  // namespace
+}  // namespace qbank::test
