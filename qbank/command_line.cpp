@@ -236,6 +236,25 @@ ParsedCommandLine undoOptions(const Given& given) {
                        given.flag("--no-history")};
 }
 
+ParsedCommandLine lintOptions(const Given& given) {
+    LintOptions lint;
+    lint.levels = given.positionals;
+    lint.folder = given.value("--dir");
+    lint.json = given.flag("--json");
+    lint.allRecords = given.flag("--all-records");
+    lint.ignoreFile = given.value("--ignore");
+    if (given.flag("--min-available")) {
+        const std::string count = given.value("--min-available");
+        const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(),
+                                                  lint.minAvailable);
+        if (error != std::errc() || end != count.data() + count.size()) {
+            return usageError("lint", "option '--min-available' must be a count of questions, "
+                                      "not " + quoted(count));
+        }
+    }
+    return lint;
+}
+
 struct CommandRule {
     std::string_view name;
     std::string_view help;
@@ -285,6 +304,11 @@ const std::vector<CommandRule>& commandRules() {
          {{"LEVEL", false, false}, {"FILE", false, false}},
          importOptions},
         {"check", kCheckHelp, {kDir}, {{"LEVEL|FILE", false, true}}, checkOptions},
+        {"lint",
+         kLintHelp,
+         {kDir, kJson, {"--all-records"}, {"--min-available", 0, true}, {"--ignore", 0, true}},
+         {{"LEVEL", false, true}},
+         lintOptions},
         {"diff",
          kDiffHelp,
          {kFormat,

@@ -13,6 +13,7 @@
 #include "qbank/export_command.h"
 #include "qbank/history_command.h"
 #include "qbank/import_command.h"
+#include "qbank/lint_command.h"
 #include "qbank/restore_command.h"
 #include "qbank/show_command.h"
 #include "qbank/status_command.h"
@@ -29,7 +30,8 @@ struct CommandLineMessage {
 
 using ParsedCommandLine =
     std::variant<CommandLineMessage, StatusOptions, ShowOptions, RestoreOptions, ExportOptions,
-                 ImportOptions, CheckOptions, DiffOptions, HistoryOptions, UndoOptions>;
+                 ImportOptions, CheckOptions, DiffOptions, HistoryOptions, UndoOptions,
+                 LintOptions>;
 
 // The arguments after the program's name (UTF-8).
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);

@@ -8,7 +8,7 @@ namespace qbank {
 
 const std::string_view kMainHelp = R"help(Usage: qbank [-h | --help] [--version] COMMAND [ARGUMENTS]
 
-Inspect, check, restore, export and import the quiz's question bank files
+Inspect, check, lint, restore, export and import the quiz's question bank files
 (dane<LEVEL>.dat, one per prize level) from the command line.
 
 Commands:
@@ -18,6 +18,7 @@ Commands:
   export    A level's records as an .xlsx workbook, CSV or JSON, without loss
   import    Build a level's file from an .xlsx, CSV or JSON file
   check     Check every prize level's file as import would check it
+  lint      The questions as a maintainer sees them: duplicates, blanks, ...
   diff      What an import of a file would change in a level; writes nothing
   history   The level files that qbank replaced, kept in .qbank-history
   undo      Put a level's file back as the history kept it
@@ -38,7 +39,10 @@ console's code page with CRLF line ends, as more, type and findstr read it;
 const std::string_view kStatusHelp = R"help(Usage: qbank status [OPTIONS]
 
 One row per prize level: the level's file, whether it exists, its records
-(available, used, dropped) and any damage.
+(available, used, dropped), a bar of its available and used questions to the
+scale of the largest level, and any damage. The bar is drawn with block
+characters on a console or a UTF-8 terminal, and as # (available) and . (used)
+into a pipe or a file; JSON has none.
 
 Options:
       --dir DIR   Folder of the question bank (default: the working folder)
@@ -224,6 +228,56 @@ Arguments:
 Options:
       --dir DIR   Folder of the question bank (default: the working folder)
   -h, --help      Print this help and exit
+)help";
+
+const std::string_view kLintHelp = R"help(Usage: qbank lint [OPTIONS] [LEVEL]...
+
+The questions of the levels (default: every prize level) as a quiz maintainer
+sees them: one line per finding, with its level, place (#1 is the file's first
+record), number and a short quote, grouped by kind, then a count of each kind.
+Writes nothing. A level without a file is left out.
+
+Kinds:
+  duplicate          The same question and four answers as an earlier record,
+                     in this level or an earlier one
+  same-question      The same question as an earlier record, other answers
+  same-answers       Two or more answers of one question the same
+  empty-text         An empty question or answer (or only blanks and marks)
+  blanks             Leading, trailing or doubled blanks
+  control-character  A control character, or a byte Windows-1250 leaves
+                     undefined
+  shared-number      A number that an earlier record of the levels has
+  few-available      A level with fewer available questions (Status 1,
+                     Available 1) than --min-available
+
+Texts are the same when they read the same with capitals folded (Polish
+letters stay apart from plain ones: A-ogonek is a-ogonek, not a), quotes,
+brackets and . , ; : ! ? read as blanks, dashes as -, and blanks squeezed.
+
+Arguments:
+  LEVEL...               Prize levels (dane<LEVEL>.dat), in this order
+
+Options:
+      --all-records      Judge the records whose Status is not 1 as well
+                         (those the quiz never asks, by default left out)
+      --min-available N  The fewest available questions a level may have
+                         (default: 10)
+      --ignore FILE      Keep quiet about the findings FILE lists, one a
+                         line LEVEL:NUMBER:KIND (500:1042:duplicate), NUMBER *
+                         for all of a level's (500:*:few-available); # starts
+                         a comment
+      --dir DIR          Folder of the question bank (default: the working
+                         folder)
+      --json             Write JSON for scripts
+  -h, --help             Print this help and exit
+
+Example:
+  qbank lint 100 200 --min-available 5
+  200 #3 number 7: duplicate: question "Stolica Polski to:", as 100 #1
+  number 2 with the same answers
+
+Exit status: 0 when there is no finding, 1 when there is one or a file is
+damaged, 2 on a usage error or an ignore list that cannot be read.
 )help";
 
 const std::string_view kDiffHelp = R"help(Usage: qbank diff [OPTIONS] LEVEL FILE

@@ -15,5 +15,6 @@ extern const std::string_view kCheckHelp;
 extern const std::string_view kDiffHelp;
 extern const std::string_view kHistoryHelp;
 extern const std::string_view kUndoHelp;
+extern const std::string_view kLintHelp;
 
 }  // namespace qbank

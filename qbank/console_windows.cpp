@@ -65,6 +65,8 @@ class StandardHandleOut : public TextOut {
         codePage_ = console_ ? 0 : redirectedCodePage();
     }
     ~StandardHandleOut() override { flush(); }
+    // WriteConsoleW shows them in every console font (they are in code page 437 as well).
+    bool showsBlockCharacters() const override { return console_; }
 
     void keepUtf8() { codePage_ = 0; }
     std::size_t replaced() const { return replaced_; }

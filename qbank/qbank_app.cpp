@@ -88,6 +88,9 @@ int runQbank(const std::vector<std::string>& arguments, TextOut& out, TextOut& e
     if (const auto* undo = std::get_if<UndoOptions>(&parsed)) {
         return runUndo(*undo, out, err);
     }
+    if (const auto* lint = std::get_if<LintOptions>(&parsed)) {
+        return runLint(*lint, out, err);
+    }
     return runRestore(std::get<RestoreOptions>(parsed), out, err);
 }
 

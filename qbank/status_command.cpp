@@ -11,6 +11,7 @@
 #include "qbank/bank_file_problems.h"
 #include "qbank/bank_file_target.h"
 #include "qbank/exit_status.h"
+#include "qbank/level_bar.h"
 #include "qbank/text_out.h"
 #include "text_formats/json_text.h"
 
@@ -36,9 +37,19 @@ void writeText(const std::vector<LevelRow>& rows, TextOut& out) {
     const auto cell = [](std::optional<std::uint64_t> value) {
         return value ? std::to_string(*value) : std::string("-");
     };
+    // The bars are drawn to the scale of the largest level that could be read.
+    std::uint64_t scale = 0;
+    for (const LevelRow& row : rows) {
+        scale = std::max(scale, known(row.report, row.report.records).value_or(0));
+    }
+    const BarGlyphs& glyphs = out.showsBlockCharacters() ? kBlockGlyphs : kAsciiGlyphs;
+    const std::string legend =
+        std::string(glyphs.available) + "=avail " + std::string(glyphs.used) + "=used";
     out << leftAligned("level", 9) << leftAligned("file", 17) << leftAligned("exists", 8)
         << rightAligned("records", 7) << rightAligned("available", 11) << rightAligned("used", 6)
-        << rightAligned("dropped", 9) << "  problems\n";
+        << rightAligned("dropped", 9) << "  " << legend
+        << std::string(kLevelBarWidth - std::string_view("#=avail .=used").size(), ' ')
+        << "  problems\n";
     for (const LevelRow& row : rows) {
         const bank::BankFileReport& report = row.report;
         std::string problems;
@@ -51,7 +62,10 @@ void writeText(const std::vector<LevelRow>& rows, TextOut& out) {
             << rightAligned(cell(known(report, report.available)), 11)
             << rightAligned(cell(known(report, report.used())), 6)
             << rightAligned(cell(known(report, report.dropped)), 9) << "  "
-            << (problems.empty() ? "-" : problems) << '\n';
+            << (known(report, report.records)
+                    ? levelBar(report.available, report.used(), scale, glyphs)
+                    : std::string(kLevelBarWidth, ' '))
+            << "  " << (problems.empty() ? "-" : problems) << '\n';
     }
     // How to settle a kind of problem is said once, not in every cell it applies to.
     std::vector<BankFileProblem> all;

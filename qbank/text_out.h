@@ -43,6 +43,10 @@ class TextOut {
     const std::string& text() const { return buffer_; }
     // Whether some text could not be handed on (a full disk, a closed pipe): it is lost.
     bool failed() const { return failed_; }
+    // Whether what reads this text shows the block characters of a bar (U+2588, U+2591): a
+    // console or a UTF-8 terminal does; a pipe or a file may be read in another code page,
+    // so it gets ASCII.
+    virtual bool showsBlockCharacters() const { return false; }
 
     // The text is a listing for a person, which a reader may stop reading ("| head"): a reader
     // that goes ends it as it meant to, and that is no failure. Data (an export) stays whole

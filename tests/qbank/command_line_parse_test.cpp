@@ -70,6 +70,13 @@ std::string describe(const ParsedCommandLine& parsed) {
              << " keep=" << (history->keep ? std::to_string(*history->keep) : "(none)");
     } else if (const auto* undo = std::get_if<UndoOptions>(&parsed)) {
         text << "undo " << undo->level << " to=" << undo->to << " dir=" << undo->folder;
+    } else if (const auto* lint = std::get_if<LintOptions>(&parsed)) {
+        text << "lint";
+        for (const std::string& level : lint->levels) {
+            text << ' ' << level;
+        }
+        text << " dir=" << lint->folder << " json=" << lint->json << " all=" << lint->allRecords
+             << " min=" << lint->minAvailable << " ignore=" << lint->ignoreFile;
     }
     return text.str();
 }
@@ -104,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{{"export", "--help"}, "export"}, HelpCase{{"import", "-h"}, "import"},
         HelpCase{{"check", "--help"}, "check"}, HelpCase{{"diff", "--help"}, "diff"},
         HelpCase{{"history", "-h", "--prune"}, "history"}, HelpCase{{"undo", "--help"}, "undo"},
+        HelpCase{{"lint", "--help"}, "lint"}, HelpCase{{"lint", "500", "-h"}, "lint"},
         // Short letters together, at the top as in a command: help wins over the rest.
         HelpCase{{"-hx"}, "qbank"}, HelpCase{{"-hh", "status"}, "status"},
         HelpCase{{"status", "-hx"}, "status"}, HelpCase{{"-h", "--", "show"}, "show"}));
@@ -224,6 +232,15 @@ const std::vector<ErrorCase> kUsageErrors{
     {{"history", "--prune", "--keep", "2x"}, "option '--keep' must be a count of files, not '2x'"},
     {{"history", "--prune", "--keep", "99999999999999999999999"},
      "option '--keep' must be a count of files, not '99999999999999999999999'"},
+    {{"lint", "--min-available", "ten"},
+     "option '--min-available' must be a count of questions, not 'ten'"},
+    {{"lint", "--min-available=-1"},
+     "option '--min-available' must be a count of questions, not '-1'"},
+    {{"lint", "--min-available", "99999999999999999999999"},
+     "option '--min-available' must be a count of questions, not '99999999999999999999999'"},
+    {{"lint", "--ignore"}, "option '--ignore' needs a value"},
+    {{"lint", "--all-records=yes"}, "option '--all-records' takes no value"},
+    {{"lint", "--content"}, "unknown option '--content'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineUsageError, ::testing::ValuesIn(kUsageErrors));
@@ -296,6 +313,12 @@ INSTANTIATE_TEST_SUITE_P(
         {{"undo", "500"}, "undo 500 to= dir="},
         {{"undo", "--to", "20261214T071502Z-dane500-import", "500", "--dir=d"},
          "undo 500 to=20261214T071502Z-dane500-import dir=d"},
+        {{"lint"}, "lint dir= json=0 all=0 min=10 ignore="},
+        {{"lint", "500", "100", "--json", "--all-records", "--min-available=0", "--ignore",
+          "quiet.txt", "--dir", "d"},
+         "lint 500 100 dir=d json=1 all=1 min=0 ignore=quiet.txt"},
+        {{"lint", "--min-available", "3500", "--", "--json"},
+         "lint --json dir= json=0 all=0 min=3500 ignore="},
     }));
 
 // The help reads as a getopt_long program's: a synopsis first, no line beyond 80 columns,
@@ -371,7 +394,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "message 2 qbank: name levels or give --all, not both (see qbank restore "
                  "--help)\n"},
         SeedCase{"show-used", "show 500 dir=bank filter=used json=0"},
-        SeedCase{"status-json", "status dir= json=1"}),
+        SeedCase{"status-json", "status dir= json=1"},
+        SeedCase{"lint-ignore", "lint 500 dir= json=0 all=1 min=3 ignore=quiet.txt"}),
     [](const ::testing::TestParamInfo<SeedCase>& testCase) {
         std::string name = testCase.param.seed;
         std::erase(name, '-');
@@ -380,15 +404,53 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Any list of arguments gets an answer; built from the pieces the parser reacts to.
 TEST(CommandLineAnyArguments, AlwaysGetsACommandOrAMessage) {
-    const std::vector<std::string> pieces{
-        "status",      "show",    "restore",   "export",   "import",       "check",
-        "--",          "-",       "--help",    "-h",       "-hx",          "--version",
-        "--version=0", "--dir",   "--dir=",    "--json",   "--json=maybe", "--used",
-        "--available", "--all",   "--dry-run", "--format", "xml",          "csv",
-        "-o",          "-ox",     "100",       "--bogus",  "-x",           "---",
-        "--=",         "-=",      "",          "\xC5\xBC", "--encoding",   "--new-level",
-        "diff",        "history", "undo",      "--stat",   "--prune",      "--keep",
-        "--to"};
+    const std::vector<std::string> pieces{"status",
+                                          "show",
+                                          "restore",
+                                          "export",
+                                          "import",
+                                          "check",
+                                          "--",
+                                          "-",
+                                          "--help",
+                                          "-h",
+                                          "-hx",
+                                          "--version",
+                                          "--version=0",
+                                          "--dir",
+                                          "--dir=",
+                                          "--json",
+                                          "--json=maybe",
+                                          "--used",
+                                          "--available",
+                                          "--all",
+                                          "--dry-run",
+                                          "--format",
+                                          "xml",
+                                          "csv",
+                                          "-o",
+                                          "-ox",
+                                          "100",
+                                          "--bogus",
+                                          "-x",
+                                          "---",
+                                          "--=",
+                                          "-=",
+                                          "",
+                                          "\xC5\xBC",
+                                          "--encoding",
+                                          "--new-level",
+                                          "diff",
+                                          "history",
+                                          "undo",
+                                          "--stat",
+                                          "--prune",
+                                          "--keep",
+                                          "--to",
+                                          "lint",
+                                          "--ignore",
+                                          "--min-available",
+                                          "--all-records"};
     std::mt19937 random(11);
     for (int round = 0; round < 5000; ++round) {
         Arguments arguments(random() % 7);

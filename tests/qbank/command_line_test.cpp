@@ -116,7 +116,7 @@ TEST_F(CommandLineTest, FolderNamesBeyondAsciiReachTheProgramIntact) {
     EXPECT_THAT(result.out, HasSubstr("dane300.dat"));
     bool found = false;
     for (const std::string& line : linesOf(result.out)) {
-        found = found || squeezed(line) == "300 dane300.dat yes 4 0 4 0 -";
+        found = found || squeezed(line) == "300 dane300.dat yes 4 0 4 0 ................ -";
     }
     EXPECT_TRUE(found) << result.out;
 }

@@ -36,15 +36,16 @@ TEST_F(StatusTest, OneRowPerPrizeLevelInOrderWithCounts) {
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     const std::vector<std::string> lines = linesOf(result.out);
     ASSERT_EQ(lines.size(), 16u) << result.out;
-    EXPECT_EQ(squeezed(lines[0]), "level file exists records available used dropped problems");
+    EXPECT_EQ(squeezed(lines[0]),
+              "level file exists records available used dropped #=avail .=used problems");
     for (std::size_t i = 0; i < kPrizeLevels.size(); ++i) {
         EXPECT_EQ(squeezed(lines[i + 1]).substr(0, kPrizeLevels[i].size() + 1),
                   kPrizeLevels[i] + " ");
     }
-    EXPECT_EQ(rowOf(result, "100"), "100 dane100.dat yes 4 2 2 2 -");
+    EXPECT_EQ(rowOf(result, "100"), "100 dane100.dat yes 4 2 2 2 ########........ -");
     EXPECT_EQ(rowOf(result, "200"), "200 dane200.dat no - - - - -");
     EXPECT_EQ(rowOf(result, "500"), "500 dane500.dat yes 0 0 0 0 -");
-    EXPECT_EQ(rowOf(result, "1000000"), "1000000 dane1000000.dat yes 3 0 3 0 -");
+    EXPECT_EQ(rowOf(result, "1000000"), "1000000 dane1000000.dat yes 3 0 3 0 ............ -");
     EXPECT_EQ(result.err, "");
 }
 
@@ -54,7 +55,8 @@ struct DamageCase {
     std::string tail;     // bytes after them
     bool folderInstead;   // a folder in the file's place
     int exitStatus;
-    std::string row;  // the squeezed row of level 300
+    std::string row;          // the squeezed row of level 300
+    std::string hundredsBar;  // level 100's two records, to the scale of the larger level
 };
 
 void PrintTo(const DamageCase& damage, std::ostream* out) {
@@ -77,7 +79,7 @@ TEST_P(StatusDamageTest, ReportsTheDamageAndFailsOnlyForDamage) {
 
     EXPECT_EQ(result.exitStatus, damage.exitStatus) << result.out << result.err;
     EXPECT_EQ(rowOf(result, "300"), damage.row);
-    EXPECT_EQ(rowOf(result, "100"), "100 dane100.dat yes 2 0 2 0 -");
+    EXPECT_EQ(rowOf(result, "100"), "100 dane100.dat yes 2 0 2 0 " + damage.hundredsBar + " -");
     EXPECT_EQ(bankSnapshot(), before) << "status must never write";
 }
 
@@ -85,18 +87,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StatusDamageTest,
     ::testing::Values(
         DamageCase{"PartialLastRecord", 2, std::string(100, 'x'), false, 1,
-                   "300 dane300.dat yes 2 0 2 0 partial last record (100 bytes)"},
+                   "300 dane300.dat yes 2 0 2 0 ................ partial last record (100 bytes)",
+                   "................"},
         DamageCase{"OnlyAPartialRecord", 0, std::string(279, 'x'), false, 1,
-                   "300 dane300.dat yes 0 0 0 0 partial last record (279 bytes)"},
+                   "300 dane300.dat yes 0 0 0 0 partial last record (279 bytes)",
+                   "................"},
         DamageCase{"MoreThan3500Records", 3501, "", false, 1,
-                   "300 dane300.dat yes 3501 0 3501 0 more than 3500 records"},
+                   "300 dane300.dat yes 3501 0 3501 0 ................ more than 3500 records",
+                   "."},
         DamageCase{"Exactly3500RecordsAreSound", 3500, "", false, 0,
-                   "300 dane300.dat yes 3500 0 3500 0 -"},
-        DamageCase{"BothDamages", 3501, "x", false, 1,
-                   "300 dane300.dat yes 3501 0 3501 0 partial last record (1 byte); more than "
-                   "3500 records"},
+                   "300 dane300.dat yes 3500 0 3500 0 ................ -", "."},
+        DamageCase{
+            "BothDamages", 3501, "x", false, 1,
+            "300 dane300.dat yes 3501 0 3501 0 ................ partial last record (1 byte); "
+            "more than 3500 records",
+            "."},
         DamageCase{"UnreadableFolderInTheFilesPlace", 0, "", true, 1,
-                   "300 dane300.dat yes - - - - unreadable: File access denied."}),
+                   "300 dane300.dat yes - - - - unreadable: File access denied.",
+                   "................"}),
     [](const auto& testCase) { return testCase.param.name; });
 
 TEST_F(StatusTest, WorksOnAReadOnlyBankAndWritesNothing) {
@@ -113,8 +121,9 @@ TEST_F(StatusTest, WorksOnAReadOnlyBankAndWritesNothing) {
     const ProgramRun result = run({"status"});
 
     EXPECT_EQ(result.exitStatus, 1) << result.err;
-    EXPECT_EQ(rowOf(result, "100"), "100 dane100.dat yes 2 1 1 1 -");
-    EXPECT_EQ(rowOf(result, "200"), "200 dane200.dat yes 1 0 1 0 partial last record (2 bytes)");
+    EXPECT_EQ(rowOf(result, "100"), "100 dane100.dat yes 2 1 1 1 ########........ -");
+    EXPECT_EQ(rowOf(result, "200"),
+              "200 dane200.dat yes 1 0 1 0 ........ partial last record (2 bytes)");
     EXPECT_EQ(bankSnapshot(), before);
 }
 
@@ -125,7 +134,7 @@ TEST_F(StatusTest, DirNamesTheBankFolder) {
         runQbankProgram({"status", "--dir", folder_.bank().string()}, folder_.root());
 
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(rowOf(result, "200"), "200 dane200.dat yes 5 0 5 0 -");
+    EXPECT_EQ(rowOf(result, "200"), "200 dane200.dat yes 5 0 5 0 ................ -");
 }
 
 TEST_F(StatusTest, DirThatDoesNotExistIsAUsageError) {
@@ -175,8 +184,9 @@ TEST_F(StatusTest, LeftoverTemporaryFilesAreAProblemOfTheirLevel) {
 
     EXPECT_EQ(result.exitStatus, 1) << result.out;
     EXPECT_EQ(rowOf(result, "500"),
-              "500 dane500.dat yes 2 0 2 0 temporary files of a rewrite (the next restore of "
-              "the level removes those whose writer has ended): dane500.dat.~qr4000000-1");
+              "500 dane500.dat yes 2 0 2 0 ................ temporary files of a rewrite (the next "
+              "restore of the level removes those whose writer has ended): "
+              "dane500.dat.~qr4000000-1");
     EXPECT_EQ(rowOf(result, "2000"),
               "2000 dane2000.dat no - - - - temporary files of a rewrite (the next restore of "
               "the level removes those whose writer has ended): dane2000.dat.~qr4000001");
@@ -272,6 +282,40 @@ TEST_F(StatusTest, JsonOfASoundBankSaysSo) {
     const nlohmann::json status = nlohmann::json::parse(result.out);
     EXPECT_EQ(status["sound"], true);
     EXPECT_EQ(status["levels"][6]["records"], 2);
+}
+
+}  // namespace
+}  // namespace qbank::test
+
+namespace qbank::test {
+namespace {
+
+// Into a file (as here) the bar is ASCII, whatever the locale: a pipe may be read in
+// another code page.
+TEST_F(StatusTest, DrawsABarOfAvailableAndUsedQuestionsToTheLargestLevel) {
+    std::vector<FixtureRecord> all;
+    for (std::uint32_t number = 1; number <= 8; ++number) {
+        all.emplace_back(1, number, 1);
+    }
+    writeLevel("100", bankBytes(all));
+    writeLevel("200", bankBytes({FixtureRecord(1, 1, 1), FixtureRecord(1, 2, 0),
+                                 FixtureRecord(1, 3, 0), FixtureRecord(1, 4, 0)}));
+    writeLevel("300", bankBytes({FixtureRecord(1, 1, 0), FixtureRecord(1, 2, 0)}));
+
+    const ProgramRun result = run({"status"});
+    const ProgramRun json = run({"status", "--json"});
+
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_THAT(linesOf(result.out)[0], HasSubstr("  dropped  #=avail .=used    problems"));
+    EXPECT_EQ(rowOf(result, "100"), "100 dane100.dat yes 8 8 0 0 ################ -");
+    EXPECT_EQ(rowOf(result, "200"), "200 dane200.dat yes 4 1 3 0 ##...... -");
+    EXPECT_EQ(rowOf(result, "300"), "300 dane300.dat yes 2 0 2 0 .... -");
+    // The bars stand in one column, the problems after them.
+    const std::vector<std::string> lines = linesOf(result.out);
+    EXPECT_EQ(lines[1].find("################"), lines[2].find("##......"));
+    EXPECT_EQ(lines[1].find("  -"), lines[2].find("  -"));
+    EXPECT_THAT(json.out, Not(HasSubstr("#")));
+    EXPECT_THAT(json.out, Not(HasSubstr("avail ")));
 }
 
 }  // namespace
