@@ -17,8 +17,10 @@ set(QB_KNOWN_DLLS
 # diff and undo commands, and the whole bank's export, diff and import with the journaled
 # commit of several levels and its recovery (about 70 KB), and the table of what spreadsheets
 # make of typed texts in two locales (about 22 KB), and the Windows file layer made of a table
-# of Win32 calls, so that the crash explorer runs its real logic (about 18 KB), in 672 KiB.
-set(QB_SIZE_CEILINGS "qbank.exe=688128" "qrestore.exe=327680" "thanks.exe=491520")
+# of Win32 calls, so that the crash explorer runs its real logic (about 18 KB), and the
+# content lint, the history's own numbers with its whole copies and their clean-up, the
+# writers' plan check and the console's code pages (about 80 KB together), in 768 KiB.
+set(QB_SIZE_CEILINGS "qbank.exe=786432" "qrestore.exe=327680" "thanks.exe=491520")
 
 # The DLLs a program imports and the functions it takes from each: `objdump -p` lists each
 # import as "DLL Name: X" followed by its member names.

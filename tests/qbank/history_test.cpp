@@ -333,13 +333,21 @@ TEST_F(HistoryTest, AHistoryThatIsNotAFolderIsRefusedUnlessNoHistoryIsGiven) {
     const Case cases[] = {
         {"a file", [](const std::filesystem::path& h) { writeBytes(h, Bytes{'x'}); }},
         {"a link to nothing",
-         [](const std::filesystem::path& h) { std::filesystem::create_symlink("gone", h); }},
+         [](const std::filesystem::path& h) {
+             std::error_code refused;  // Wine makes no symbolic links: the case is skipped
+             std::filesystem::create_symlink("gone", h, refused);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(historyFolder());
         writeLevel("500", bankBytes(oldRecords()));
         c.place(historyFolder());
+        std::error_code missing;
+        if (std::filesystem::symlink_status(historyFolder(), missing).type() ==
+            std::filesystem::file_type::not_found) {
+            continue;  // the platform made no such thing
+        }
         const std::string file = besideBank("in.csv", kNewCsv);
         const auto before = bankSnapshot();
 
@@ -365,6 +373,9 @@ TEST_F(HistoryTest, AHistoryThatIsNotAFolderIsRefusedUnlessNoHistoryIsGiven) {
     }
 }
 
+// A folder's read-only attribute stops no new file in it on Windows (an access list would,
+// which these tests cannot give under Wine): the two tests of read-only folders are POSIX's.
+#ifndef _WIN32
 // A read-only history folder takes no copy: import, restore and undo refuse before they write,
 // and what an undo would replace is not lost.
 TEST_F(HistoryTest, AReadOnlyHistoryRefusesTheCommandsThatKeepCopies) {
@@ -410,6 +421,7 @@ TEST_F(HistoryTest, ABankFolderThatTakesNoHistoryFolderStillWorks) {
     EXPECT_EQ(readBytes(levelFile("500")).size(), 2u * 280u);
     EXPECT_FALSE(std::filesystem::exists(historyFolder()));
 }
+#endif
 
 // An export never writes over a kept file, nor into the history folder, by any name.
 TEST_F(HistoryTest, ExportNeverWritesIntoTheHistory) {
@@ -417,12 +429,14 @@ TEST_F(HistoryTest, ExportNeverWritesIntoTheHistory) {
     const std::string id = importKeeping("500", kNewCsv);
     std::filesystem::create_hard_link(historyFolder() / (id + ".dat"),
                                       folder_.root() / "hard.json");
-    std::filesystem::create_symlink(historyFolder(), folder_.root() / "history-link");
+    std::vector<std::string> outputs{".qbank-history/" + id + ".dat", "./.qbank-history/new.json",
+                                     "../hard.json"};
+    std::error_code refused;  // Wine makes no symbolic links
+    std::filesystem::create_symlink(historyFolder(), folder_.root() / "history-link", refused);
+    if (!refused) outputs.push_back("../history-link/new.json");
     const auto before = bankSnapshot();
 
-    for (const std::string& output :
-         {".qbank-history/" + id + ".dat", std::string("./.qbank-history/new.json"),
-          std::string("../hard.json"), std::string("../history-link/new.json")}) {
+    for (const std::string& output : outputs) {
         const ProgramRun result = run({"export", "500", "-o", output, "--format", "json"});
         EXPECT_EQ(result.exitStatus, 2) << output << ": " << result.out;
         EXPECT_THAT(result.err, HasSubstr("a file of the bank's history")) << output;
@@ -479,8 +493,10 @@ TEST_F(HistoryTest, TheListMarksDamagedEntriesAndEndsQuietlyAtAClosedPipe) {
     // Kept files numbered after the import's, of the same time.
     const std::string time = id.substr(id.find('-'), id.find("-dane") - id.find('-'));
     writeBytes(historyFolder() / ("000008" + time + "-dane500-import.dat"), Bytes(100, 'a'));
-    std::filesystem::create_symlink("../dane100.dat",
-                                    historyFolder() / ("000009" + time + "-dane500-import.dat"));
+    std::error_code refused;  // Wine makes no symbolic links
+    std::filesystem::create_symlink(
+        "../dane100.dat", historyFolder() / ("000009" + time + "-dane500-import.dat"), refused);
+    const bool linked = !refused;
 
     const ProgramRun listed = run({"history"});
     ProgramStreams closed;
@@ -489,12 +505,15 @@ TEST_F(HistoryTest, TheListMarksDamagedEntriesAndEndsQuietlyAtAClosedPipe) {
 
     ASSERT_EQ(listed.exitStatus, 0) << listed.err;
     EXPECT_THAT(listed.out, HasSubstr("damaged: a partial last record (100 bytes)\n"));
-    EXPECT_THAT(listed.out, HasSubstr("not kept: a link to another file\n"));
+    if (linked) {
+        EXPECT_THAT(listed.out, HasSubstr("not kept: a link to another file\n"));
+    }
     EXPECT_EQ(cut.exitStatus, 0);
     EXPECT_EQ(cut.err, "");
-    const ProgramRun linked = run({"undo", "500"});
-    EXPECT_EQ(linked.exitStatus, 1);
-    EXPECT_THAT(linked.err, HasSubstr("a link to another file"));
+    // The newest is refused: the link, or where there is none the damaged file.
+    const ProgramRun undone = run({"undo", "500"});
+    EXPECT_EQ(undone.exitStatus, 1);
+    EXPECT_THAT(undone.err, HasSubstr(linked ? "a link to another file" : "damaged"));
 }
 
 // A level file that ends in a partial record cannot be kept whole, so import leaves it.
