@@ -10,6 +10,19 @@
 namespace bank::explorer {
 namespace {
 
+// Every model and the Windows calls. Not a file system without locks: there a journal whose
+// writer ended cannot be told from a live commit's.
+#ifdef __SANITIZE_ADDRESS__
+constexpr ReplaceMode kCommitModes[] = {ReplaceMode::kWindowsSystemCalls,
+                                        ReplaceMode::kPosixWithoutNoReplace};
+#elif defined(_WIN32)
+constexpr ReplaceMode kCommitModes[] = {ReplaceMode::kPosixRename, ReplaceMode::kWindowsTwoMoves};
+#else
+constexpr ReplaceMode kCommitModes[] = {
+    ReplaceMode::kPosixRename, ReplaceMode::kWindowsTwoMoves, ReplaceMode::kPosixSystemCalls,
+    ReplaceMode::kPosixWithoutNoReplace, ReplaceMode::kWindowsSystemCalls};
+#endif
+
 CrashScenario commitScenario(const CommitFixture& bank, const std::string& title) {
     const std::vector<LevelContent> contents = bank.contents();
     CrashScenario scenario{
@@ -23,8 +36,7 @@ CrashScenario commitScenario(const CommitFixture& bank, const std::string& title
 TEST(CommitRecoveryExplorer, ARecoveryStoppedDeadIsRecoveredByTheNext) {
     const CommitFixture bank;
     exploreCrashesInEveryMode(
-        commitScenario(bank, "commit of three levels, its recovery stopped dead"),
-        kModesAndWindowsCalls);
+        commitScenario(bank, "commit of three levels, its recovery stopped dead"), kCommitModes);
 }
 
 TEST(CommitRecoveryExplorer, LevelsThatKeepTheirSize) {

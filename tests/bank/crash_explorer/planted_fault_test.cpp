@@ -86,6 +86,16 @@ void neverHeld(PosixCalls& calls) {
     };
 }
 
+// A lock that cannot be asked about is taken for no lock.
+void unaskableTakenAsFree(PosixCalls& calls) {
+    calls.writeLocked = [real = calls.writeLocked](FileHandle handle, bool& locked) {
+        if (real(handle, locked) != 0) {
+            locked = false;
+        }
+        return 0;
+    };
+}
+
 // A backup's put-back says it is done and moves nothing.
 void backupNeverPutBack(PosixCalls& calls) {
     calls.renameNoReplace = [real = calls.renameNoReplace](const std::string& from,
@@ -278,13 +288,18 @@ Exploration restoreWhoseReplaceStopsHalfWay(const BankFixture& bank, const Syste
 }
 
 std::string rowName(const ::testing::TestParamInfo<PlantedFault>& row) {
-    static const char* const names[] = {
-        "TwoNamesOfOneFile",           "FolderFlushBeforeRename",
-        "LivenessNeverHeld",           "BackupNeverPutBack",
-        "OldestBackupPutBack",         "TemporaryRemovedBesideMissingLevel",
-        "ReplacedFileNeverLocked",     "TemporaryFileUnguarded",
-        "OwnBackupNeverPutBack",       "CommitRecoveryReplacesNotFlushed",
-        "CommitLevelTakenForNewBySize"};
+    static const char* const names[] = {"TwoNamesOfOneFile",
+                                        "FolderFlushBeforeRename",
+                                        "LivenessNeverHeld",
+                                        "BackupNeverPutBack",
+                                        "OldestBackupPutBack",
+                                        "TemporaryRemovedBesideMissingLevel",
+                                        "ReplacedFileNeverLocked",
+                                        "TemporaryFileUnguarded",
+                                        "OwnBackupNeverPutBack",
+                                        "CommitRecoveryReplacesNotFlushed",
+                                        "CommitLevelTakenForNewBySize",
+                                        "UnaskableLockTakenAsFree"};
     return names[row.index];
 }
 
@@ -363,7 +378,12 @@ INSTANTIATE_TEST_SUITE_P(
                      ReplaceMode::kPosixSystemCalls,
                      commitOfLevelsThatKeepTheirSize,
                      {levelTakenForNewBySize},
-                     "the commit is half done"}),
+                     "the commit is half done"},
+        PlantedFault{"a lock that cannot be asked about taken for no lock",
+                     ReplaceMode::kPosixWithoutLocks,
+                     importBesideAnEndedWriter,
+                     {unaskableTakenAsFree},
+                     "which the live writer 70001 holds"}),
     rowName);
 }  // namespace
 }  // namespace bank::explorer
