@@ -11,127 +11,11 @@
 
 #include "bank/commit_journal.h"
 #include "bank/level_commit.h"
+#include "commit_fixture.h"
 #include "explorer_test_support.h"
-#include "test_support.h"
 
 namespace bank::explorer {
 namespace {
-
-const std::vector<std::string> kCommitted{"dane100.dat", "dane500.dat", "dane1000.dat"};
-
-// Three levels, each with an old and a new set of questions; dane2000.dat is not committed.
-struct CommitFixture {
-    std::vector<Bytes> old;
-    std::vector<Bytes> fresh;
-    std::vector<Bytes> restoredOld;
-    std::vector<Bytes> restoredFresh;
-    Bytes untouched;
-    Bytes imported;  // what a single-level import writes to dane500.dat
-    std::vector<QuestionRecord> importedRecords;
-    ContentLabels labels;
-
-    CommitFixture() {
-        std::uint8_t seed = 10;
-        for (const std::string& name : kCommitted) {
-            const std::vector<QuestionRecord> before{test::distinctRecord(1, 0, seed),
-                                                     test::distinctRecord(1, 0, seed + 1)};
-            const std::vector<QuestionRecord> after{test::distinctRecord(1, 0, seed + 2)};
-            seed = static_cast<std::uint8_t>(seed + 10);
-            old.push_back(bytesOf(before));
-            fresh.push_back(bytesOf(after));
-            restoredOld.push_back(test::restoredBytes(before));
-            restoredFresh.push_back(test::restoredBytes(after));
-            labels.emplace_back(old.back(), "old " + name);
-            labels.emplace_back(fresh.back(), "new " + name);
-            labels.emplace_back(restoredOld.back(), "restored old " + name);
-            labels.emplace_back(restoredFresh.back(), "restored new " + name);
-        }
-        untouched = bytesOf({test::distinctRecord(1, 1, 90)});
-        importedRecords = {test::distinctRecord(1, 1, 95)};
-        imported = bytesOf(importedRecords);
-        labels.emplace_back(untouched, "dane2000's");
-        labels.emplace_back(imported, "imported");
-        labels.emplace_back(Bytes{}, "0 bytes");
-        labels.emplace_back(Bytes{'n', 'o', 't', 'e', 's'}, "notes");
-    }
-
-    FolderImage start() const {
-        FolderImage folder{{"dane2000.dat", untouched}, {"notes.txt", {'n', 'o', 't', 'e', 's'}}};
-        for (std::size_t i = 0; i < kCommitted.size(); ++i) {
-            folder[kCommitted[i]] = old[i];
-        }
-        return folder;
-    }
-
-    std::vector<LevelContent> contents() const {
-        std::vector<LevelContent> levels;
-        for (std::size_t i = 0; i < kCommitted.size(); ++i) {
-            levels.push_back({kCommitted[i], std::string(fresh[i].begin(), fresh[i].end())});
-        }
-        return levels;
-    }
-
-    // Each level whole, as one of its sets; the level that a second writer rewrites may hold
-    // what that writer made of either set too.
-    std::vector<LevelExpectation> levels(const std::vector<Bytes>& alsoFor500 = {}) const {
-        std::vector<LevelExpectation> expectations;
-        for (std::size_t i = 0; i < kCommitted.size(); ++i) {
-            std::vector<Bytes> allowed{old[i], fresh[i]};
-            if (kCommitted[i] == "dane500.dat") {
-                allowed.insert(allowed.end(), alsoFor500.begin(), alsoFor500.end());
-            }
-            expectations.push_back({kCommitted[i], allowed, false, {}});
-        }
-        expectations.push_back({"dane2000.dat", {untouched}, false, {}});
-        return expectations;
-    }
-
-    // The levels that only the commit writes hold all their old sets or all their new ones.
-    std::function<std::vector<std::string>(const FolderImage&)> allOldOrAllNew(
-        std::vector<std::string> levels = kCommitted) const {
-        return [this, levels](const FolderImage& end) -> std::vector<std::string> {
-            std::size_t newLevels = 0;
-            std::string seen;
-            for (const std::string& name : levels) {
-                const std::size_t i = static_cast<std::size_t>(
-                    std::find(kCommitted.begin(), kCommitted.end(), name) - kCommitted.begin());
-                const auto file = end.find(name);
-                const bool isNew = file != end.end() && file->second == this->fresh[i];
-                newLevels += isNew ? 1 : 0;
-                seen += (seen.empty() ? "" : ", ") + name + (isNew ? " new" : " not new");
-            }
-            if (newLevels != 0 && newLevels != levels.size()) {
-                return {"the commit is half done: " + seen};
-            }
-            return {};
-        };
-    }
-};
-
-// What the next command does first: the commit's recovery, then each level's clean-up.
-void nextCommand() {
-    finishInterruptedCommit(kFolder);
-    for (const std::string& name : kCommitted) {
-        recoverEndedRewrites(pathInFolder(kFolder, name));
-    }
-}
-
-// For two processes, which end with no crash: what holds once the next command has run.
-std::function<std::vector<std::string>(const FolderImage&)> afterNextCommand(
-    ReplaceMode mode, std::function<std::vector<std::string>(const FolderImage&)> check) {
-    return [mode, check](const FolderImage& end) {
-        MemoryFileSystem files(end, mode);
-        {
-            const CallsScope scope(files);
-            runAlone({70009, nextCommand});
-        }
-        std::vector<std::string> violations = check(files.image());
-        for (std::string& violation : violations) {
-            violation = "after the next command: " + violation;
-        }
-        return violations;
-    };
-}
 
 class CommitExplorer : public ::testing::Test {
   protected:
@@ -158,12 +42,10 @@ TEST_F(CommitExplorer, CommitOfThreeLevels) {
 TEST_F(CommitExplorer, CommitRecoveredByARestore) {
     const std::vector<LevelContent> contents = bank_.contents();
     for (const ReplaceMode mode : kModes) {
-        CrashScenario scenario{"commit of three levels, then a restore of level 500",
-                               bank_.start(),
-                               [contents] { commitLevelFiles(kFolder, contents); },
-                               restoreLevel500,
-                               bank_.levels({bank_.restoredOld[1], bank_.restoredFresh[1]}),
-                               bank_.labels};
+        CrashScenario scenario{
+            "commit of three levels, then a restore of level 500",        bank_.start(),
+            [contents] { commitLevelFiles(kFolder, contents); },          restoreLevel500,
+            bank_.levels({bank_.restoredOld[1], bank_.restoredFresh[1]}), bank_.labels};
         scenario.wholeBank = bank_.allOldOrAllNew({"dane100.dat", "dane1000.dat"});
         expectNoViolation(scenario.title + " (" + modeName(mode) + ")",
                           exploreCrashes(scenario, mode));
@@ -255,7 +137,9 @@ TEST_F(CommitExplorerPairs, CommitAndARestoreOfOneOfItsLevels) {
             PairScenario scenario{
                 std::string("commit of three levels and a restore of level 500") +
                     (commitFirst ? "" : ", the restore first"),
-                bank_.start(), first, second,
+                bank_.start(),
+                first,
+                second,
                 [this](const PairOutcome&) {
                     return bank_.levels({bank_.restoredOld[1], bank_.restoredFresh[1]});
                 },
@@ -269,14 +153,15 @@ TEST_F(CommitExplorerPairs, CommitAndARestoreOfOneOfItsLevels) {
 
 TEST_F(CommitExplorerPairs, CommitAndASingleLevelImportOfOneOfItsLevels) {
     const std::vector<QuestionRecord> records = bank_.importedRecords;
-    const Writer import{70003,
-                        [records] { writeLevelRecords(pathInFolder(kFolder, "dane500.dat"), records); }};
+    const Writer import{
+        70003, [records] { writeLevelRecords(pathInFolder(kFolder, "dane500.dat"), records); }};
     for (const ReplaceMode mode : kModes) {
         for (const bool commitFirst : {true, false}) {
             PairScenario scenario{
                 std::string("commit of three levels and an import over level 500") +
                     (commitFirst ? "" : ", the import first"),
-                bank_.start(), commitFirst ? commit(70001) : Writer{70001, import.run},
+                bank_.start(),
+                commitFirst ? commit(70001) : Writer{70001, import.run},
                 commitFirst ? Writer{70003, import.run} : commit(70003),
                 [this](const PairOutcome&) { return bank_.levels({bank_.imported}); },
                 bank_.labels};

@@ -31,6 +31,8 @@ std::string modeName(ReplaceMode mode) {
             return "POSIX system calls";
         case ReplaceMode::kPosixWithoutNoReplace:
             return "POSIX system calls, no RENAME_NOREPLACE";
+        case ReplaceMode::kPosixWithoutLocks:
+            return "POSIX system calls, no locks";
         case ReplaceMode::kWindowsSystemCalls:
             return "Windows calls";
     }

@@ -33,7 +33,8 @@ inline constexpr ReplaceMode kModes[] = {ReplaceMode::kPosixRename, ReplaceMode:
                                          ReplaceMode::kPosixWithoutNoReplace};
 #endif
 // The same and the real Windows logic over the Win32 calls, for the explorations that stand
-// for the rest, as each takes seconds in that mode.
+// for the rest, as each takes seconds in that mode; natively also the POSIX logic on a file
+// system where locks can be neither taken nor asked about.
 #ifdef _WIN32
 inline constexpr ReplaceMode kModesAndWindowsCalls[] = {ReplaceMode::kPosixRename,
                                                         ReplaceMode::kWindowsTwoMoves};
@@ -42,8 +43,9 @@ inline constexpr ReplaceMode kModesAndWindowsCalls[] = {ReplaceMode::kWindowsSys
                                                         ReplaceMode::kPosixWithoutNoReplace};
 #else
 inline constexpr ReplaceMode kModesAndWindowsCalls[] = {
-    ReplaceMode::kPosixRename, ReplaceMode::kWindowsTwoMoves, ReplaceMode::kPosixSystemCalls,
-    ReplaceMode::kPosixWithoutNoReplace, ReplaceMode::kWindowsSystemCalls};
+    ReplaceMode::kPosixRename,        ReplaceMode::kWindowsTwoMoves,
+    ReplaceMode::kPosixSystemCalls,   ReplaceMode::kPosixWithoutNoReplace,
+    ReplaceMode::kWindowsSystemCalls, ReplaceMode::kPosixWithoutLocks};
 #endif
 // The real logic of each platform over its system calls (natively only).
 #ifdef __SANITIZE_ADDRESS__

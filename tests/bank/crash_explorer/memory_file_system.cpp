@@ -132,8 +132,9 @@ void MemoryFileSystem::setWritten(const std::string& name, std::uint64_t time) {
 }
 
 std::size_t MemoryFileSystem::links(std::size_t inode) const {
-    return static_cast<std::size_t>(std::count_if(
-        entries_.begin(), entries_.end(), [inode](const auto& entry) { return entry.second == inode; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(),
+                      [inode](const auto& entry) { return entry.second == inode; }));
 }
 
 void MemoryFileSystem::touch(const std::string& name, const std::string& what) {
@@ -152,12 +153,14 @@ void MemoryFileSystem::touch(const std::string& name, const std::string& what) {
         return;
     }
     for (const auto& [handle, file] : open_) {
-        if (file.inode == entry->second && file.writersLock && file.process != threadProcess) {
-            touches_.push_back("process " +
-                               (threadProcess ? std::to_string(*threadProcess) : std::string("?")) +
-                               " " + what + " " + name + ", which the live writer " +
-                               (file.process ? std::to_string(*file.process) : std::string("?")) +
-                               " holds");
+        // Without locks a live writer is known by the file it created and holds open.
+        const bool writers =
+            file.writersLock || (mode_ == ReplaceMode::kPosixWithoutLocks && file.created);
+        if (file.inode == entry->second && writers && file.process != threadProcess) {
+            touches_.push_back(
+                "process " + (threadProcess ? std::to_string(*threadProcess) : std::string("?")) +
+                " " + what + " " + name + ", which the live writer " +
+                (file.process ? std::to_string(*file.process) : std::string("?")) + " holds");
             return;
         }
     }
@@ -249,6 +252,7 @@ int MemoryFileSystem::open(const std::string& path, bool create, bool exclusive,
     // Only a writer's new temporary file is created exclusively: it carries the lock (with
     // the system calls, its own fcntl does).
     open_[handle] = {entry->second, 0, writable, exclusive && !systemCalls(), false, threadProcess};
+    open_[handle].created = exclusive;
     return 0;
 }
 
@@ -442,7 +446,8 @@ std::vector<DiskImage> MemoryFileSystem::crashDisks() const {
             dirty.push_back(inode);
             choices.push_back({file.durable, file.data});
             const Bytes zeros(file.data.size(), 0);
-            if (systemCalls() && zeroFill_ && file.data.size() > file.durable.size() && zeros != file.data) {
+            if (systemCalls() && zeroFill_ && file.data.size() > file.durable.size() &&
+                zeros != file.data) {
                 choices.back().push_back(zeros);
             }
         }

@@ -52,6 +52,9 @@ enum class ReplaceMode {
     kPosixSystemCalls,
     // The same on a file system without renameat2(RENAME_NOREPLACE): link, then unlink.
     kPosixWithoutNoReplace,
+    // The same on a file system where a lock can be neither taken nor asked about (NFS
+    // without its lock service, some SMB and FUSE mounts): both fcntl calls fail.
+    kPosixWithoutLocks,
     // The layer's real Windows logic (windows_file_calls.cpp) over this file system's Win32
     // calls, each one step: CreateFileW, LockFileEx, ReplaceFileW's two moves, MoveFileExW...
     kWindowsSystemCalls,
@@ -80,6 +83,7 @@ class MemoryFileSystem {
     bool systemCalls() const {
         return mode_ == ReplaceMode::kPosixSystemCalls ||
                mode_ == ReplaceMode::kPosixWithoutNoReplace ||
+               mode_ == ReplaceMode::kPosixWithoutLocks ||
                mode_ == ReplaceMode::kWindowsSystemCalls;
     }
     // The system calls of this file system, each one step (see ReplaceMode).
@@ -156,9 +160,11 @@ class MemoryFileSystem {
         std::uint64_t position = 0;
         bool writable = false;
         bool writersLock = false;
-        bool sharesDelete = false;  // a lock that lets the file be moved or deleted
+        bool sharesDelete = false;                  // a lock that lets the file be moved or deleted
         std::optional<std::uint32_t> process = {};  // the process that opened it
-        bool directory = false;                      // the folder, opened to be flushed
+        bool directory = false;                     // the folder, opened to be flushed
+        // Created by this open (O_EXCL): a writer's own file, whatever its lock shows.
+        bool created = false;
         // With the Win32 calls: CreateFileW's access and share mode, and the byte ranges
         // this handle has locked (first byte, byte after the last).
         unsigned access = 0;
@@ -183,7 +189,7 @@ class MemoryFileSystem {
     std::string shown(const std::string& name) const;
     int open(const std::string& path, bool create, bool exclusive, bool truncate, bool writable,
              FileHandle& handle);
-    bool held(std::size_t inode) const;           // a writer's lock is on it
+    bool held(std::size_t inode) const;  // a writer's lock is on it
     // Notes a change to a live writer's file by another process (`what` it did).
     void touch(const std::string& name, const std::string& what);
     std::uint64_t now() const { return clockBase_ + steps_; }

@@ -38,12 +38,12 @@ posix::PosixCalls MemoryFileSystem::posixCalls() {
         }
         return step("open " + stored(name), [&] {
             return open(name, (flags & posix::kCreate) != 0, (flags & posix::kExclusive) != 0,
-                        (flags & posix::kTruncate) != 0, (flags & posix::kReadWrite) != 0,
-                        handle);
+                        (flags & posix::kTruncate) != 0, (flags & posix::kReadWrite) != 0, handle);
         });
     };
     calls.close = [this](FileHandle handle) {
-        return step("close", [&] { return open_.erase(handle) == 1 ? 0 : io_code::kInvalidHandle; });
+        return step("close",
+                    [&] { return open_.erase(handle) == 1 ? 0 : io_code::kInvalidHandle; });
     };
     calls.fstat = [this, statusOf](FileHandle handle, FileStatus& status) {
         return step("fstat", [&] {
@@ -89,6 +89,9 @@ posix::PosixCalls MemoryFileSystem::posixCalls() {
     };
     calls.lockForWriting = [this](FileHandle handle) {
         return step("lock", [&] {
+            if (mode_ == ReplaceMode::kPosixWithoutLocks) {
+                return io_code::kNotSupported;
+            }
             const auto file = open_.find(handle);
             if (file == open_.end()) {
                 return io_code::kInvalidHandle;
@@ -102,6 +105,9 @@ posix::PosixCalls MemoryFileSystem::posixCalls() {
     };
     calls.writeLocked = [this](FileHandle handle, bool& locked) {
         return step("query lock", [&] {
+            if (mode_ == ReplaceMode::kPosixWithoutLocks) {
+                return io_code::kNotSupported;
+            }
             const auto file = open_.find(handle);
             if (file == open_.end()) {
                 return io_code::kInvalidHandle;

@@ -10,6 +10,7 @@
 
 #include "bank/in_out_error.h"
 #include "explorer_test_support.h"
+#include "planted_commit_faults.h"
 
 namespace bank::explorer {
 namespace {
@@ -61,17 +62,17 @@ void folderFlushBeforeRename(PosixCalls& calls) {
     calls.fsync = [real, folders](FileHandle handle) {
         return folders->contains(handle) ? 0 : real.fsync(handle);
     };
-    const auto flushFirst = [real](const std::function<int(const std::string&, const std::string&)>&
-                                       rename) {
-        return [real, rename](const std::string& from, const std::string& to) {
-            FileHandle folder = 0;
-            if (real.open(kFolder, posix::kDirectory, folder) == 0) {
-                real.fsync(folder);
-                real.close(folder);
-            }
-            return rename(from, to);
+    const auto flushFirst =
+        [real](const std::function<int(const std::string&, const std::string&)>& rename) {
+            return [real, rename](const std::string& from, const std::string& to) {
+                FileHandle folder = 0;
+                if (real.open(kFolder, posix::kDirectory, folder) == 0) {
+                    real.fsync(folder);
+                    real.close(folder);
+                }
+                return rename(from, to);
+            };
         };
-    };
     calls.rename = flushFirst(real.rename);
     calls.renameNoReplace = flushFirst(real.renameNoReplace);
 }
@@ -82,6 +83,16 @@ void neverHeld(PosixCalls& calls) {
         const int code = real(handle, locked);
         locked = false;
         return code;
+    };
+}
+
+// A lock that cannot be asked about is taken for no lock.
+void unaskableTakenAsFree(PosixCalls& calls) {
+    calls.writeLocked = [real = calls.writeLocked](FileHandle handle, bool& locked) {
+        if (real(handle, locked) != 0) {
+            locked = false;
+        }
+        return 0;
     };
 }
 
@@ -168,13 +179,14 @@ void temporaryFileUnguarded(WindowsCalls& calls) {
 void ownBackupNeverPutBack(WindowsCalls& calls) {
     calls.moveFileWriteThrough = [real = calls.moveFileWriteThrough](const std::string& from,
                                                                      const std::string& to) {
-        const bool own = from.find(".~qr" + std::to_string(currentProcessId())) != std::string::npos;
+        const bool own =
+            from.find(".~qr" + std::to_string(currentProcessId())) != std::string::npos;
         return own && isBackupName(from) ? 0 : real(from, to);
     };
 }
 
-Exploration cleanUpOfALoneBackup(const BankFixture& bank,
-                                 const SystemCallFault& fault, ReplaceMode mode) {
+Exploration cleanUpOfALoneBackup(const BankFixture& bank, const SystemCallFault& fault,
+                                 ReplaceMode mode) {
     FolderImage start = bank.folder(false);
     start[leftover(kEndedProcess, "b")] = bank.old;
     CrashScenario scenario{
@@ -188,8 +200,8 @@ Exploration cleanUpOfALoneBackup(const BankFixture& bank,
     return exploreCrashes(scenario, mode);
 }
 
-Exploration restoreOfOneLevel(const BankFixture& bank,
-                              const SystemCallFault& fault, ReplaceMode mode) {
+Exploration restoreOfOneLevel(const BankFixture& bank, const SystemCallFault& fault,
+                              ReplaceMode mode) {
     CrashScenario scenario{"restore of level 500",
                            bank.folder(),
                            restoreLevel500,
@@ -200,8 +212,7 @@ Exploration restoreOfOneLevel(const BankFixture& bank,
     return exploreCrashes(scenario, mode);
 }
 
-Exploration importBesideAnEndedWriter(const BankFixture& bank,
-                                      const SystemCallFault& fault,
+Exploration importBesideAnEndedWriter(const BankFixture& bank, const SystemCallFault& fault,
                                       ReplaceMode mode) {
     FolderImage start = bank.folder();
     start[leftover(kEndedProcess)] =
@@ -210,8 +221,10 @@ Exploration importBesideAnEndedWriter(const BankFixture& bank,
     const Bytes imported = bank.imported;
     const Bytes old = bank.old;
     PairScenario scenario{
-        "import and another process's clean-up of level 500", start,
-        Writer{70001, [records] { writeLevelRecords(pathInFolder(kFolder, "dane500.dat"), records); }},
+        "import and another process's clean-up of level 500",
+        start,
+        Writer{70001,
+               [records] { writeLevelRecords(pathInFolder(kFolder, "dane500.dat"), records); }},
         Writer{70002, cleanUpLevel500},
         [imported, old](const PairOutcome& outcome) {
             std::vector<Bytes> allowed{imported};
@@ -226,8 +239,7 @@ Exploration importBesideAnEndedWriter(const BankFixture& bank,
 }
 
 Exploration cleanUpOfTwoBackupsOfDifferentAges(const BankFixture& bank,
-                                               const SystemCallFault& fault,
-                                               ReplaceMode mode) {
+                                               const SystemCallFault& fault, ReplaceMode mode) {
     FolderImage start = bank.folder(false);
     start[leftover(kEndedProcess, "b")] = bank.old;
     start[leftover(kOtherEndedProcess, "b")] = bank.older;
@@ -249,8 +261,7 @@ Exploration cleanUpOfTwoBackupsOfDifferentAges(const BankFixture& bank,
 }
 
 Exploration cleanUpOfATemporaryFileWithoutItsLevel(const BankFixture& bank,
-                                                   const SystemCallFault& fault,
-                                                   ReplaceMode mode) {
+                                                   const SystemCallFault& fault, ReplaceMode mode) {
     FolderImage start = bank.folder(false);
     start[leftover(kEndedProcess)] = bank.imported;
     CrashScenario scenario{"clean-up of a complete temporary file without its level file",
@@ -263,8 +274,8 @@ Exploration cleanUpOfATemporaryFileWithoutItsLevel(const BankFixture& bank,
     return exploreCrashes(scenario, mode);
 }
 
-Exploration restoreWhoseReplaceStopsHalfWay(const BankFixture& bank,
-                                            const SystemCallFault& fault, ReplaceMode mode) {
+Exploration restoreWhoseReplaceStopsHalfWay(const BankFixture& bank, const SystemCallFault& fault,
+                                            ReplaceMode mode) {
     CrashScenario scenario{"restore of level 500, its replace's second move refused",
                            bank.folder(),
                            restoreLevel500,
@@ -277,11 +288,18 @@ Exploration restoreWhoseReplaceStopsHalfWay(const BankFixture& bank,
 }
 
 std::string rowName(const ::testing::TestParamInfo<PlantedFault>& row) {
-    static const char* const names[] = {"TwoNamesOfOneFile",   "FolderFlushBeforeRename",
-                                        "LivenessNeverHeld",   "BackupNeverPutBack",
-                                        "OldestBackupPutBack", "TemporaryRemovedBesideMissingLevel",
-                                        "ReplacedFileNeverLocked", "TemporaryFileUnguarded",
-                                        "OwnBackupNeverPutBack"};
+    static const char* const names[] = {"TwoNamesOfOneFile",
+                                        "FolderFlushBeforeRename",
+                                        "LivenessNeverHeld",
+                                        "BackupNeverPutBack",
+                                        "OldestBackupPutBack",
+                                        "TemporaryRemovedBesideMissingLevel",
+                                        "ReplacedFileNeverLocked",
+                                        "TemporaryFileUnguarded",
+                                        "OwnBackupNeverPutBack",
+                                        "CommitRecoveryReplacesNotFlushed",
+                                        "CommitLevelTakenForNewBySize",
+                                        "UnaskableLockTakenAsFree"};
     return names[row.index];
 }
 
@@ -307,30 +325,65 @@ INSTANTIATE_TEST_SUITE_P(
     Explorer, PlantedFaults,
     ::testing::Values(
         PlantedFault{"a put-back by link and unlink without the handling of two names of one file",
-                     ReplaceMode::kPosixWithoutNoReplace, cleanUpOfALoneBackup, {identityOfEachOpen},
+                     ReplaceMode::kPosixWithoutNoReplace,
+                     cleanUpOfALoneBackup,
+                     {identityOfEachOpen},
                      "second name of dane500.dat"},
-        PlantedFault{"the folder flushed before the rename", ReplaceMode::kPosixSystemCalls,
-                     restoreOfOneLevel, {folderFlushBeforeRename}, "a crash after the report lost"},
-        PlantedFault{"a liveness check that never sees a writer", ReplaceMode::kPosixSystemCalls,
-                     importBesideAnEndedWriter, {neverHeld}, "which the live writer 70001 holds"},
-        PlantedFault{"a backup never put back", ReplaceMode::kPosixSystemCalls, cleanUpOfALoneBackup,
-                     {backupNeverPutBack}, "dane500.dat is missing and the report names no file"},
+        PlantedFault{"the folder flushed before the rename",
+                     ReplaceMode::kPosixSystemCalls,
+                     restoreOfOneLevel,
+                     {folderFlushBeforeRename},
+                     "a crash after the report lost"},
+        PlantedFault{"a liveness check that never sees a writer",
+                     ReplaceMode::kPosixSystemCalls,
+                     importBesideAnEndedWriter,
+                     {neverHeld},
+                     "which the live writer 70001 holds"},
+        PlantedFault{"a backup never put back",
+                     ReplaceMode::kPosixSystemCalls,
+                     cleanUpOfALoneBackup,
+                     {backupNeverPutBack},
+                     "dane500.dat is missing and the report names no file"},
         PlantedFault{"the oldest backup put back instead of the newest",
-                     ReplaceMode::kPosixSystemCalls, cleanUpOfTwoBackupsOfDifferentAges,
-                     {timesReversed}, "dane500.dat holds older"},
+                     ReplaceMode::kPosixSystemCalls,
+                     cleanUpOfTwoBackupsOfDifferentAges,
+                     {timesReversed},
+                     "dane500.dat holds older"},
         PlantedFault{"a temporary file removed beside a missing level file",
-                     ReplaceMode::kPosixSystemCalls, cleanUpOfATemporaryFileWithoutItsLevel,
-                     {missingLevelOpens}, "imported of dane500.dat is lost"},
+                     ReplaceMode::kPosixSystemCalls,
+                     cleanUpOfATemporaryFileWithoutItsLevel,
+                     {missingLevelOpens},
+                     "imported of dane500.dat is lost"},
         PlantedFault{"the unlocked window: the hold on the replaced file never locked",
-                     ReplaceMode::kWindowsSystemCalls, importBesideAnEndedWriter,
-                     {{}, replacedFileNeverLocked}, "which the live writer 70001 holds"},
+                     ReplaceMode::kWindowsSystemCalls,
+                     importBesideAnEndedWriter,
+                     {{}, replacedFileNeverLocked},
+                     "which the live writer 70001 holds"},
         PlantedFault{"the writer's temporary file shared for deleting and never locked",
-                     ReplaceMode::kWindowsSystemCalls, importBesideAnEndedWriter,
-                     {{}, temporaryFileUnguarded}, "which the live writer 70001 holds"},
+                     ReplaceMode::kWindowsSystemCalls,
+                     importBesideAnEndedWriter,
+                     {{}, temporaryFileUnguarded},
+                     "which the live writer 70001 holds"},
         PlantedFault{"the backup not put back after ReplaceFileW failed half-way",
-                     ReplaceMode::kWindowsSystemCalls, restoreWhoseReplaceStopsHalfWay,
+                     ReplaceMode::kWindowsSystemCalls,
+                     restoreWhoseReplaceStopsHalfWay,
                      {{}, ownBackupNeverPutBack},
-                     "dane500.dat is missing and the report names no file"}),
+                     "dane500.dat is missing and the report names no file"},
+        PlantedFault{"a commit's recovery that removes the journal before its replaces are durable",
+                     ReplaceMode::kPosixSystemCalls,
+                     commitWithItsRecoveryStopped,
+                     {recoveryReplacesNotFlushed},
+                     "the commit is half done"},
+        PlantedFault{"a commit's recovery that takes a level for new by its size",
+                     ReplaceMode::kPosixSystemCalls,
+                     commitOfLevelsThatKeepTheirSize,
+                     {levelTakenForNewBySize},
+                     "the commit is half done"},
+        PlantedFault{"a lock that cannot be asked about taken for no lock",
+                     ReplaceMode::kPosixWithoutLocks,
+                     importBesideAnEndedWriter,
+                     {unaskableTakenAsFree},
+                     "which the live writer 70001 holds"}),
     rowName);
 }  // namespace
 }  // namespace bank::explorer
