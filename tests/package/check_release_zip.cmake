@@ -10,6 +10,7 @@ cmake_minimum_required(VERSION 3.25)
 
 include("${CMAKE_CURRENT_LIST_DIR}/release_program_checks.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/release_notice_checks.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/release_readme_checks.cmake")
 
 set(failures "")
 macro(fail text)
@@ -42,6 +43,16 @@ if(NOT files STREQUAL expected)
     fail("the zip holds [${files}], not [${expected}]")
 endif()
 qb_check_notices("${unpacked}/${top}/THIRD-PARTY-NOTICES.txt" "THIRD-PARTY-NOTICES.txt")
+qb_check_readme("${unpacked}/${top}/README.txt" "${VERSION}")
+# The other texts are read in Notepad too.
+foreach(text_file THIRD-PARTY-NOTICES.txt BUILD-INFO.txt)
+    if(EXISTS "${unpacked}/${top}/${text_file}")
+        qb_ends_lines_in_crlf("${unpacked}/${top}/${text_file}" crlf)
+        if(NOT crlf)
+            fail("${text_file} has lines that do not end in CR LF")
+        endif()
+    endif()
+endforeach()
 
 # The build-info file names the commit, the time and the packages that decide the bytes, and
 # nothing of the build machine that does not: a python patch level or CMake's version there
