@@ -155,9 +155,19 @@ file(MAKE_DIRECTORY "${stage}")
 foreach(program IN LISTS PROGRAMS)
     file(COPY "${program}" DESTINATION "${stage}")
 endforeach()
-file(COPY_FILE "${README}" "${stage}/README.txt")
-file(COPY_FILE "${NOTICES}" "${stage}/THIRD-PARTY-NOTICES.txt")
-file(WRITE "${stage}/BUILD-INFO.txt" "Quiz bank tools ${VERSION} for Windows (64-bit)
+# The texts are read in Notepad, which before Windows 10 shows a file of bare line feeds as
+# one line: each line ends in CR LF, whatever the checkout's line ends are.
+function(write_text_file path text)
+    string(REPLACE "\r\n" "\n" text "${text}")
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE "${path}" "${text}")
+endfunction()
+file(READ "${README}" readme)
+string(REPLACE "@VERSION@" "${VERSION}" readme "${readme}")
+write_text_file("${stage}/README.txt" "${readme}")
+file(READ "${NOTICES}" notices)
+write_text_file("${stage}/THIRD-PARTY-NOTICES.txt" "${notices}")
+write_text_file("${stage}/BUILD-INFO.txt" "Quiz bank tools ${VERSION} for Windows (64-bit)
 signature: none, an unsigned build (tools/sign-release signs it)
 commit: ${commit}
 SOURCE_DATE_EPOCH: ${epoch}

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "win32/dll_search.h"
 #include "win32/scoped.h"
 
 namespace gui {
@@ -296,7 +297,7 @@ Function libraryFunction(HMODULE module, const char* name) {
 const AccessibilityLibrary* accessibilityLibrary() {
     static const AccessibilityLibrary library = [] {
         AccessibilityLibrary loaded;
-        const HMODULE module = LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        const auto module = static_cast<HMODULE>(win32::loadSystemLibrary(L"oleacc.dll"));
         if (module == nullptr) return loaded;
         loaded.createStdAccessibleObject = libraryFunction<decltype(&CreateStdAccessibleObject)>(
             module, "CreateStdAccessibleObject");
@@ -321,7 +322,7 @@ struct SubclassLibrary {
 const SubclassLibrary* subclassLibrary() {
     static const SubclassLibrary library = [] {
         SubclassLibrary loaded;
-        const HMODULE module = LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        const auto module = static_cast<HMODULE>(win32::loadSystemLibrary(L"comctl32.dll"));
         if (module == nullptr) return loaded;
         loaded.set = libraryFunction<decltype(&SetWindowSubclass)>(module, "SetWindowSubclass");
         loaded.remove =

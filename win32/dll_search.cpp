@@ -7,6 +7,9 @@
 namespace win32 {
 namespace {
 
+// Whether restrictDllSearch set the whole restriction, for loadSystemLibrary.
+bool systemFolderOnly = false;
+
 // The decimal digits of `value`: std::to_wstring would link the C library's whole printf
 // machinery (some 23 KB) into every program for this one number.
 std::wstring decimal(DWORD value) {
@@ -46,18 +49,44 @@ std::wstring decimal(DWORD value) {
 
 }  // namespace
 
-void restrictDllSearch() noexcept {
-    // Imported, not looked up: the release check reads the import to see that a program
-    // restricts its search (Windows 7 has the call with its 2011 loader update).
-    restrictDllSearch(&SetDefaultDllDirectories);
+SetDefaultDllDirectoriesCall findSetDefaultDllDirectories() noexcept {
+    const HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+    if (kernel32 == nullptr) return nullptr;
+    return reinterpret_cast<SetDefaultDllDirectoriesCall>(
+        reinterpret_cast<void*>(GetProcAddress(kernel32, "SetDefaultDllDirectories")));
 }
 
-void restrictDllSearch(SetDefaultDllDirectoriesCall setDefaultDllDirectories) noexcept {
-    if (!setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+DllSearch restrictDllSearch() noexcept {
+    return restrictDllSearch(findSetDefaultDllDirectories());
+}
+
+DllSearch restrictDllSearch(SetDefaultDllDirectoriesCall setDefaultDllDirectories) noexcept {
+    if (setDefaultDllDirectories != nullptr &&
+        !setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32)) {
         stopUnrestricted(GetLastError());
     }
-    // For anything that still asks for the classic search order.
-    SetDllDirectoryW(L"");
+    // For anything that still asks for the classic search order, and the whole restriction
+    // that a system without SetDefaultDllDirectories has.
+    if (!SetDllDirectoryW(L"")) {
+        stopUnrestricted(GetLastError());
+    }
+    systemFolderOnly = setDefaultDllDirectories != nullptr;
+    return systemFolderOnly ? DllSearch::kSystemFolderOnly : DllSearch::kCurrentFolderLeftOut;
+}
+
+void* loadSystemLibrary(const wchar_t* name) noexcept {
+    if (systemFolderOnly) {
+        return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    }
+    // Without the loader update the flag is refused: the DLL's full path in the system
+    // folder, whose own imports are then looked for beside it first.
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return nullptr;
+    std::wstring path(folder, length);
+    path += L'\\';
+    path += name;
+    return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
 }  // namespace win32

@@ -4,12 +4,14 @@
 # stripped, importing known DLLs only, restricting its DLL search, with its manifest, load
 # configuration, icon and version information, under its size ceiling. BUILD-INFO.txt names
 # only what decides the zip's bytes; the build machine is described beside the zip.
-#   cmake -DBUILD_DIR=... -DOBJDUMP=... -DPYTHON=... -DVERSION=... -P check_release_zip.cmake
+#   cmake -DBUILD_DIR=... -DOBJDUMP=... -DPYTHON=... -DVERSION=... -DFACE=<the windows' face>
+#         -P check_release_zip.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
 include("${CMAKE_CURRENT_LIST_DIR}/release_program_checks.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/release_notice_checks.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/release_readme_checks.cmake")
 
 set(failures "")
 macro(fail text)
@@ -42,6 +44,28 @@ if(NOT files STREQUAL expected)
     fail("the zip holds [${files}], not [${expected}]")
 endif()
 qb_check_notices("${unpacked}/${top}/THIRD-PARTY-NOTICES.txt" "THIRD-PARTY-NOTICES.txt")
+qb_check_readme("${unpacked}/${top}/README.txt" "${VERSION}")
+# The face's notice is the face's own name table, and the windows carry that face.
+if(EXISTS "${unpacked}/${top}/THIRD-PARTY-NOTICES.txt")
+    execute_process(
+        COMMAND "${PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/check_face_notice.py" "${FACE}"
+                "${unpacked}/${top}/THIRD-PARTY-NOTICES.txt"
+                "${unpacked}/${top}/qrestore.exe" "${unpacked}/${top}/thanks.exe"
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+        string(STRIP "${output}" output)
+        fail("${output}")
+    endif()
+endif()
+# The other texts are read in Notepad too.
+foreach(text_file THIRD-PARTY-NOTICES.txt BUILD-INFO.txt)
+    if(EXISTS "${unpacked}/${top}/${text_file}")
+        qb_ends_lines_in_crlf("${unpacked}/${top}/${text_file}" crlf)
+        if(NOT crlf)
+            fail("${text_file} has lines that do not end in CR LF")
+        endif()
+    endif()
+endforeach()
 
 # The build-info file names the commit, the time and the packages that decide the bytes, and
 # nothing of the build machine that does not: a python patch level or CMake's version there

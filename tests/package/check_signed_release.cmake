@@ -12,6 +12,7 @@
 #         -DUNSIGNED=<qrestore.exe|thanks.exe|qbank.exe> -P check_signed_release.cmake
 
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/release_readme_checks.cmake")
 
 set(failures "")
 macro(fail text)
@@ -174,6 +175,16 @@ file(READ "${unpacked}/${top}/BUILD-INFO.txt" info)
 if(info MATCHES "unsigned build" OR NOT info MATCHES "\nsignature: Authenticode [^\n]*timestamped")
     fail("the signed zip's BUILD-INFO.txt does not say that it is signed:\n${info}")
 endif()
+# It names the signer as Windows shows the publisher: the certificate's subject, not the
+# name of the key's file on the signing machine.
+if(NOT info MATCHES "\nsignature: Authenticode by [^\n]*CN ?= ?Quiz bank tools test signing"
+   OR info MATCHES "signing\\.p12")
+    fail("the signed zip's BUILD-INFO.txt does not name the signer's subject:\n${info}")
+endif()
+qb_ends_lines_in_crlf("${unpacked}/${top}/BUILD-INFO.txt" crlf)
+if(NOT crlf)
+    fail("the signed zip's BUILD-INFO.txt lost its CR LF line ends")
+endif()
 string(REPLACE "|" ";" UNSIGNED "${UNSIGNED}")
 foreach(unsigned IN LISTS UNSIGNED)
     get_filename_component(program "${unsigned}" NAME)
@@ -298,6 +309,10 @@ run(${sign_release} sign --key "${keys}/signing.p12" --password-file "${keys}/pa
 file(GLOB earlier_kept "${release}/signed/${top}.zip.earlier-*")
 if(result EQUAL 0 OR NOT output MATCHES "signing [a-z]+\\.exe failed: no time-stamping server answered")
     fail("signing without a server that answers was not refused plainly:\n${output}")
+endif()
+# With the reason that osslsigncode was given: the stopped server refuses connections.
+if(NOT output MATCHES "\n  Connection refused[^\n]*127\\.0\\.0\\.1")
+    fail("signing without a server that answers does not say why:\n${output}")
 endif()
 if(EXISTS "${signed_zip}")
     fail("a failed signing left a signed zip at ${signed_zip}")

@@ -51,10 +51,11 @@ function(qb_imports objdump exe out_dlls out_kernel32)
 endfunction()
 
 # The program imports only known DLLs and restricts its DLL search. That it restricts is
-# read from its imports: the restriction's two calls are imported from kernel32, never looked
-# up, so a program that does not make them does not import them. That the entry makes them
-# first, and that they keep a planted DLL out, is shown by running the programs
-# (tests/win32).
+# read from its imports and its bytes: SetDllDirectoryW imported from kernel32, and
+# SetDefaultDllDirectories looked up by name, never imported, since a Windows 7 without its
+# 2011 loader update lacks it and would refuse to start a program importing it. That the
+# entry makes the calls first, and that they keep a planted DLL out, is shown by running the
+# programs (tests/win32).
 function(qb_check_dll_search objdump exe name)
     qb_imports("${objdump}" "${exe}" dlls kernel32)
     if(dlls STREQUAL "unreadable")
@@ -71,12 +72,19 @@ function(qb_check_dll_search objdump exe name)
             list(APPEND failures "${name} imports ${dll}, which is not one of Windows' known DLLs")
         endif()
     endforeach()
-    foreach(call SetDefaultDllDirectories SetDllDirectoryW)
-        if(NOT call IN_LIST kernel32)
+    if(NOT "SetDllDirectoryW" IN_LIST kernel32)
+        list(APPEND failures
+             "${name} does not restrict its DLL search (no SetDllDirectoryW from kernel32)")
+    endif()
+    if("SetDefaultDllDirectories" IN_LIST kernel32)
+        list(APPEND failures "${name} imports SetDefaultDllDirectories, which a Windows 7 without KB2533623 lacks: it would not start there")
+    else()
+        file(STRINGS "${exe}" lookups REGEX "SetDefaultDllDirectories" LIMIT_COUNT 1)
+        if(NOT lookups)
             list(APPEND failures
-                 "${name} does not restrict its DLL search (no ${call} from kernel32)")
+                 "${name} does not restrict its DLL search (SetDefaultDllDirectories is never looked up)")
         endif()
-    endforeach()
+    endif()
     set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 

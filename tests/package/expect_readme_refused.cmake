@@ -1,0 +1,55 @@
+# Runs the release zip's README check on the project's README made as the release makes it
+# (CR LF line ends, the version filled in), or with one thing undone or taken out, and
+# passes only when the check refuses the changed README with the expected finding and
+# accepts the whole one.
+#   cmake -DREADME=<docs/README-windows.txt> -DVERSION=... -DWORK_DIR=...
+#         -DCHANGE=none|line-feeds|no-version|section:<heading> -DFINDING=<regex>
+#         -P expect_readme_refused.cmake
+cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/release_readme_checks.cmake")
+
+file(READ "${README}" text)
+if(NOT CHANGE STREQUAL "no-version")
+    string(REPLACE "@VERSION@" "${VERSION}" text "${text}")
+endif()
+if(CHANGE MATCHES "^section:(.*)$")
+    # A section runs from its heading to the next heading (a line of dashes under a line).
+    set(heading "${CMAKE_MATCH_1}")
+    string(FIND "${text}" "\n${heading}\n" start)
+    if(start EQUAL -1)
+        message(FATAL_ERROR "${README} has no section '${heading}'")
+    endif()
+    string(SUBSTRING "${text}" ${start} -1 rest)
+    string(LENGTH "\n${heading}\n" skip)
+    string(SUBSTRING "${rest}" ${skip} -1 body)
+    string(REGEX MATCH "\n[^\n]+\n-+\n" next "${body}")
+    if(next STREQUAL "")
+        string(SUBSTRING "${text}" 0 ${start} text)
+    else()
+        string(FIND "${rest}" "${next}" end)
+        string(SUBSTRING "${text}" 0 ${start} before)
+        string(SUBSTRING "${rest}" ${end} -1 after)
+        set(text "${before}${after}")
+    endif()
+endif()
+if(NOT CHANGE STREQUAL "line-feeds")
+    string(REPLACE "\n" "\r\n" text "${text}")
+endif()
+file(MAKE_DIRECTORY "${WORK_DIR}")
+file(WRITE "${WORK_DIR}/README.txt" "${text}")
+
+set(failures "")
+qb_check_readme("${WORK_DIR}/README.txt" "${VERSION}")
+list(JOIN failures "\n  " found)
+if(CHANGE STREQUAL "none")
+    if(failures)
+        message(FATAL_ERROR "the project's own README is refused:\n  ${found}")
+    endif()
+    message(STATUS "the project's README says all it must")
+elseif(NOT failures)
+    message(FATAL_ERROR "a README with ${CHANGE} was accepted")
+elseif(NOT found MATCHES "${FINDING}")
+    message(FATAL_ERROR "a README with ${CHANGE} was refused, but not with '${FINDING}':\n  ${found}")
+else()
+    message(STATUS "refused as expected:\n  ${found}")
+endif()
