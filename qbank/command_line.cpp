@@ -92,7 +92,7 @@ bool isHelpRequest(std::string_view argument) {
 // Slips of a level's place, said in the user's terms: a level's file name ("dane500.dat",
 // also with a folder) where the level goes, and "all" where --all is meant.
 std::optional<CommandLineMessage> levelSlip(std::string_view command, std::string_view level,
-                                            bool takesAll) {
+                                            bool takesAll, bool levelOnly = true) {
     if (takesAll && level.size() == 3 && (level[0] | 0x20) == 'a' && (level[1] | 0x20) == 'l' &&
         (level[2] | 0x20) == 'l') {
         return usageError(command, quoted(level) + " is not a level: did you mean --all?");
@@ -103,12 +103,12 @@ std::optional<CommandLineMessage> levelSlip(std::string_view command, std::strin
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
     std::string folded(name);
     std::transform(folded.begin(), folded.end(), folded.begin(), lower);
-    if (folded.size() > 8 && folded.starts_with("dane") && folded.ends_with(".dat")) {
+    if (levelOnly && folded.size() > 8 && folded.starts_with("dane") && folded.ends_with(".dat")) {
         const std::string amount(name.substr(4, name.size() - 8));
         return usageError(command, "give the level, " + amount + ", not the file name " +
                                        std::string(level) +
-                                       "; to read a file by its path, use show or check "
-                                       "with the path");
+                                       "; to read a file by its path, use show, check or "
+                                       "export with the path");
     }
     return std::nullopt;
 }
@@ -216,7 +216,8 @@ ParsedCommandLine exportOptions(const Given& given) {
     if (auto problem = levelOrAll("export", given, 0)) {
         return *problem;
     }
-    if (auto slip = levelSlip("export", given.positional(0), true)) {
+    // A level or a file by its path: "all" alone is the slip.
+    if (auto slip = levelSlip("export", given.positional(0), true, false)) {
         return *slip;
     }
     ExportOptions options;
