@@ -74,6 +74,11 @@ int runCheck(const CheckOptions& options, TextOut& out, TextOut& err) {
         }
     }
     if (targets.empty()) {
+        // Every level, and none has a file: most likely the wrong folder, not a sound bank.
+        if (holdsNoLevelFile(options.folder)) {
+            err << "qbank: " << noLevelFileMessage(options.folder) << '\n';
+            return kExitFailure;
+        }
         for (const std::uint32_t amount : bank::PrizeLevels) {
             targets.push_back(levelTarget(std::to_string(amount), options.folder));
         }

@@ -11,13 +11,15 @@
 #include "qbank/command_line_help.h"
 #include "qbank/exit_status.h"
 #include "qbank/qbank_version.h"
+#include "qbank/windows_names.h"
 
 // The conventions of getopt_long, strictly: "--name value", "--name=value", "-o value" and
 // "-ovalue" for an option with a value; a flag takes no value; options and positionals in
 // any order; "--" ends the options, and "-" alone is a positional. Everything else is a
 // usage error that names the argument: an unknown option, an option given twice, a missing
 // value, and a value that looks like an option unless it is attached with "=" (so that
-// "--dir --json" never takes "--json" for a folder).
+// "--dir --json" never takes "--json" for a folder). Beside them, Windows' "/?" and "-?"
+// ask for help, as "-h" does.
 
 namespace qbank {
 namespace {
@@ -83,6 +85,68 @@ CommandLineMessage usageError(std::string_view command, const std::string& probl
     return {"qbank: " + problem + " (see " + where + " --help)\n", kExitUsage};
 }
 
+bool isHelpRequest(std::string_view argument) {
+    return argument == "/?" || argument == "-?";
+}
+
+// Slips of a level's place, said in the user's terms: a level's file name ("dane500.dat",
+// also with a folder) where the level goes, and "all" where --all is meant.
+std::optional<CommandLineMessage> levelSlip(std::string_view command, std::string_view level,
+                                            bool takesAll, bool levelOnly = true) {
+    if (takesAll && level.size() == 3 && (level[0] | 0x20) == 'a' && (level[1] | 0x20) == 'l' &&
+        (level[2] | 0x20) == 'l') {
+        return usageError(command, quoted(level) + " is not a level: did you mean --all?");
+    }
+    const std::size_t separator = level.find_last_of("/\\");
+    const std::string_view name =
+        separator == std::string_view::npos ? level : level.substr(separator + 1);
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    std::string folded(name);
+    std::transform(folded.begin(), folded.end(), folded.begin(), lower);
+    if (levelOnly && folded.size() > 8 && folded.starts_with("dane") && folded.ends_with(".dat")) {
+        const std::string amount(name.substr(4, name.size() - 8));
+        return usageError(command, "give the level, " + amount + ", not the file name " +
+                                       std::string(level) +
+                                       "; to read a file by its path, use show, check or "
+                                       "export with the path");
+    }
+    return std::nullopt;
+}
+
+// A lone argument of import or diff that is a file, not a level: the level was left out.
+std::optional<CommandLineMessage> levelLeftOut(std::string_view command, const Given& given) {
+    if (given.flag("--all") || given.positionals.size() != 1) {
+        return std::nullopt;
+    }
+    const std::string& only = given.positionals[0];
+    if (only == "-" || only.find_first_of("./\\") != std::string::npos) {
+        return usageError(command, std::string(command) + " needs the level first: qbank " +
+                                       std::string(command) + " LEVEL FILE (" + quoted(only) +
+                                       " is the file)");
+    }
+    return std::nullopt;
+}
+
+// What cmd leaves of a folder given as "C:\bank0\": its \" is a quote inside the argument,
+// so the folder name ends in one (and takes in what followed). Characters that no Windows
+// name holds make no folder on any system the bank's game runs on.
+std::optional<std::string> folderNameSlip(const std::string& folder) {
+    const std::optional<char> refused = characterWindowsRefuses(folder);
+    if (!refused) {
+        return std::nullopt;
+    }
+    const std::string start = "--dir " + quoted(folder) + ": the folder name holds " + *refused;
+    if (*refused != '"') {
+        return start +
+               ", which Windows allows in no name: give the bank's one folder as it is "
+               "named";
+    }
+    const std::string meant = folder.substr(0, folder.find('"'));
+    const std::string written = meant.find(' ') == std::string::npos ? meant : "\"" + meant + "\"";
+    return start + ", which cmd leaves from \\\" at its end: write " + written +
+           " without the last backslash";
+}
+
 // Each command's options from what it was given, or a usage error for options that do not
 // go together.
 
@@ -111,6 +175,11 @@ ParsedCommandLine restoreOptions(const Given& given) {
     restore.folder = given.value("--dir");
     restore.dryRun = given.flag("--dry-run");
     restore.noHistory = given.flag("--no-history");
+    for (const std::string& level : restore.levels) {
+        if (auto slip = levelSlip("restore", level, true)) {
+            return *slip;
+        }
+    }
     if (restore.all && !restore.levels.empty()) {
         return usageError("restore", "name levels or give --all, not both");
     }
@@ -147,6 +216,10 @@ ParsedCommandLine exportOptions(const Given& given) {
     if (auto problem = levelOrAll("export", given, 0)) {
         return *problem;
     }
+    // A level or a file by its path: "all" alone is the slip.
+    if (auto slip = levelSlip("export", given.positional(0), true, false)) {
+        return *slip;
+    }
     ExportOptions options;
     options.all = given.flag("--all");
     options.level = given.positional(0);
@@ -157,8 +230,14 @@ ParsedCommandLine exportOptions(const Given& given) {
 }
 
 ParsedCommandLine importOptions(const Given& given) {
+    if (auto slip = levelLeftOut("import", given)) {
+        return *slip;
+    }
     if (auto problem = levelOrAll("import", given, 1)) {
         return *problem;
+    }
+    if (auto slip = levelSlip("import", given.flag("--all") ? "" : given.positional(0), true)) {
+        return *slip;
     }
     ImportOptions options;
     options.all = given.flag("--all");
@@ -188,8 +267,14 @@ ParsedCommandLine checkOptions(const Given& given) {
 }
 
 ParsedCommandLine diffOptions(const Given& given) {
+    if (auto slip = levelLeftOut("diff", given)) {
+        return *slip;
+    }
     if (auto problem = levelOrAll("diff", given, 1)) {
         return *problem;
+    }
+    if (auto slip = levelSlip("diff", given.flag("--all") ? "" : given.positional(0), true)) {
+        return *slip;
     }
     DiffOptions diff;
     diff.source.all = given.flag("--all");
@@ -212,6 +297,9 @@ ParsedCommandLine diffOptions(const Given& given) {
 ParsedCommandLine historyOptions(const Given& given) {
     HistoryOptions history;
     if (!given.positionals.empty()) {
+        if (auto slip = levelSlip("history", given.positional(0), false)) {
+            return *slip;
+        }
         history.level = given.positional(0);
     }
     history.folder = given.value("--dir");
@@ -232,6 +320,9 @@ ParsedCommandLine historyOptions(const Given& given) {
 }
 
 ParsedCommandLine undoOptions(const Given& given) {
+    if (auto slip = levelSlip("undo", given.positional(0), false)) {
+        return *slip;
+    }
     return UndoOptions{given.positional(0), given.value("--to"), given.value("--dir"),
                        given.flag("--no-history")};
 }
@@ -239,6 +330,11 @@ ParsedCommandLine undoOptions(const Given& given) {
 ParsedCommandLine lintOptions(const Given& given) {
     LintOptions lint;
     lint.levels = given.positionals;
+    for (const std::string& level : lint.levels) {
+        if (auto slip = levelSlip("lint", level, false)) {
+            return *slip;
+        }
+    }
     lint.folder = given.value("--dir");
     lint.json = given.flag("--json");
     lint.allRecords = given.flag("--all-records");
@@ -351,7 +447,9 @@ class CommandParser {
         while (next_ < arguments_.size()) {
             const std::string& argument = arguments_[next_++];
             std::optional<std::string> found;
-            if (optionsEnded || !looksLikeOption(argument)) {
+            if (!optionsEnded && isHelpRequest(argument)) {
+                given_.help = true;
+            } else if (optionsEnded || !looksLikeOption(argument)) {
                 given_.positionals.push_back(argument);
             } else if (argument == "--") {
                 optionsEnded = true;
@@ -396,7 +494,7 @@ class CommandParser {
     std::optional<std::string> shortOptions(const std::string& argument) {
         for (std::size_t at = 1; at < argument.size(); ++at) {
             const char letter = argument[at];
-            if (letter == 'h') {
+            if (letter == 'h' || letter == '?') {
                 given_.help = true;
                 continue;
             }
@@ -454,6 +552,11 @@ class CommandParser {
             }
             return "option " + quoted(name) + " must be " + choices + ", not " + quoted(value);
         }
+        if (option.name == "--dir") {
+            if (std::optional<std::string> slip = folderNameSlip(value)) {
+                return slip;
+            }
+        }
         given_.take(option, std::move(value));
         return std::nullopt;
     }
@@ -504,6 +607,10 @@ ProgramOptions programOptions(const std::vector<std::string>& arguments) {
             ++next;
             break;
         }
+        if (isHelpRequest(argument)) {
+            options.help = true;
+            continue;
+        }
         if (!looksLikeOption(argument)) {
             break;
         }
@@ -521,7 +628,7 @@ ProgramOptions programOptions(const std::vector<std::string>& arguments) {
             continue;
         }
         for (std::size_t at = 1; at < argument.size(); ++at) {
-            if (argument[at] != 'h') {
+            if (argument[at] != 'h' && argument[at] != '?') {
                 problem("unknown option " + quoted(std::string("-") + argument[at]));
                 break;
             }

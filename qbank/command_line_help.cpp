@@ -24,7 +24,7 @@ Commands:
   undo      Put a level's file back as the history kept it
 
 Options:
-  -h, --help     Print this help and exit
+  -h, --help     Print this help and exit (-? and /? ask for it too)
       --version  Print qbank's version and exit
 
 Run 'qbank COMMAND --help' for the arguments and options of a command.

@@ -8,6 +8,7 @@
 #include "qbank/exit_status.h"
 #include "qbank/file_identity.h"
 #include "qbank/level_history.h"
+#include "qbank/windows_names.h"
 
 namespace qbank {
 namespace {
@@ -55,10 +56,50 @@ bool inHistory(const std::string& output, const std::string& bankFolder) {
     return false;
 }
 
+// A name Windows keeps for a device or for a stream of another file. Refused on every
+// system: an export is made to be opened on Windows, and the bank's folder is a Windows
+// game's, where such a name writes to a device or into another file, the bank's own included.
+std::optional<RefusedOutput> refusedWindowsName(const std::string& output,
+                                                const std::string& bankFolder) {
+    if (const std::optional<std::string> device = windowsDeviceName(output)) {
+        // "CON" alone is said once: "CON is a device", not "CON: CON is a device".
+        const bool alone = device->size() == output.size();
+        return RefusedOutput{(alone ? std::string() : output + ": ") + *device +
+                                 " is a device, not a file (Windows keeps the name, with any "
+                                 "extension, for it in every folder); write the export under "
+                                 "another name, such as level500.csv, or to standard output "
+                                 "with -o -",
+                             kExitUsage};
+    }
+    const std::optional<std::string> host = streamHost(output);
+    if (!host) {
+        return std::nullopt;
+    }
+    // The file it is a stream of is judged as the whole name would be, by name and identity.
+    std::optional<std::string> bankFile;
+    if (isBankOwnName(*host)) {
+        bankFile = bank::splitPath(*host).name;
+    } else {
+        bankFile = bankFileNamed(*host, bankFolder);
+    }
+    const std::string of =
+        bankFile ? "the question bank file " + *bankFile
+        : inHistory(*host, bankFolder)
+            ? "a file of the bank's history (" + std::string(kHistoryFolderName) + ")"
+            : "the file " + *host;
+    return RefusedOutput{output + ": a ':' after the drive names a stream of " + of +
+                             " on NTFS, not a file of its own; write the export under a "
+                             "name without ':', such as level500.csv",
+                         kExitUsage};
+}
+
 }  // namespace
 
 std::optional<RefusedOutput> refusedOutput(const std::string& output,
                                            const std::string& bankFolder) {
+    if (std::optional<RefusedOutput> refused = refusedWindowsName(output, bankFolder)) {
+        return refused;
+    }
     if (isBankOwnName(output)) {
         return RefusedOutput{output +
                                  ": the name of a question bank file (dane<LEVEL>.dat, or a "

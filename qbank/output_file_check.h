@@ -12,7 +12,9 @@ struct RefusedOutput {
     int exitStatus = 0;
 };
 
-// Refused: a path whose name is one of the bank's own (bank_own_names.h), whatever folder it
+// Refused: a name Windows keeps for a device (CON, NUL, AUX.csv, ...) or for a stream of a
+// file (a ':' after the drive), on every system, the stream's file named as the bank's or not;
+// a path whose name is one of the bank's own (bank_own_names.h), whatever folder it
 // is in; a path that names, by any link or name, a file of the bank's own names in
 // `bankFolder` (empty: the working folder); a path in the bank's history folder, or another
 // name of a file in it; a folder; a path whose folder does not exist.

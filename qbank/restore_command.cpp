@@ -12,6 +12,7 @@
 #include "bank/restore.h"
 #include "bank/restore_plan.h"
 #include "qbank/bank_file_target.h"
+#include "qbank/bank_folder.h"
 #include "qbank/clean_up_report.h"
 #include "qbank/exit_status.h"
 #include "qbank/history_keeping.h"
@@ -173,6 +174,11 @@ int runRestore(const RestoreOptions& options, TextOut& out, TextOut& err) {
     }
     std::vector<std::string> levels = options.levels;
     if (options.all) {
+        // Rather than stop at the first level's missing file in what is not the bank at all.
+        if (holdsNoLevelFile(options.folder)) {
+            err << "qbank: " << noLevelFileMessage(options.folder) << "; nothing restored\n";
+            return kExitFailure;
+        }
         levels.clear();
         for (const std::uint32_t amount : bank::PrizeLevels) {
             levels.push_back(std::to_string(amount));

@@ -10,6 +10,7 @@
 #include "bank/prize_levels.h"
 #include "qbank/bank_file_problems.h"
 #include "qbank/bank_file_target.h"
+#include "qbank/bank_folder.h"
 #include "qbank/exit_status.h"
 #include "qbank/level_bar.h"
 #include "qbank/text_out.h"
@@ -117,10 +118,19 @@ int runStatus(const StatusOptions& options, TextOut& out, TextOut& err) {
     }
     const bool sound = std::none_of(rows.begin(), rows.end(),
                                     [](const LevelRow& row) { return row.report.damaged(); });
+    // A folder of no level file is most likely the wrong one, never a sound bank. JSON still
+    // lists the fifteen levels (none exists) for a script, which the exit status warns.
+    const bool noBank = std::none_of(rows.begin(), rows.end(), [](const LevelRow& row) {
+        return row.report.exists || !row.report.leftovers.empty();
+    });
     if (options.json) {
         writeJson(options.folder.empty() ? "." : options.folder, rows, sound, out);
-    } else {
+    } else if (!noBank) {
         writeText(rows, out);
+    }
+    if (noBank) {
+        err << "qbank: " << noLevelFileMessage(options.folder) << '\n';
+        return kExitFailure;
     }
     return sound ? kExitSuccess : kExitFailure;
 }

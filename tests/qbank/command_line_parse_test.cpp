@@ -114,7 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{{"lint", "--help"}, "lint"}, HelpCase{{"lint", "500", "-h"}, "lint"},
         // Short letters together, at the top as in a command: help wins over the rest.
         HelpCase{{"-hx"}, "qbank"}, HelpCase{{"-hh", "status"}, "status"},
-        HelpCase{{"status", "-hx"}, "status"}, HelpCase{{"-h", "--", "show"}, "show"}));
+        HelpCase{{"status", "-hx"}, "status"}, HelpCase{{"-h", "--", "show"}, "show"},
+        // Windows' own ways to ask: "/?" and "-?", before or after the command.
+        HelpCase{{"/?"}, "qbank"}, HelpCase{{"-?"}, "qbank"}, HelpCase{{"/?", "import"}, "import"},
+        HelpCase{{"restore", "/?"}, "restore"}, HelpCase{{"export", "-?", "100"}, "export"},
+        HelpCase{{"check", "-h?"}, "check"}));
 
 TEST(CommandLineVersion, IsTheProjectsVersion) {
     for (const Arguments& arguments :
@@ -210,6 +214,7 @@ const std::vector<ErrorCase> kUsageErrors{
     {{"status", "--dir", "a", "b"}, "unexpected argument 'b'"},
     {{"status", "--", "--json"}, "unexpected argument '--json'"},
     {{"status", "-"}, "unexpected argument '-'"},
+    {{"status", "--", "/?"}, "unexpected argument '/?'"},
     // The first problem is the one reported.
     {{"status", "--bogus", "--dir"}, "unknown option '--bogus'"},
     {{"status", "extra", "--bogus"}, "unknown option '--bogus'"},

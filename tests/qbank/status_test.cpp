@@ -273,6 +273,30 @@ TEST_F(StatusTest, TheAdviceForABackupFitsAMissingLevelFile) {
     EXPECT_THAT(present, HasSubstr("qbank show dane1000.dat.~qr7b"));
 }
 
+// A backup alone is what is left of a bank, not a wrong folder: the table shows it.
+TEST_F(StatusTest, ABackupAloneIsStillABank) {
+    writeBytes(folder_.bank() / "dane500.dat.~qr12b", bankBytes(plainRecords(1)));
+
+    const ProgramRun result = run({"status"});
+
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err, "");
+    EXPECT_THAT(result.out, HasSubstr("dane500.dat.~qr12b"));
+}
+
+// The folder given is the one named as holding no level file.
+TEST_F(StatusTest, AFolderOfNoLevelFileIsNamed) {
+    std::filesystem::create_directory(folder_.root() / "docs");
+
+    const ProgramRun result = run({"status", "--dir", "../docs"});
+
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "qbank: no level file in ../docs: is this the quiz's folder? It holds the files "
+              "dane100.dat to dane1000000.dat; name it with --dir\n");
+}
+
 TEST_F(StatusTest, JsonOfASoundBankSaysSo) {
     writeLevel("4000", bankBytes(plainRecords(2)));
 
