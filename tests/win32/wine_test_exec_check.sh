@@ -67,6 +67,11 @@ case_ first-start-abort "abort" "$program" nonzero 1 0 1 "" \
 case_ loader-refusal "refuse-dll" "$program" 0 1 1 1 \
     "0xC0000142); start 1 of 3, trying again" \
     "start 1: exit status 66 as Wine reported it|its code never ran"
+# Wine could not lay out the first start's memory (as its channel err:virtual says it):
+# started again, said.
+case_ shared-data-refusal "map-refused" "$program" 0 2 1 1 \
+    "failed to map the shared user data: c0000018\"); start 1 of 3, trying again" \
+    "start 1: exit status 1 as Wine reported it"
 # Wine cannot open the program at all: each start is refused, the last one gives up.
 case_ no-program "" "$work/missing.exe" nonzero 0 3 3 "start 3 of 3, giving up" \
     "start 3: exit status 53 as Wine reported it|its code never ran"
