@@ -66,6 +66,9 @@ function(qb_add_gtest name)
         # Only a start that Wine itself refused is tried again (see the script).
         set_target_properties(${name} PROPERTIES
             CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tools/wine-test-exec")
+        # Says to the runner whether the program's own code ran and how it ended
+        # (tests/win32/start_record.cpp).
+        target_link_libraries(${name} PRIVATE test_start_record)
         if(arg_WINDOWS_TEST_FILTER)
             set(filter TEST_FILTER "${arg_WINDOWS_TEST_FILTER}")
         endif()

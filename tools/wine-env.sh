@@ -5,7 +5,11 @@ qb_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 : "${WINEPREFIX:=$qb_root/build/wine/$(id -un)}"
 export WINEPREFIX
 export WINEARCH=win64
-export WINEDEBUG=-all
+# Quiet, except for Wine's own errors in laying out a new process's memory: now and then, on
+# a busy machine, Wine cannot map a process's shared user data and ends the start with status 1
+# before the program runs; only this channel's message says so ("wine: failed to map the
+# shared user data: c0000018").
+export WINEDEBUG=-all,err+virtual
 # Wine turns Windows names into Unix names through the Unix locale; without a UTF-8 one it
 # cannot make a file called "bank żółć". C.UTF-8 is on every Debian, whatever the caller set.
 export LC_ALL=C.UTF-8

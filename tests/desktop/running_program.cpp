@@ -3,6 +3,7 @@
 #include "desktop/retry_log.h"
 #include "win32/utf16.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -25,7 +26,7 @@ RunningProgram::RunningProgram(const std::wstring& executable, const std::wstrin
                         CREATE_SUSPENDED, nullptr, workingFolder.c_str(), &startup, &info)) {
         const DWORD error = GetLastError();
         if (job_ != nullptr) CloseHandle(job_);
-        throw std::runtime_error("cannot start the program, error " + std::to_string(error));
+        throw StartFailed(error);
     }
     if (job_ != nullptr) AssignProcessToJobObject(job_, info.hProcess);
     ResumeThread(info.hThread);
@@ -113,9 +114,20 @@ HWND RunningProgram::findWindow(const wchar_t* className, const std::wstring& ca
 
 HWND RunningProgram::waitForWindow(const wchar_t* className, const std::wstring& caption,
                                    std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     HWND found = nullptr;
     waitUntil([&] { return (found = findWindow(className, caption)) != nullptr || hasExited(); },
               timeout);
+    if (found == nullptr) return nullptr;
+    // A window is visible before the call that shows it returns: Wine activates it (makes it
+    // the foreground window) after that. A test that covers it or clicks at it meanwhile has
+    // the late activation undo what it did. A message sent to the window is answered only
+    // once the program is back in its message loop, its show done.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(found, WM_NULL, 0, 0, SMTO_BLOCK,
+                        static_cast<UINT>(std::max<long long>(left.count(), 1000)), &answer);
     return found;
 }
 
@@ -123,7 +135,19 @@ HWND startForWindow(std::optional<RunningProgram>& program, const std::wstring& 
                     const std::wstring& workingFolder, const wchar_t* className,
                     const std::wstring& caption, std::chrono::milliseconds timeout) {
     for (int attempt = 1;; ++attempt) {
-        program.emplace(executable, workingFolder);
+        try {
+            program.emplace(executable, workingFolder);
+        } catch (const StartFailed& failed) {
+            // Wine's process set-up failed before any of the program's code ran; any other
+            // error is the test's.
+            if (failed.error() != ERROR_INTERNAL_ERROR) throw;
+            noteRetry("startForWindow: Wine refused to start " + win32::toUtf8(executable) +
+                      " (CreateProcessW error ERROR_INTERNAL_ERROR); start " +
+                      std::to_string(attempt) + " of 3" +
+                      (attempt < 3 ? ", trying again" : ", giving up"));
+            if (attempt == 3) throw;
+            continue;
+        }
         const HWND window = program->waitForWindow(className, caption, timeout);
         if (window != nullptr || !startRefused(*program)) return window;
         noteRetry("startForWindow: the loader refused to start " + win32::toUtf8(executable) +

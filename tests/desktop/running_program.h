@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "desktop/wait_until.h"
@@ -12,8 +13,21 @@
 
 namespace desktoptest {
 
+// CreateProcessW refused to start the program; error() is its GetLastError.
+class StartFailed : public std::runtime_error {
+  public:
+    explicit StartFailed(DWORD error)
+        : std::runtime_error("cannot start the program, error " + std::to_string(error)),
+          error_(error) {}
+    DWORD error() const { return error_; }
+
+  private:
+    DWORD error_;
+};
+
 class RunningProgram {
   public:
+    // Throws StartFailed when CreateProcessW fails.
     RunningProgram(const std::wstring& executable, const std::wstring& workingFolder);
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
@@ -27,8 +41,9 @@ class RunningProgram {
     // For a test's message: "it still runs" or "it ended with code 0x…".
     std::string state() const;
 
-    // The program's visible top-level window of that class (and caption when not empty);
-    // null when there is none within the time-out.
+    // The program's visible top-level window of that class (and caption when not empty),
+    // once the program has answered a message sent to it (its show, activation included, is
+    // done); null when there is none within the time-out.
     HWND waitForWindow(const wchar_t* className, const std::wstring& caption,
                        std::chrono::milliseconds timeout) const;
     // The same without waiting; hidden windows too when visibleOnly is false.
@@ -43,7 +58,10 @@ class RunningProgram {
 
 // Starts the program into `program` and waits for its visible window of that class and
 // caption. A start that Wine's loader refused (the process ended with STATUS_DLL_INIT_FAILED
-// before the window came) is tried again, up to three times, each retry said (retry_log.h).
+// before the window came), or that CreateProcessW refused with ERROR_INTERNAL_ERROR (Wine's
+// answer when the new process dies in its own set-up, as when Wine cannot map its shared
+// user data on a busy machine), is tried again, up to three times, each retry said
+// (retry_log.h).
 // Any other end before the window, an abort or a crash, is the program's own: it is not
 // started again, and like a program that runs without showing the window it gets no window
 // (null), as with waitForWindow; program->state() tells how it ended.

@@ -3,6 +3,8 @@
 //   starts.txt   gets a line at each start that reaches the program's code
 //   abort        the first start aborts (and leaves "aborted" behind)
 //   refuse-dll   the first start is ended by the loader: its DLL's initialisation fails
+//   map-refused  the first start ends as Wine's when it cannot map a new process's shared
+//                user data: its message on standard error, exit status 1, nothing else
 //   window       a start that goes on shows a window of class FirstStartWindow until it is
 //                ended; without it the program says "started" and exits with 0
 #include <windows.h>
@@ -58,6 +60,15 @@ int showWindow() {
 int main() {
     noteStart();
     if (exists(L"abort") && firstTime(L"aborted")) std::abort();
+    if (exists(L"map-refused") && firstTime(L"refused")) {
+        // Byte for byte as Wine's Unix side writes it: no carriage return.
+        const char said[] =
+            "err:virtual:virtual_alloc_first_teb wine: failed to map the shared user data: "
+            "c0000018\n";
+        DWORD written = 0;
+        WriteFile(GetStdHandle(STD_ERROR_HANDLE), said, sizeof said - 1, &written, nullptr);
+        return 1;
+    }
     if (firstStartRefusalLoaded() != 1) return 2;
     if (exists(L"window")) return showWindow();
     std::puts("started");
