@@ -170,6 +170,10 @@ void TApplication::activateTopWindow() {
     if (target != nullptr && target != windowHandle() && IsWindowVisible(target) &&
         IsWindowEnabled(target)) {
         SetForegroundWindow(target);
+        // Wine now and then makes a window the foreground without raising it (seen under
+        // load, with another program's window over it): it is put on top as well, which
+        // Windows' own activation does anyway.
+        BringWindowToTop(target);
     }
 }
 
