@@ -19,6 +19,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 from pathlib import Path
 
 IDLE_SECONDS = 600
@@ -106,8 +107,14 @@ def stop(arguments):
     pid_file = Path(arguments.folder) / "pid"
     if not pid_file.is_file():
         return
+    pid = int(pid_file.read_text())
     try:
-        os.kill(int(pid_file.read_text()), signal.SIGTERM)
+        os.kill(pid, signal.SIGTERM)
+        # Gone before this returns: a server still ending on a loaded machine holds its port
+        # open and takes a connection it never answers, where the caller expects a refusal.
+        for _ in range(200):
+            time.sleep(0.05)
+            os.kill(pid, 0)
     except ProcessLookupError:
         pass
     pid_file.unlink()
