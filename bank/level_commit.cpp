@@ -26,6 +26,25 @@ bool flushUnsupported(int code) {
     return code == io_code::kInvalidParameter || code == io_code::kNotSupported;
 }
 
+// Where a lock can be neither taken nor asked about, a commit that ended could not be told
+// from one under way: its journal would stand for ever.
+EInOutError locksUnsupported() {
+    return EInOutError(io_code::kLocksUnsupported,
+                       "the bank's folder is on a file system that does not support locks (a "
+                       "network or FUSE mount without its lock service), so a commit of several "
+                       "levels cannot be made safe there: one that ended could not be told from "
+                       "one under way; nothing was changed. Import the levels one at a time, "
+                       "which works there, or import into a copy of the folder on a local disk");
+}
+
+// Refuses where the file at `path` (one that is there) tells that locks are unsupported.
+void requireLocksAt(const std::string& path) {
+    bool held = false;
+    if (fileCalls().writerLockState(path, held) == io_code::kLocksUnsupported) {
+        throw locksUnsupported();
+    }
+}
+
 void syncFolderOf(const std::string& path) {
     if (const int code = fileCalls().syncFolder(path); code != 0 && !flushUnsupported(code)) {
         throw EInOutError(code);
@@ -273,17 +292,25 @@ void rollBack(const std::string& folder, const JournalReading& journal, CommitRe
         }
         // Only what holds nothing (no bytes, or zeros only: a crash kept the size of what was
         // being written but not its data), or exactly what the journal says the commit wrote
-        // there: the new content, never put in place, that the imported file still holds.
-        const bool provenOurs =
-            prepared.code == 0 && (prepared.bytes.find_first_not_of('\0') == std::string::npos ||
-                                   holds(prepared, entry));
+        // there, whole or its first blocks (a kill while it was written): the new content,
+        // never put in place, that the imported file still holds.
+        const PreparedContent content = prepared.code == 0
+                                            ? preparedContent(prepared.bytes, entry)
+                                            : PreparedContent::Other;
         bool held = true;
         const bool live = fileCalls().heldByWriter(preparedPath, held) != 0 || held;
-        if (!provenOurs || live || !removeRead(preparedPath, prepared)) {
-            result.kept.push_back(entry.preparedFile + ": named by an unfinished commit journal, "
-                                  "but not proven to hold only what the commit wrote; kept "
-                                  "with the journal (the level file " +
-                                  entry.levelFile + " was not changed)");
+        if (content == PreparedContent::Other || live || !removeRead(preparedPath, prepared)) {
+            const bool unprovablePart = journal.version == 1 && prepared.code == 0 &&
+                                        prepared.bytes.size() < entry.size;
+            result.kept.push_back(
+                entry.preparedFile + ": named by an unfinished commit journal, but not proven to "
+                "hold only what the commit wrote" +
+                (unprovablePart ? std::string(" (a journal of an earlier version, which cannot "
+                                              "prove a part of the content)")
+                                : std::string()) +
+                "; kept with the journal (the level file " + entry.levelFile +
+                " was not changed): once you have seen that it holds nothing you need, delete it "
+                "and " + std::string(kCommitJournalName));
             continue;
         }
         result.removed.push_back(entry.preparedFile);
@@ -308,11 +335,14 @@ void commitLevelFiles(std::string_view folderText, const std::vector<LevelConten
         FileHandle handle = 0;
         if (const int code = fileCalls().openExisting(levelPaths.back(), handle); code == 0) {
             fileCalls().close(handle);
+            if (levelPaths.size() == 1) {
+                requireLocksAt(levelPaths.back());  // before anything is written
+            }
         } else if (!missing(code)) {
             throw EInOutError(code);
         }
-        entries.push_back({level.levelFile, freePreparedName(folder, level.levelFile),
-                           level.bytes.size(), contentHash(level.bytes)});
+        entries.push_back(
+            commitEntry(level.levelFile, freePreparedName(folder, level.levelFile), level.bytes));
         preparedPaths.push_back(pathInFolder(folder, entries.back().preparedFile));
     }
 
@@ -326,6 +356,13 @@ void commitLevelFiles(std::string_view folderText, const std::vector<LevelConten
                                   "command says why); nothing was changed");
         }
         throw EInOutError(code);
+    }
+    // The journal's lock, seen as another process sees it, or no commit.
+    bool locked = false;
+    if (const int code = fileCalls().writerLockState(journalPath, locked); code != 0 || !locked) {
+        journal.closeAndRemoveHolding(journalPath, "");
+        throw code == 0 || code == io_code::kLocksUnsupported ? locksUnsupported()
+                                                              : EInOutError(code);
     }
     std::vector<OpenFile> prepared;
     std::size_t replaced = 0;
@@ -400,6 +437,20 @@ CommitRecovery finishInterruptedCommit(std::string_view folderText) {
     try {
         bool held = false;
         int code = fileCalls().heldByWriter(journalPath, held);
+        // A lock that cannot be asked about is no sign of a live commit: waiting tells nothing.
+        if (bool asked = true; code == 0 && held &&
+                               fileCalls().writerLockState(journalPath, asked) ==
+                                   io_code::kLocksUnsupported) {
+            result.outcome = CommitRecovery::Outcome::Kept;
+            result.kept.push_back(
+                std::string(kCommitJournalName) +
+                ": the folder's file system does not support locks, so whether the commit of "
+                "several levels that wrote it still runs cannot be told; kept, with every file it "
+                "names. Once no qbank or qrestore works on this folder from any machine, run any "
+                "qbank command where the folder takes locks (on the file server itself, or on a "
+                "copy on a local disk that you then put back): it finishes or undoes the commit");
+            return result;
+        }
         for (int look = 1; code == 0 && held && look < kLooksWhileCommitting; ++look) {
             fileCalls().pause(kPauseWhileCommittingMs);
             code = fileCalls().heldByWriter(journalPath, held);
