@@ -1,5 +1,6 @@
 #include "planted_commit_faults.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -42,6 +43,18 @@ CrashScenario commitScenario(const CommitFixture& bank, const SystemCallFault& f
     scenario.planted = fault;
     return scenario;
 }
+
+// Each level as it was: the commit never took place.
+std::vector<LevelExpectation> oldLevels(const CommitFixture& bank) {
+    std::vector<LevelExpectation> levels = bank.levels();
+    for (std::size_t i = 0; i < kCommitted.size(); ++i) {
+        levels[i].allowed = {bank.old[i]};
+    }
+    return levels;
+}
+
+// A process that ended before the explored ones started.
+constexpr std::uint32_t kEndedCommit = 70005;
 
 }  // namespace
 
@@ -115,6 +128,96 @@ void levelTakenForNewBySize(posix::PosixCalls& calls) {
         }
         return code;
     };
+}
+
+void cutPreparedFileReadsAsNothing(posix::PosixCalls& calls) {
+    struct State {
+        std::vector<LevelContent> contents = CommitFixture(NewSetSize::kTwoBlocks).contents();
+        std::set<FileHandle> cut;
+    };
+    const auto state = std::make_shared<State>();
+    const posix::PosixCalls real = calls;
+    calls.open = [real, state](const std::string& name, unsigned flags, FileHandle& handle) {
+        const int code = real.open(name, flags, handle);
+        posix::FileStatus status;
+        if (code != 0 || (flags & (posix::kReadWrite | posix::kDirectory)) != 0 ||
+            real.fstat(handle, status) != 0) {
+            return code;
+        }
+        for (const LevelContent& level : state->contents) {
+            if (isPreparedFileOf(splitPath(name).name, level.levelFile) &&
+                status.size < level.bytes.size()) {
+                state->cut.insert(handle);
+            }
+        }
+        return code;
+    };
+    calls.read = [real, state](FileHandle handle, void* buffer, std::size_t count,
+                               std::size_t& done) {
+        const int code = real.read(handle, buffer, count, done);
+        if (code == 0 && state->cut.contains(handle)) {
+            std::fill_n(static_cast<std::uint8_t*>(buffer), done, 0);
+        }
+        return code;
+    };
+    calls.close = [real, state](FileHandle handle) {
+        state->cut.erase(handle);
+        return real.close(handle);
+    };
+}
+
+void unaskableLockTakenAsHeld(posix::PosixCalls& calls) {
+    calls.writeLocked = [real = calls.writeLocked](FileHandle handle, bool& locked) {
+        if (real(handle, locked) != 0) {
+            locked = true;
+        }
+        return 0;
+    };
+}
+
+Exploration cutCommitBesideAFileNotItsOwn(const BankFixture&, const SystemCallFault& fault,
+                                          ReplaceMode mode) {
+    const CommitFixture bank(NewSetSize::kTwoBlocks);
+    // The commit of an ended process, cut after its lines: dane100.dat's prepared file got its
+    // first block, dane1000.dat's none; dane500.dat's name holds the user's own questions.
+    std::vector<CommitEntry> entries;
+    for (const LevelContent& level : bank.contents()) {
+        entries.push_back(commitEntry(level.levelFile,
+                                      preparedFileName(level.levelFile, kEndedCommit, 0),
+                                      level.bytes));
+    }
+    const std::string journal = journalEntries(entries);
+    FolderImage start = bank.start();
+    start[std::string(kCommitJournalName)] = Bytes(journal.begin(), journal.end());
+    start[entries[0].preparedFile] =
+        Bytes(bank.fresh[0].begin(), bank.fresh[0].begin() + kJournalBlockSize);
+    start[entries[1].preparedFile] = bank.imported;
+    std::vector<LevelExpectation> levels = oldLevels(bank);
+    levels[1].kept = {{bank.imported}};  // dane500.dat's
+    CrashScenario scenario{"recovery of a cut commit beside a file that is not its own",
+                           start,
+                           nextCommandReportingWhatItKeeps,
+                           nextCommandReportingWhatItKeeps,
+                           levels,
+                           bank.labels};
+    scenario.planted = fault;
+    return exploreCrashes(scenario, mode);
+}
+
+Exploration commitWithoutLocks(const BankFixture&, const SystemCallFault& fault,
+                               ReplaceMode mode) {
+    const CommitFixture bank;
+    const FolderImage start = bank.start();
+    CrashScenario scenario = commitScenario(bank, fault);
+    scenario.title = "commit of three levels on a file system without locks";
+    scenario.levels = oldLevels(bank);
+    scenario.wholeBank = [start](const FolderImage& end) -> std::vector<std::string> {
+        if (end != start) {
+            return {"the folder is not as it was"};
+        }
+        return {};
+    };
+    return exploreCrashes(scenario, mode);
 }
 
 Exploration commitWithItsRecoveryStopped(const BankFixture&, const SystemCallFault& fault,
