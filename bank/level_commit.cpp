@@ -317,37 +317,42 @@ void rollBack(const std::string& folder, const JournalReading& journal, CommitRe
     }
 }
 
-}  // namespace
-
-void commitLevelFiles(std::string_view folderText, const std::vector<LevelContent>& levels) {
-    if (levels.empty()) {
-        return;
-    }
-    const std::string folder(folderText);
-    const std::string journalPath = pathInFolder(folder, kCommitJournalName);
+// What the commit writes where, decided before it writes anything.
+struct CommitPlan {
+    std::string journalPath;
     std::vector<CommitEntry> entries;
     std::vector<std::string> levelPaths;
     std::vector<std::string> preparedPaths;
+};
+
+// 1. The plan: what earlier writers left is cleared first, each level file is there or
+// missing, the folder takes locks, and each level has a free prepared name.
+CommitPlan planCommit(const std::string& folder, const std::vector<LevelContent>& levels) {
+    CommitPlan plan{pathInFolder(folder, kCommitJournalName), {}, {}, {}};
     for (const LevelContent& level : levels) {
-        levelPaths.push_back(pathInFolder(folder, level.levelFile));
+        plan.levelPaths.push_back(pathInFolder(folder, level.levelFile));
         // What earlier rewrites and commits left goes first, as before any rewrite.
-        recoverEndedRewrites(levelPaths.back());
+        recoverEndedRewrites(plan.levelPaths.back());
         FileHandle handle = 0;
-        if (const int code = fileCalls().openExisting(levelPaths.back(), handle); code == 0) {
+        if (const int code = fileCalls().openExisting(plan.levelPaths.back(), handle);
+            code == 0) {
             fileCalls().close(handle);
-            if (levelPaths.size() == 1) {
-                requireLocksAt(levelPaths.back());  // before anything is written
+            if (plan.levelPaths.size() == 1) {
+                requireLocksAt(plan.levelPaths.back());  // before anything is written
             }
         } else if (!missing(code)) {
             throw EInOutError(code);
         }
-        entries.push_back(
+        plan.entries.push_back(
             commitEntry(level.levelFile, freePreparedName(folder, level.levelFile), level.bytes));
-        preparedPaths.push_back(pathInFolder(folder, entries.back().preparedFile));
+        plan.preparedPaths.push_back(pathInFolder(folder, plan.entries.back().preparedFile));
     }
+    return plan;
+}
 
-    OpenFile journal;
-    if (const int code = journal.createNew(journalPath); code != 0) {
+// 2. The journal, new and locked as every other process sees it, or no commit.
+void createJournal(const CommitPlan& plan, OpenFile& journal) {
+    if (const int code = journal.createNew(plan.journalPath); code != 0) {
         if (code == io_code::kFileExists || code == io_code::kAlreadyExists) {
             throw EInOutError(io_code::kCommitPending,
                               std::string(kCommitJournalName) +
@@ -357,77 +362,110 @@ void commitLevelFiles(std::string_view folderText, const std::vector<LevelConten
         }
         throw EInOutError(code);
     }
-    // The journal's lock, seen as another process sees it, or no commit.
     bool locked = false;
-    if (const int code = fileCalls().writerLockState(journalPath, locked); code != 0 || !locked) {
-        journal.closeAndRemoveHolding(journalPath, "");
+    if (const int code = fileCalls().writerLockState(plan.journalPath, locked);
+        code != 0 || !locked) {
+        journal.closeAndRemoveHolding(plan.journalPath, "");
         throw code == 0 || code == io_code::kLocksUnsupported ? locksUnsupported()
                                                               : EInOutError(code);
     }
+}
+
+// 3. The journal's lines, durable with their name (no prepared file exists without its
+// line), then each prepared file, written, flushed and held; then the check that every level
+// still holds what was planned.
+void writePreparedFiles(const CommitPlan& plan, const std::vector<LevelContent>& levels,
+                        OpenFile& journal, const std::string& journalText,
+                        std::vector<OpenFile>& prepared) {
+    journal.write(journalText);
+    journal.flush();
+    syncFolderOf(plan.journalPath);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        prepared.emplace_back();
+        if (const int code = prepared.back().createNew(plan.preparedPaths[i]); code != 0) {
+            prepared.pop_back();
+            throw EInOutError(code);
+        }
+        prepared.back().write(levels[i].bytes);
+        prepared.back().flush();
+    }
+    syncFolderOf(plan.journalPath);
+    // Every prepared file is there and held: a writer of one of these levels that looks
+    // from now on sees it; one that replaced a level before shows in its content.
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i].planned) {
+            requireUnchanged(plan.levelPaths[i], *levels[i].planned, plan.entries[i].preparedFile);
+        }
+    }
+}
+
+// 4. The commit line, from which on the next command carries the commit forward; then each
+// prepared file takes its level's name, and the replaces are made durable.
+void commitAndReplace(const CommitPlan& plan, OpenFile& journal, std::string& journalText,
+                      std::vector<OpenFile>& prepared, std::size_t& replaced) {
+    journal.write(journalCommitLine(plan.entries));
+    journalText += journalCommitLine(plan.entries);
+    journal.flush();
+    for (; replaced < prepared.size(); ++replaced) {
+        // The replace closes the handle, so the writer's lock lasts until the name is taken.
+        if (const int code = fileCalls().replace(prepared[replaced].release(),
+                                                 plan.preparedPaths[replaced],
+                                                 plan.levelPaths[replaced]);
+            code != 0) {
+            throw EInOutError(code);
+        }
+    }
+    syncFolderOf(plan.journalPath);  // the replaces durable before the journal goes
+}
+
+// A step failed: before the first replace nothing has changed and the commit's files go;
+// after it, they stay for the next command, and the error says so.
+[[noreturn]] void failCommit(const EInOutError& error, const CommitPlan& plan, OpenFile& journal,
+                             const std::string& journalText, std::vector<OpenFile>& prepared,
+                             std::size_t replaced) {
+    if (replaced == 0) {
+        undoBeforeReplacing(plan.journalPath, journal, journalText, plan.preparedPaths, prepared);
+        throw error;
+    }
+    std::string left;
+    for (std::size_t i = 0; i < prepared.size(); ++i) {
+        prepared[i].close();
+        if (i >= replaced) {
+            left += ", " + plan.entries[i].preparedFile;
+        }
+    }
+    journal.close();
+    throw EInOutError(error.code(),
+                      std::string(error.what()) + " after " + std::to_string(replaced) + " of " +
+                          std::to_string(plan.entries.size()) +
+                          " levels took their new content; the commit journal " +
+                          std::string(kCommitJournalName) + " stays" +
+                          (left.empty() ? std::string() : " (with " + left.substr(2) + ")") +
+                          ", and the next qbank command (or restore) finishes it");
+}
+
+}  // namespace
+
+void commitLevelFiles(std::string_view folderText, const std::vector<LevelContent>& levels) {
+    if (levels.empty()) {
+        return;
+    }
+    const CommitPlan plan = planCommit(std::string(folderText), levels);
+    OpenFile journal;
+    createJournal(plan, journal);
     std::vector<OpenFile> prepared;
     std::size_t replaced = 0;
-    std::string journalText = journalEntries(entries);  // what the journal holds so far
+    std::string journalText = journalEntries(plan.entries);  // what the journal holds so far
     try {
-        // The lines first, durable with their name: no prepared file exists without its line.
-        journal.write(journalText);
-        journal.flush();
-        syncFolderOf(journalPath);
-        for (std::size_t i = 0; i < levels.size(); ++i) {
-            prepared.emplace_back();
-            if (const int code = prepared.back().createNew(preparedPaths[i]); code != 0) {
-                prepared.pop_back();
-                throw EInOutError(code);
-            }
-            prepared.back().write(levels[i].bytes);
-            prepared.back().flush();
-        }
-        syncFolderOf(journalPath);
-        // Every prepared file is there and held: a writer of one of these levels that looks
-        // from now on sees it; one that replaced a level before shows in its content.
-        for (std::size_t i = 0; i < levels.size(); ++i) {
-            if (levels[i].planned) {
-                requireUnchanged(levelPaths[i], *levels[i].planned, entries[i].preparedFile);
-            }
-        }
-        // From the commit line on, the next command carries the commit forward.
-        journal.write(journalCommitLine(entries));
-        journalText += journalCommitLine(entries);
-        journal.flush();
-        for (; replaced < levels.size(); ++replaced) {
-            // The replace closes the handle, so the writer's lock lasts until the name is taken.
-            if (const int code = fileCalls().replace(prepared[replaced].release(),
-                                                     preparedPaths[replaced], levelPaths[replaced]);
-                code != 0) {
-                throw EInOutError(code);
-            }
-        }
-        // The replaces durable before the journal goes.
-        syncFolderOf(journalPath);
+        writePreparedFiles(plan, levels, journal, journalText, prepared);
+        commitAndReplace(plan, journal, journalText, prepared, replaced);
     } catch (const EInOutError& error) {
-        if (replaced == 0) {
-            undoBeforeReplacing(journalPath, journal, journalText, preparedPaths, prepared);
-            throw;
-        }
-        std::string left;
-        for (std::size_t i = 0; i < prepared.size(); ++i) {
-            prepared[i].close();
-            if (i >= replaced) {
-                left += ", " + entries[i].preparedFile;
-            }
-        }
-        journal.close();
-        throw EInOutError(error.code(),
-                          std::string(error.what()) + " after " + std::to_string(replaced) +
-                              " of " + std::to_string(levels.size()) +
-                              " levels took their new content; the commit journal " +
-                              std::string(kCommitJournalName) + " stays" +
-                              (left.empty() ? std::string() : " (with " + left.substr(2) + ")") +
-                              ", and the next qbank command (or restore) finishes it");
+        failCommit(error, plan, journal, journalText, prepared, replaced);
     }
-    if (!journal.closeAndRemoveHolding(journalPath, journalText)) {
-        return;  // complete and carried out: the next recovery finds every level done
+    // 5. The journal goes: the commit is complete and carried out.
+    if (journal.closeAndRemoveHolding(plan.journalPath, journalText)) {
+        fileCalls().syncFolder(plan.journalPath);
     }
-    fileCalls().syncFolder(journalPath);
 }
 
 CommitRecovery finishInterruptedCommit(std::string_view folderText) {
