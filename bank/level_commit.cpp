@@ -109,6 +109,16 @@ class OpenFile {
     // another process may finish it, remove it, and make a journal of its own under the name,
     // whose size and time may match this one's; its lines (its own prepared names) do not.
     bool closeAndRemoveHolding(const std::string& path, std::string_view bytes) noexcept;
+    // Whether the name `path` still holds this open file.
+    bool isAt(const std::string& path) const {
+        FileHandle other = 0;
+        if (!open_ || fileCalls().openReadOnly(path, other) != 0) {
+            return false;
+        }
+        const std::optional<FileFingerprint> there = fingerprintOf(other);
+        fileCalls().close(other);
+        return there && there == fingerprintOf(handle_);
+    }
     // The handle, for a call that closes it.
     FileHandle release() {
         open_ = false;
@@ -363,12 +373,27 @@ void createJournal(const CommitPlan& plan, OpenFile& journal) {
         throw EInOutError(code);
     }
     bool locked = false;
-    if (const int code = fileCalls().writerLockState(plan.journalPath, locked);
-        code != 0 || !locked) {
-        journal.closeAndRemoveHolding(plan.journalPath, "");
-        throw code == 0 || code == io_code::kLocksUnsupported ? locksUnsupported()
-                                                              : EInOutError(code);
+    const int code = fileCalls().writerLockState(plan.journalPath, locked);
+    const bool ours = journal.isAt(plan.journalPath);
+    if (code == 0 && locked && ours) {
+        return;
     }
+    if (ours) {
+        journal.closeAndRemoveHolding(plan.journalPath, "");
+    }
+    journal.close();
+    if (code == io_code::kLocksUnsupported || (code == 0 && !locked && ours)) {
+        throw locksUnsupported();
+    }
+    if (code != 0 && !missing(code)) {
+        throw EInOutError(code);
+    }
+    // Between its creation and its lock another process's recovery took the new journal for
+    // an ended commit's and removed it (a journal under the name now is another's).
+    throw EInOutError(io_code::kCommitPending,
+                      std::string(kCommitJournalName) +
+                          " was removed by another process as it was made, or another commit's "
+                          "took its place; nothing was changed: run the command again");
 }
 
 // 3. The journal's lines, durable with their name (no prepared file exists without its

@@ -306,9 +306,8 @@ std::string withByteChanged(std::string bytes, std::size_t at) {
 
 class CutCommit : public LevelCommitTest, public ::testing::WithParamInterface<CutCase> {
   protected:
-    // A commit that ended while it wrote its prepared files: every line of its journal in
-    // `format` (with its header line), no commit line; dane500.dat's prepared file written
-    // whole, dane2000.dat's holding `prepared`.
+    // A commit that ended while it wrote its prepared files: its journal as `journal` holds
+    // it, dane500.dat's prepared file written whole, dane2000.dat's holding `prepared`.
     void plantCutCommit(const std::string& journal, const std::string& prepared) {
         writeBytes(folder_.file("dane2000.dat"), bytes(kOld2000));
         writeBytes(folder_.file(std::string(kCommitJournalName)), bytes(journal));
