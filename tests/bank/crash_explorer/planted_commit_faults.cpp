@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "bank/bank_path.h"
@@ -131,37 +132,56 @@ void levelTakenForNewBySize(posix::PosixCalls& calls) {
 }
 
 void cutPreparedFileReadsAsNothing(posix::PosixCalls& calls) {
-    struct State {
-        std::vector<LevelContent> contents = CommitFixture(NewSetSize::kTwoBlocks).contents();
-        std::set<FileHandle> cut;
-    };
-    const auto state = std::make_shared<State>();
+    const auto cut = std::make_shared<std::set<FileHandle>>();
     const posix::PosixCalls real = calls;
-    calls.open = [real, state](const std::string& name, unsigned flags, FileHandle& handle) {
+    // The size the journal there gives the prepared file `name`, if it names it.
+    const auto journaledSize = [real](const std::string& name) -> std::optional<std::uint64_t> {
+        FileHandle journal{};
+        posix::FileStatus status;
+        if (real.open(pathInFolder(kFolder, kCommitJournalName), posix::kReadOnly, journal) != 0) {
+            return std::nullopt;
+        }
+        std::string text;
+        if (real.fstat(journal, status) == 0) {
+            text.resize(static_cast<std::size_t>(status.size));
+            std::size_t done = 0;
+            if (real.read(journal, text.data(), text.size(), done) != 0) {
+                done = 0;
+            }
+            text.resize(done);
+        }
+        real.close(journal);
+        for (const CommitEntry& entry : readJournal(text).entries) {
+            if (entry.preparedFile == splitPath(name).name) {
+                return entry.size;
+            }
+        }
+        return std::nullopt;
+    };
+    calls.open = [real, cut, journaledSize](const std::string& name, unsigned flags,
+                                            FileHandle& handle) {
         const int code = real.open(name, flags, handle);
         posix::FileStatus status;
         if (code != 0 || (flags & (posix::kReadWrite | posix::kDirectory)) != 0 ||
             real.fstat(handle, status) != 0) {
             return code;
         }
-        for (const LevelContent& level : state->contents) {
-            if (isPreparedFileOf(splitPath(name).name, level.levelFile) &&
-                status.size < level.bytes.size()) {
-                state->cut.insert(handle);
-            }
+        if (const std::optional<std::uint64_t> size = journaledSize(name);
+            size && status.size < *size) {
+            cut->insert(handle);
         }
         return code;
     };
-    calls.read = [real, state](FileHandle handle, void* buffer, std::size_t count,
-                               std::size_t& done) {
+    calls.read = [real, cut](FileHandle handle, void* buffer, std::size_t count,
+                             std::size_t& done) {
         const int code = real.read(handle, buffer, count, done);
-        if (code == 0 && state->cut.contains(handle)) {
+        if (code == 0 && cut->contains(handle)) {
             std::fill_n(static_cast<std::uint8_t*>(buffer), done, 0);
         }
         return code;
     };
-    calls.close = [real, state](FileHandle handle) {
-        state->cut.erase(handle);
+    calls.close = [real, cut](FileHandle handle) {
+        cut->erase(handle);
         return real.close(handle);
     };
 }
