@@ -1,11 +1,13 @@
 #include "bank/commit_journal.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace bank {
 namespace {
 
-constexpr std::string_view kHeader = "qbank-commit 1";
+constexpr std::string_view kHeaderWord = "qbank-commit";
+constexpr int kVersion = 2;
 constexpr std::string_view kPreparedMarker = ".~qc";
 
 std::string hex(std::uint64_t value) {
@@ -48,6 +50,32 @@ std::optional<std::uint64_t> number(std::string_view text, int base) {
     return value;
 }
 
+std::string header(int version) {
+    return std::string(kHeaderWord) + " " + std::to_string(version);
+}
+
+std::uint64_t blocksOf(std::uint64_t size) {
+    return size / kJournalBlockSize + (size % kJournalBlockSize != 0 ? 1 : 0);
+}
+
+// The lines before the commit line in the format of `version` (1: without block hashes).
+std::string entriesText(const std::vector<CommitEntry>& entries, int version) {
+    std::string text = checkedLine(header(version));
+    for (const CommitEntry& entry : entries) {
+        std::string line = "level " + entry.levelFile + " " + entry.preparedFile + " " +
+                           std::to_string(entry.size) + " " + hex(entry.hash);
+        for (const std::uint64_t block : entry.blockHashes) {
+            line += " " + hex(block);
+        }
+        text += checkedLine(line);
+    }
+    return text;
+}
+
+bool zerosOnly(std::string_view bytes) {
+    return bytes.find_first_not_of('\0') == std::string_view::npos;
+}
+
 bool isLevelFileName(std::string_view name) {
     return name.size() > 8 && name.starts_with("dane") && name.ends_with(".dat") &&
            allDigits(name.substr(4, name.size() - 8));
@@ -80,13 +108,42 @@ bool isPreparedFileOf(std::string_view name, std::string_view levelFile) {
            (dash == std::string_view::npos || allDigits(rest.substr(dash + 1)));
 }
 
-std::string journalEntries(const std::vector<CommitEntry>& entries) {
-    std::string text = checkedLine(std::string(kHeader));
-    for (const CommitEntry& entry : entries) {
-        text += checkedLine("level " + entry.levelFile + " " + entry.preparedFile + " " +
-                            std::to_string(entry.size) + " " + hex(entry.hash));
+CommitEntry commitEntry(std::string levelFile, std::string preparedFile, std::string_view bytes) {
+    CommitEntry entry{std::move(levelFile), std::move(preparedFile), bytes.size(),
+                      contentHash(bytes), {}};
+    for (std::size_t at = 0; at < bytes.size(); at += kJournalBlockSize) {
+        entry.blockHashes.push_back(contentHash(bytes.substr(at, kJournalBlockSize)));
     }
-    return text;
+    return entry;
+}
+
+PreparedContent preparedContent(std::string_view bytes, const CommitEntry& entry) {
+    if (bytes.size() == entry.size && contentHash(bytes) == entry.hash) {
+        return PreparedContent::Whole;
+    }
+    if (zerosOnly(bytes)) {
+        return PreparedContent::Nothing;
+    }
+    if (bytes.size() > entry.size || entry.blockHashes.size() != blocksOf(entry.size)) {
+        return PreparedContent::Other;
+    }
+    // Each block as the journal hashes it, or zeros; a block cut short holds zeros only, as
+    // its own bytes cannot be proven.
+    for (std::size_t block = 0; block * kJournalBlockSize < bytes.size(); ++block) {
+        const std::size_t at = block * kJournalBlockSize;
+        const std::size_t length =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kJournalBlockSize, entry.size - at));
+        const std::string_view part = bytes.substr(at, length);
+        if (!zerosOnly(part) &&
+            (part.size() != length || contentHash(part) != entry.blockHashes[block])) {
+            return PreparedContent::Other;
+        }
+    }
+    return PreparedContent::Part;
+}
+
+std::string journalEntries(const std::vector<CommitEntry>& entries) {
+    return entriesText(entries, kVersion);
 }
 
 std::string journalCommitLine(const std::vector<CommitEntry>& entries) {
@@ -121,19 +178,36 @@ JournalReading readJournal(std::string_view text) {
         }
         const std::vector<std::string_view> fields = words(line.substr(0, blank));
         if (lineNumber == 1) {
-            if (line.substr(0, blank) != kHeader) {
+            for (const int version : {1, kVersion}) {
+                if (line.substr(0, blank) == header(version)) {
+                    reading.version = version;
+                }
+            }
+            if (reading.version == 0) {
                 return damaged("not a commit journal of this version");
             }
             continue;
         }
-        if (fields[0] == "level" && fields.size() == 5) {
+        if (fields[0] == "level" && fields.size() >= 5) {
             const std::optional<std::uint64_t> size = number(fields[3], 10);
             const std::optional<std::uint64_t> hash = number(fields[4], 16);
+            std::vector<std::uint64_t> blocks;
+            for (std::size_t i = 5; i < fields.size(); ++i) {
+                const std::optional<std::uint64_t> block = number(fields[i], 16);
+                if (!block || fields[i].size() != 16) {
+                    return damaged("line " + std::to_string(lineNumber) + " has a bad block hash");
+                }
+                blocks.push_back(*block);
+            }
             // Only plain names of this folder: a journal never sends the recovery elsewhere.
             if (!isLevelFileName(fields[1]) || !isPreparedFileOf(fields[2], fields[1]) || !size ||
                 !hash || fields[4].size() != 16) {
                 return damaged("line " + std::to_string(lineNumber) +
                                " names no level file and prepared file of this folder");
+            }
+            if (blocks.size() != (reading.version == 1 ? 0 : blocksOf(*size))) {
+                return damaged("line " + std::to_string(lineNumber) +
+                               " does not hash each block of its content");
             }
             for (const CommitEntry& earlier : reading.entries) {
                 if (earlier.levelFile == fields[1]) {
@@ -141,12 +215,12 @@ JournalReading readJournal(std::string_view text) {
                                    std::string(fields[1]) + " a second time");
                 }
             }
-            reading.entries.push_back(
-                {std::string(fields[1]), std::string(fields[2]), *size, *hash});
+            reading.entries.push_back({std::string(fields[1]), std::string(fields[2]), *size,
+                                       *hash, std::move(blocks)});
             continue;
         }
         if (fields[0] == "commit" && fields.size() == 3) {
-            const std::string before = journalEntries(reading.entries);
+            const std::string before = entriesText(reading.entries, reading.version);
             if (number(fields[1], 10) != reading.entries.size() ||
                 text.substr(0, lineStart) != before || fields[2] != hex(contentHash(before))) {
                 return damaged("the commit line disagrees with the lines before it");

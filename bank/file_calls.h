@@ -108,6 +108,13 @@ struct FileCalls {
     // that nothing of a live writer is ever taken for a leftover; a missing file is
     // io_code::kFileNotFound.
     std::function<int(const std::string& name, bool& held)> heldByWriter;
+    // The same question, with a file whose lock cannot be asked about told apart:
+    // io_code::kLocksUnsupported where the file system neither takes nor answers a lock (NFS
+    // without its lock service, some SMB and FUSE mounts), and any failure to open the file as
+    // it is. What a commit of several levels needs: there a commit that ended cannot be told
+    // from one under way. Windows: heldByWriter's answer, as a writer's handle that refuses
+    // delete sharing shows on every file system.
+    std::function<int(const std::string& name, bool& held)> writerLockState;
     // Lets about `milliseconds` pass before the caller looks again (at a level file that
     // another process is replacing this very moment); it touches no file.
     std::function<void(unsigned milliseconds)> pause;

@@ -33,6 +33,8 @@ std::string inOutErrorMessage(int code) {
             return "The level file has a second name beside it and cannot be rewritten in place";
         case io_code::kLevelChanged:
             return "The level file changed since it was checked; nothing was written";
+        case io_code::kLocksUnsupported:
+            return "The folder's file system does not support locks";
         default:
             return "I/O error " + std::to_string(code);
     }

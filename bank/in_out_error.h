@@ -44,6 +44,8 @@ inline constexpr int kCommitPending = 0x20000004;
 // A level file changed (or another writer is replacing it) since the writer planned against
 // it: nothing was written.
 inline constexpr int kLevelChanged = 0x20000005;
+// The folder's file system takes no locks: a commit of several levels cannot be made safe there.
+inline constexpr int kLocksUnsupported = 0x20000006;
 }  // namespace io_code
 
 class EInOutError : public std::runtime_error {

@@ -26,6 +26,25 @@ bool flushUnsupported(int code) {
     return code == io_code::kInvalidParameter || code == io_code::kNotSupported;
 }
 
+// Where a lock can be neither taken nor asked about, a commit that ended could not be told
+// from one under way: its journal would stand for ever.
+EInOutError locksUnsupported() {
+    return EInOutError(io_code::kLocksUnsupported,
+                       "the bank's folder is on a file system that does not support locks (a "
+                       "network or FUSE mount without its lock service), so a commit of several "
+                       "levels cannot be made safe there: one that ended could not be told from "
+                       "one under way; nothing was changed. Import the levels one at a time, "
+                       "which works there, or import into a copy of the folder on a local disk");
+}
+
+// Refuses where the file at `path` (one that is there) tells that locks are unsupported.
+void requireLocksAt(const std::string& path) {
+    bool held = false;
+    if (fileCalls().writerLockState(path, held) == io_code::kLocksUnsupported) {
+        throw locksUnsupported();
+    }
+}
+
 void syncFolderOf(const std::string& path) {
     if (const int code = fileCalls().syncFolder(path); code != 0 && !flushUnsupported(code)) {
         throw EInOutError(code);
@@ -90,6 +109,16 @@ class OpenFile {
     // another process may finish it, remove it, and make a journal of its own under the name,
     // whose size and time may match this one's; its lines (its own prepared names) do not.
     bool closeAndRemoveHolding(const std::string& path, std::string_view bytes) noexcept;
+    // Whether the name `path` still holds this open file.
+    bool isAt(const std::string& path) const {
+        FileHandle other = 0;
+        if (!open_ || fileCalls().openReadOnly(path, other) != 0) {
+            return false;
+        }
+        const std::optional<FileFingerprint> there = fingerprintOf(other);
+        fileCalls().close(other);
+        return there && there == fingerprintOf(handle_);
+    }
     // The handle, for a call that closes it.
     FileHandle release() {
         open_ = false;
@@ -273,51 +302,67 @@ void rollBack(const std::string& folder, const JournalReading& journal, CommitRe
         }
         // Only what holds nothing (no bytes, or zeros only: a crash kept the size of what was
         // being written but not its data), or exactly what the journal says the commit wrote
-        // there: the new content, never put in place, that the imported file still holds.
-        const bool provenOurs =
-            prepared.code == 0 && (prepared.bytes.find_first_not_of('\0') == std::string::npos ||
-                                   holds(prepared, entry));
+        // there, whole or its first blocks (a kill while it was written): the new content,
+        // never put in place, that the imported file still holds.
+        const PreparedContent content = prepared.code == 0
+                                            ? preparedContent(prepared.bytes, entry)
+                                            : PreparedContent::Other;
         bool held = true;
         const bool live = fileCalls().heldByWriter(preparedPath, held) != 0 || held;
-        if (!provenOurs || live || !removeRead(preparedPath, prepared)) {
-            result.kept.push_back(entry.preparedFile + ": named by an unfinished commit journal, "
-                                  "but not proven to hold only what the commit wrote; kept "
-                                  "with the journal (the level file " +
-                                  entry.levelFile + " was not changed)");
+        if (content == PreparedContent::Other || live || !removeRead(preparedPath, prepared)) {
+            const bool unprovablePart = journal.version == 1 && prepared.code == 0 &&
+                                        prepared.bytes.size() < entry.size;
+            result.kept.push_back(
+                entry.preparedFile + ": named by an unfinished commit journal, but not proven to "
+                "hold only what the commit wrote" +
+                (unprovablePart ? std::string(" (a journal of an earlier version, which cannot "
+                                              "prove a part of the content)")
+                                : std::string()) +
+                "; kept with the journal (the level file " + entry.levelFile +
+                " was not changed): once you have seen that it holds nothing you need, delete it "
+                "and " + std::string(kCommitJournalName));
             continue;
         }
         result.removed.push_back(entry.preparedFile);
     }
 }
 
-}  // namespace
-
-void commitLevelFiles(std::string_view folderText, const std::vector<LevelContent>& levels) {
-    if (levels.empty()) {
-        return;
-    }
-    const std::string folder(folderText);
-    const std::string journalPath = pathInFolder(folder, kCommitJournalName);
+// What the commit writes where, decided before it writes anything.
+struct CommitPlan {
+    std::string journalPath;
     std::vector<CommitEntry> entries;
     std::vector<std::string> levelPaths;
     std::vector<std::string> preparedPaths;
+};
+
+// 1. The plan: what earlier writers left is cleared first, each level file is there or
+// missing, the folder takes locks, and each level has a free prepared name.
+CommitPlan planCommit(const std::string& folder, const std::vector<LevelContent>& levels) {
+    CommitPlan plan{pathInFolder(folder, kCommitJournalName), {}, {}, {}};
     for (const LevelContent& level : levels) {
-        levelPaths.push_back(pathInFolder(folder, level.levelFile));
+        plan.levelPaths.push_back(pathInFolder(folder, level.levelFile));
         // What earlier rewrites and commits left goes first, as before any rewrite.
-        recoverEndedRewrites(levelPaths.back());
+        recoverEndedRewrites(plan.levelPaths.back());
         FileHandle handle = 0;
-        if (const int code = fileCalls().openExisting(levelPaths.back(), handle); code == 0) {
+        if (const int code = fileCalls().openExisting(plan.levelPaths.back(), handle);
+            code == 0) {
             fileCalls().close(handle);
+            if (plan.levelPaths.size() == 1) {
+                requireLocksAt(plan.levelPaths.back());  // before anything is written
+            }
         } else if (!missing(code)) {
             throw EInOutError(code);
         }
-        entries.push_back({level.levelFile, freePreparedName(folder, level.levelFile),
-                           level.bytes.size(), contentHash(level.bytes)});
-        preparedPaths.push_back(pathInFolder(folder, entries.back().preparedFile));
+        plan.entries.push_back(
+            commitEntry(level.levelFile, freePreparedName(folder, level.levelFile), level.bytes));
+        plan.preparedPaths.push_back(pathInFolder(folder, plan.entries.back().preparedFile));
     }
+    return plan;
+}
 
-    OpenFile journal;
-    if (const int code = journal.createNew(journalPath); code != 0) {
+// 2. The journal, new and locked as every other process sees it, or no commit.
+void createJournal(const CommitPlan& plan, OpenFile& journal) {
+    if (const int code = journal.createNew(plan.journalPath); code != 0) {
         if (code == io_code::kFileExists || code == io_code::kAlreadyExists) {
             throw EInOutError(io_code::kCommitPending,
                               std::string(kCommitJournalName) +
@@ -327,70 +372,125 @@ void commitLevelFiles(std::string_view folderText, const std::vector<LevelConten
         }
         throw EInOutError(code);
     }
+    bool locked = false;
+    const int code = fileCalls().writerLockState(plan.journalPath, locked);
+    const bool ours = journal.isAt(plan.journalPath);
+    if (code == 0 && locked && ours) {
+        return;
+    }
+    if (ours) {
+        journal.closeAndRemoveHolding(plan.journalPath, "");
+    }
+    journal.close();
+    if (code == io_code::kLocksUnsupported || (code == 0 && !locked && ours)) {
+        throw locksUnsupported();
+    }
+    if (code != 0 && !missing(code)) {
+        throw EInOutError(code);
+    }
+    // Between its creation and its lock another process's recovery took the new journal for
+    // an ended commit's and removed it (a journal under the name now is another's).
+    throw EInOutError(io_code::kCommitPending,
+                      std::string(kCommitJournalName) +
+                          " was removed by another process as it was made, or another commit's "
+                          "took its place; nothing was changed: run the command again");
+}
+
+// 3. The journal's lines, durable with their name (no prepared file exists without its
+// line), then each prepared file, written, flushed and held; then the check that every level
+// still holds what was planned.
+void writePreparedFiles(const CommitPlan& plan, const std::vector<LevelContent>& levels,
+                        OpenFile& journal, const std::string& journalText,
+                        std::vector<OpenFile>& prepared) {
+    journal.write(journalText);
+    journal.flush();
+    syncFolderOf(plan.journalPath);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        prepared.emplace_back();
+        if (const int code = prepared.back().createNew(plan.preparedPaths[i]); code != 0) {
+            prepared.pop_back();
+            throw EInOutError(code);
+        }
+        prepared.back().write(levels[i].bytes);
+        prepared.back().flush();
+    }
+    syncFolderOf(plan.journalPath);
+    // Every prepared file is there and held: a writer of one of these levels that looks
+    // from now on sees it; one that replaced a level before shows in its content.
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i].planned) {
+            requireUnchanged(plan.levelPaths[i], *levels[i].planned, plan.entries[i].preparedFile);
+        }
+    }
+}
+
+// 4. The commit line, from which on the next command carries the commit forward; then each
+// prepared file takes its level's name, and the replaces are made durable.
+void commitAndReplace(const CommitPlan& plan, OpenFile& journal, std::string& journalText,
+                      std::vector<OpenFile>& prepared, std::size_t& replaced) {
+    journal.write(journalCommitLine(plan.entries));
+    journalText += journalCommitLine(plan.entries);
+    journal.flush();
+    for (; replaced < prepared.size(); ++replaced) {
+        // The replace closes the handle, so the writer's lock lasts until the name is taken.
+        if (const int code = fileCalls().replace(prepared[replaced].release(),
+                                                 plan.preparedPaths[replaced],
+                                                 plan.levelPaths[replaced]);
+            code != 0) {
+            throw EInOutError(code);
+        }
+    }
+    syncFolderOf(plan.journalPath);  // the replaces durable before the journal goes
+}
+
+// A step failed: before the first replace nothing has changed and the commit's files go;
+// after it, they stay for the next command, and the error says so.
+[[noreturn]] void failCommit(const EInOutError& error, const CommitPlan& plan, OpenFile& journal,
+                             const std::string& journalText, std::vector<OpenFile>& prepared,
+                             std::size_t replaced) {
+    if (replaced == 0) {
+        undoBeforeReplacing(plan.journalPath, journal, journalText, plan.preparedPaths, prepared);
+        throw error;
+    }
+    std::string left;
+    for (std::size_t i = 0; i < prepared.size(); ++i) {
+        prepared[i].close();
+        if (i >= replaced) {
+            left += ", " + plan.entries[i].preparedFile;
+        }
+    }
+    journal.close();
+    throw EInOutError(error.code(),
+                      std::string(error.what()) + " after " + std::to_string(replaced) + " of " +
+                          std::to_string(plan.entries.size()) +
+                          " levels took their new content; the commit journal " +
+                          std::string(kCommitJournalName) + " stays" +
+                          (left.empty() ? std::string() : " (with " + left.substr(2) + ")") +
+                          ", and the next qbank command (or restore) finishes it");
+}
+
+}  // namespace
+
+void commitLevelFiles(std::string_view folderText, const std::vector<LevelContent>& levels) {
+    if (levels.empty()) {
+        return;
+    }
+    const CommitPlan plan = planCommit(std::string(folderText), levels);
+    OpenFile journal;
+    createJournal(plan, journal);
     std::vector<OpenFile> prepared;
     std::size_t replaced = 0;
-    std::string journalText = journalEntries(entries);  // what the journal holds so far
+    std::string journalText = journalEntries(plan.entries);  // what the journal holds so far
     try {
-        // The lines first, durable with their name: no prepared file exists without its line.
-        journal.write(journalText);
-        journal.flush();
-        syncFolderOf(journalPath);
-        for (std::size_t i = 0; i < levels.size(); ++i) {
-            prepared.emplace_back();
-            if (const int code = prepared.back().createNew(preparedPaths[i]); code != 0) {
-                prepared.pop_back();
-                throw EInOutError(code);
-            }
-            prepared.back().write(levels[i].bytes);
-            prepared.back().flush();
-        }
-        syncFolderOf(journalPath);
-        // Every prepared file is there and held: a writer of one of these levels that looks
-        // from now on sees it; one that replaced a level before shows in its content.
-        for (std::size_t i = 0; i < levels.size(); ++i) {
-            if (levels[i].planned) {
-                requireUnchanged(levelPaths[i], *levels[i].planned, entries[i].preparedFile);
-            }
-        }
-        // From the commit line on, the next command carries the commit forward.
-        journal.write(journalCommitLine(entries));
-        journalText += journalCommitLine(entries);
-        journal.flush();
-        for (; replaced < levels.size(); ++replaced) {
-            // The replace closes the handle, so the writer's lock lasts until the name is taken.
-            if (const int code = fileCalls().replace(prepared[replaced].release(),
-                                                     preparedPaths[replaced], levelPaths[replaced]);
-                code != 0) {
-                throw EInOutError(code);
-            }
-        }
-        // The replaces durable before the journal goes.
-        syncFolderOf(journalPath);
+        writePreparedFiles(plan, levels, journal, journalText, prepared);
+        commitAndReplace(plan, journal, journalText, prepared, replaced);
     } catch (const EInOutError& error) {
-        if (replaced == 0) {
-            undoBeforeReplacing(journalPath, journal, journalText, preparedPaths, prepared);
-            throw;
-        }
-        std::string left;
-        for (std::size_t i = 0; i < prepared.size(); ++i) {
-            prepared[i].close();
-            if (i >= replaced) {
-                left += ", " + entries[i].preparedFile;
-            }
-        }
-        journal.close();
-        throw EInOutError(error.code(),
-                          std::string(error.what()) + " after " + std::to_string(replaced) +
-                              " of " + std::to_string(levels.size()) +
-                              " levels took their new content; the commit journal " +
-                              std::string(kCommitJournalName) + " stays" +
-                              (left.empty() ? std::string() : " (with " + left.substr(2) + ")") +
-                              ", and the next qbank command (or restore) finishes it");
+        failCommit(error, plan, journal, journalText, prepared, replaced);
     }
-    if (!journal.closeAndRemoveHolding(journalPath, journalText)) {
-        return;  // complete and carried out: the next recovery finds every level done
+    // 5. The journal goes: the commit is complete and carried out.
+    if (journal.closeAndRemoveHolding(plan.journalPath, journalText)) {
+        fileCalls().syncFolder(plan.journalPath);
     }
-    fileCalls().syncFolder(journalPath);
 }
 
 CommitRecovery finishInterruptedCommit(std::string_view folderText) {
@@ -400,6 +500,20 @@ CommitRecovery finishInterruptedCommit(std::string_view folderText) {
     try {
         bool held = false;
         int code = fileCalls().heldByWriter(journalPath, held);
+        // A lock that cannot be asked about is no sign of a live commit: waiting tells nothing.
+        if (bool asked = true; code == 0 && held &&
+                               fileCalls().writerLockState(journalPath, asked) ==
+                                   io_code::kLocksUnsupported) {
+            result.outcome = CommitRecovery::Outcome::Kept;
+            result.kept.push_back(
+                std::string(kCommitJournalName) +
+                ": the folder's file system does not support locks, so whether the commit of "
+                "several levels that wrote it still runs cannot be told; kept, with every file it "
+                "names. Once no qbank or qrestore works on this folder from any machine, run any "
+                "qbank command where the folder takes locks (on the file server itself, or on a "
+                "copy on a local disk that you then put back): it finishes or undoes the commit");
+            return result;
+        }
         for (int look = 1; code == 0 && held && look < kLooksWhileCommitting; ++look) {
             fileCalls().pause(kPauseWhileCommittingMs);
             code = fileCalls().heldByWriter(journalPath, held);

@@ -2,18 +2,26 @@
 // Several level files replaced as one: after a crash, a kill or a power cut at any moment,
 // every level holds either what it held or what the commit gives it, never a mix of levels.
 //
-// The commit: the journal's lines (commit_journal.h) are written and made durable, with the
-// folder; then each level's new content goes to its prepared file, which is flushed and held
-// (the writer's lock) until it is replaced; the folder is flushed; the journal's commit line is
-// written and flushed. Only then are the prepared files put in the levels' places, one after
-// the other; the folder is flushed, and the journal removed.
+// The commit, in level_commit.cpp's steps:
+//   1. planCommit: what earlier writers left is cleared, the folder takes locks (where it takes
+//      none, a commit that ended could not be told from a live one: the commit refuses), and
+//      each level gets a free prepared name;
+//   2. createJournal: the journal is made, held by the writer's lock that others must see;
+//   3. writePreparedFiles: the journal's lines (each level's size, hash and block hashes) are
+//      made durable, with the folder; then each level's new content goes to its prepared
+//      file, flushed and held until it is replaced; the folder is flushed; every level must
+//      still hold what was planned;
+//   4. commitAndReplace: the commit line is written and flushed; only then are the prepared
+//      files put in the levels' places, one after the other, and the folder is flushed;
+//   5. the journal is removed (failCommit undoes steps 2-3, or leaves step 4 to the recovery).
 //
 // The recovery, which runs before anything reads or writes a level file of the folder (the
 // clean-up before every rewrite calls it, and qbank before every command): a complete journal
 // is carried forward (each level whose file does not hold its new content yet gets its
 // prepared file, known by its size and hash); a cut journal is undone (each prepared file it
-// lists that is empty or holds exactly the content the journal gives it is removed; the levels
-// were never touched). A journal that a live commit holds is waited for; a damaged one, and
+// lists that holds nothing, exactly the content the journal gives it, or the first blocks of
+// it, each as written or zeros, is removed; the levels were never touched). A journal that a
+// live commit holds is waited for; a damaged one, one whose lock cannot be asked about, and
 // every file that cannot be proven the journal's, is kept and named.
 
 #include <cstddef>
@@ -39,7 +47,8 @@ struct LevelContent {
 // (the journal and the prepared files are gone); after it, the journal stays and the next
 // command of any kind finishes the commit, which the error's message says. A level that no
 // longer holds what was planned (io_code::kLevelChanged) is found before the commit line:
-// nothing has changed.
+// nothing has changed. Where the folder's file system takes no locks it refuses before it
+// writes anything (io_code::kLocksUnsupported).
 void commitLevelFiles(std::string_view folder, const std::vector<LevelContent>& levels);
 
 struct CommitRecovery {

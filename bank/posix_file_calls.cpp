@@ -107,26 +107,34 @@ int createLocked(const PosixCalls& os, const std::string& name, FileHandle& hand
         return code;
     }
     // Without locks on this file system the file stays unlocked; heldByWriter then cannot
-    // tell and takes it as held.
+    // tell and takes it as held. A single file's rewrite is still safe so; a commit of several
+    // levels asks writerLockState and refuses.
     (void)os.lockForWriting(fd);
     handle = fd;
     return 0;
 }
 
-int heldByWriter(const PosixCalls& os, const std::string& name, bool& held) {
+int writerLockState(const PosixCalls& os, const std::string& name, bool& held) {
     held = true;
     FileHandle fd{};
-    const int opened = os.open(name, kReadOnly | kNonBlock, fd);
-    if (opened != 0) {
-        return opened == io_code::kFileNotFound ? opened : 0;
+    if (const int opened = os.open(name, kReadOnly | kNonBlock, fd); opened != 0) {
+        return opened;
     }
     const ScopedDescriptor file(os, fd, true);
     bool locked = true;
     if (os.writeLocked(file.get(), locked) != 0) {
-        return 0;  // cannot be asked: held
+        return io_code::kLocksUnsupported;
     }
     held = locked;
     return 0;
+}
+
+int heldByWriter(const PosixCalls& os, const std::string& name, bool& held) {
+    const int code = writerLockState(os, name, held);
+    if (code != 0) {
+        held = true;  // cannot be asked: held
+    }
+    return code == io_code::kFileNotFound ? code : 0;
 }
 
 int openReadOnly(const PosixCalls& os, const std::string& name, FileHandle& handle) {
@@ -212,6 +220,9 @@ FileCalls fileCallsOver(PosixCalls calls) {
     };
     result.heldByWriter = [os](const std::string& name, bool& held) {
         return heldByWriter(*os, name, held);
+    };
+    result.writerLockState = [os](const std::string& name, bool& held) {
+        return writerLockState(*os, name, held);
     };
     result.pause = [os](unsigned milliseconds) { os->sleep(milliseconds); };
     return result;

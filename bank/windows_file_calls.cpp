@@ -252,6 +252,7 @@ FileCalls fileCallsOver(WindowsCalls calls) {
     result.heldByWriter = [os](const std::string& name, bool& held) {
         return heldByWriter(*os, name, held);
     };
+    result.writerLockState = result.heldByWriter;
     // ReplaceFileW and MoveFileExW with MOVEFILE_WRITE_THROUGH leave nothing to flush.
     result.syncFolder = [](const std::string&) { return 0; };
     result.remove = [os](const std::string& name) { return os->deleteFile(name); };

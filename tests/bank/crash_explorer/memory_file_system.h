@@ -140,6 +140,9 @@ class MemoryFileSystem {
     // Whether a crash may leave a grown, un-flushed file its size without its data (with the
     // system calls only; on by default).
     void loseDataKeepingSize(bool may) { zeroFill_ = may; }
+    // Each write lands `page` bytes of the file at a time, each page a step of its own, as a
+    // kill in the middle of write(2) leaves the pages before it (0: a write is one step).
+    void tearWrites(std::size_t page) { tornPage_ = page; }
     // The folder's flush fails with this code (0: it works).
     void failFolderFlush(int code) { folderFlushFailure_ = code; }
     // The next `count` moves onto `name` fail, as while another program holds the name
@@ -220,6 +223,7 @@ class MemoryFileSystem {
     std::size_t crashAfter_ = SIZE_MAX;
     bool crashed_ = false;
     int folderFlushFailure_ = 0;
+    std::size_t tornPage_ = 0;
     std::string blockedName_;
     int blockedMoves_ = 0;
     std::function<void()> hook_;
