@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "bank/commit_journal.h"
-#include "bank/in_out_error.h"
-#include "bank/level_commit.h"
+#include "bank/protocols/commit_journal.h"
+#include "bank/base/in_out_error.h"
+#include "bank/protocols/level_commit.h"
 #include "bank/restore.h"
 #include "test_support.h"
 
@@ -238,7 +238,7 @@ TEST_F(LevelCommitTest, AJournalThatTookTheNameMeanwhileIsNotRemoved) {
     plantCommit(SIZE_MAX, true);
     const std::string journalPath = folder_.file(std::string(kCommitJournalName));
     const std::string theirs = journalEntries({entryFor("dane2000.dat", kNew500, 77)});
-    FileCallsOverride override;
+    ScopedFileCalls override;
     int opens = 0;
     override.calls().openReadOnly = [&](const std::string& name, FileHandle& handle) {
         if (name == journalPath && ++opens == 2) {  // the look just before the removal
