@@ -311,7 +311,7 @@ void commitLevelFiles(std::string_view folderText, const std::vector<LevelConten
 
     OpenFile journal;
     if (const int code = journal.createNew(journalPath); code != 0) {
-        if (code == io_code::kFileExists || code == io_code::kAlreadyExists) {
+        if (isTaken(code)) {
             throw EInOutError(io_code::kCommitPending,
                               std::string(kCommitJournalName) +
                                   " is in the bank's folder: another commit of several levels is "
