@@ -4,7 +4,7 @@
 namespace bank {
 
 // The Windows code of the same meaning, so that a user sees the same code and message on
-// every platform (see errno_codes_posix.cpp for the table).
+// every platform (see errno_codes.cpp for the table).
 int ioCodeFromErrno(int errnoValue);
 
 }  // namespace bank

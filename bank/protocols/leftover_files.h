@@ -83,7 +83,9 @@ std::vector<CleanUpStep> planCleanUp(const std::string& path);
 
 // Does the clean-up before a rewrite reads the level file, and tells what it did: a step
 // whose put-back or removal failed (the file is busy, or the name was taken meanwhile) is
-// reported as left. Tidying up never fails the rewrite.
+// reported as left. Tidying up never fails the rewrite. An interrupted commit of several
+// levels must be finished first: a rewrite calls recoverLevelFile (bank_recovery.h), which
+// does both.
 std::vector<CleanUpStep> recoverEndedRewrites(const std::string& path);
 
 }  // namespace bank
