@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "bank/protocols/commit_journal.h"
 #include "bank/base/in_out_error.h"
 #include "bank/protocols/level_commit.h"
+#include "bank/protocols/level_file_writer.h"
 #include "bank/restore.h"
 #include "test_support.h"
 
@@ -188,6 +190,44 @@ TEST_F(LevelCommitTest, ARestoreFinishesTheCommitBeforeItReads) {
     EXPECT_EQ(content("dane1000.dat"), kNew1000);
     EXPECT_EQ(folder_.entries(), (std::set<std::string>{"dane1000.dat", "dane500.dat"}));
 }
+
+// Every other rewrite of a level finishes the commit first too: without that, an import would
+// write over a level that the journal then carries forward, and a commit would meet the
+// journal and be refused.
+struct RewriteCase {
+    std::string label;
+    std::function<void(const std::string& folder, const std::vector<QuestionRecord>& records)>
+        rewrite;
+};
+
+void PrintTo(const RewriteCase& row, std::ostream* out) {
+    *out << row.label;
+}
+
+class RewriteAfterACommit : public LevelCommitTest,
+                            public ::testing::WithParamInterface<RewriteCase> {};
+
+TEST_P(RewriteAfterACommit, FinishesTheCommitBeforeItWrites) {
+    plantCommit(SIZE_MAX, false);
+    const std::vector<QuestionRecord> records{distinctRecord(1, 0, 9)};
+    GetParam().rewrite(folder_.path(), records);
+    EXPECT_EQ(content("dane500.dat"), text(bytesOf(records)));
+    EXPECT_EQ(content("dane1000.dat"), kNew1000);
+    EXPECT_EQ(folder_.entries(), (std::set<std::string>{"dane1000.dat", "dane500.dat"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rewrites, RewriteAfterACommit,
+    ::testing::Values(
+        RewriteCase{"ImportOfOneLevel",
+                    [](const std::string& folder, const std::vector<QuestionRecord>& records) {
+                        writeLevelRecords("dane500.dat", records, folder);
+                    }},
+        RewriteCase{"CommitOfOneLevel",
+                    [](const std::string& folder, const std::vector<QuestionRecord>& records) {
+                        commitLevelFiles(folder, {{"dane500.dat", text(bytesOf(records))}});
+                    }}),
+    [](const auto& row) { return row.param.label; });
 
 TEST_F(LevelCommitTest, ACutJournalIsUndoneAndOnlyItsOwnFilesGo) {
     plantCommit(journalEntries({}).size() + 40, false);  // the header and part of a line
