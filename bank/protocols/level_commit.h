@@ -1,49 +1,34 @@
 #pragma once
 // Several level files replaced as one: after a crash, a kill or a power cut at any moment,
 // every level holds either what it held or what the commit gives it, never a mix of levels.
-// The journal's format is commit_journal.h; every file is made and held through the call
-// table (files/file_calls.h), and "flush the folder" is syncFolderOf in level_commit.cpp.
+// "Flush the folder" is syncFolderOf() in level_commit.cpp; the journal is commit_journal.h.
 //
 // The commit, commitLevelFiles():
-//   1. For each level: finishInterruptedCommit() and recoverEndedRewrites() clear what earlier
-//      commits and rewrites left; the level file is opened and closed (missing is fine: an
-//      import's new level); freePreparedName() picks "<level file>.~qc<process id>[-<n>]".
-//   2. The journal is created new and held (another journal there: io_code::kCommitPending);
-//      its level lines (journalEntries) are written and flushed, then the folder: no prepared
-//      file can exist without its line.
-//   3. Each prepared file is created new and held, written with the level's new content and
-//      flushed; then the folder is flushed.
-//   4. Each level with a plan is checked against it (requireUnchanged, level_plan.h):
-//      io_code::kLevelChanged otherwise.
-//   5. The commit line (journalCommitLine) is written and flushed: from here on the commit
-//      only goes forward.
-//   6. Each prepared file replaces its level (FileCalls::replace, which lets the writer's lock
-//      go only once the file has the level's name); then the folder is flushed.
-//   7. The journal is closed and removed while it still holds what was written
-//      (OpenFile::closeAndRemoveHolding), and the folder is flushed.
-// A step that fails before the first replace of step 6 undoes the commit
-// (undoBeforeReplacing: the journal first, then the prepared files) and raises: nothing has
-// changed. One that fails after it keeps the journal and the prepared files still to go, and
-// raises with a message saying that the next command finishes the commit.
+//   1. For each level, finishInterruptedCommit() and recoverEndedRewrites() first; then
+//      freePreparedName() picks its prepared file "<level file>.~qc<process id>[-<n>]".
+//   2. The journal is created new and held (one there already: io_code::kCommitPending); its
+//      level lines (journalEntries) are written and flushed, then the folder.
+//   3. Each prepared file is created new and held, written and flushed; then the folder.
+//   4. requireUnchanged() (level_plan.h) checks each planned level: io_code::kLevelChanged.
+//   5. The commit line (journalCommitLine) is written and flushed: now it only goes forward.
+//   6. Each prepared file replaces its level (FileCalls::replace); then the folder is flushed.
+//   7. OpenFile::closeAndRemoveHolding() removes the journal; then the folder is flushed.
+// A failure before the first replace of step 6 undoes it all (undoBeforeReplacing: the
+// journal, then the prepared files); after it, the journal stays for the next command.
 //
-// The recovery, finishInterruptedCommit(), which runs before anything reads or writes a level
-// file of the folder (bank_recovery.h before every rewrite and restore, qbank before every
-// command, and step 1 above):
+// The recovery, finishInterruptedCommit(), before anything reads or writes a level file of
+// the folder (bank_recovery.h, qbank before every command, step 1 above):
 //   1. A journal that a live commit holds (heldByWriter) is looked at up to 40 times, 50 ms
-//      apart; still held: Busy. No journal: NoJournal.
-//   2. The journal is read whole (readWhole) and parsed (readJournal); unreadable or damaged:
-//      it is kept, with every file it names (Kept).
-//   3. Complete: rollForward() finds where each level stands (entryState: new, pending, gone,
-//      unknown). An unknown prepared file keeps everything; a prepared file gone while no
-//      level holds its new content means nothing was replaced, and the commit is rolled back
-//      (step 4); otherwise each pending prepared file replaces its level (openExisting, then
-//      replace), and the folder is flushed.
+//      apart; still held: Busy.
+//   2. readWhole() and readJournal(): unreadable or damaged, it is kept with every file it
+//      names.
+//   3. Complete: rollForward() asks entryState() of each level; a pending prepared file
+//      replaces its level; one gone while no level holds its new content means nothing was
+//      replaced: rollBack() instead.
 //   4. Cut: rollBack() removes each prepared file that no writer holds and that is empty,
-//      zeros only, or exactly what the journal gives it (removeRead: only while its name still
-//      holds the file read); any other is kept and named. The levels were never touched.
-//   5. With nothing kept, the journal is removed while it holds what was read, and the folder
-//      is flushed: RolledForward or RolledBack.
-// An EInOutError on the way keeps the journal for the next command (Kept).
+//      zeros, or exactly what the journal gives it (removeRead); the levels were never touched.
+//   5. Nothing kept: removeRead() removes the journal; then the folder is flushed.
+// What it cannot prove it keeps and names.
 
 #include <cstddef>
 #include <optional>
