@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bank/base/file_identity.h"
@@ -116,12 +117,14 @@ FileCalls& fileCalls();
 class ScopedFileCalls {
   public:
     // Keeps the calls in effect, for the owner to change some of them through calls().
-    ScopedFileCalls();
+    ScopedFileCalls() : saved_(fileCalls()) {}
     // Puts `calls` in effect.
-    explicit ScopedFileCalls(FileCalls calls);
+    explicit ScopedFileCalls(FileCalls calls) : saved_(fileCalls()) {
+        fileCalls() = std::move(calls);
+    }
     ScopedFileCalls(const ScopedFileCalls&) = delete;
     ScopedFileCalls& operator=(const ScopedFileCalls&) = delete;
-    ~ScopedFileCalls();
+    ~ScopedFileCalls() { fileCalls() = saved_; }
 
     // The calls in effect now.
     FileCalls& calls() { return fileCalls(); }
