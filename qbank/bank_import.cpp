@@ -3,13 +3,13 @@
 #include <map>
 #include <optional>
 
-#include "bank/bank_path.h"
-#include "bank/commit_journal.h"
+#include "bank/base/bank_path.h"
+#include "bank/protocols/commit_journal.h"
 #include "bank/error_box_text.h"
-#include "bank/file_calls.h"
-#include "bank/in_out_error.h"
-#include "bank/leftover_files.h"
-#include "bank/level_commit.h"
+#include "bank/files/file_calls.h"
+#include "bank/base/in_out_error.h"
+#include "bank/protocols/leftover_files.h"
+#include "bank/protocols/level_commit.h"
 #include "qbank/bank_file_target.h"
 #include "qbank/bank_folder.h"
 #include "qbank/diff_report.h"

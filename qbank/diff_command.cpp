@@ -1,9 +1,9 @@
 #include "qbank/diff_command.h"
 
-#include "bank/bank_path.h"
+#include "bank/base/bank_path.h"
 #include "bank/error_box_text.h"
-#include "bank/in_out_error.h"
-#include "bank/leftover_files.h"
+#include "bank/base/in_out_error.h"
+#include "bank/protocols/leftover_files.h"
 #include "qbank/bank_import.h"
 #include "qbank/diff_report.h"
 #include "qbank/exit_status.h"

@@ -6,8 +6,8 @@
 
 #include "bank/bank_file_inspection.h"
 #include "bank/error_box_text.h"
-#include "bank/in_out_error.h"
-#include "bank/prize_levels.h"
+#include "bank/base/in_out_error.h"
+#include "bank/records/prize_levels.h"
 #include "qbank/bank_folder.h"
 #include "qbank/bank_file_problems.h"
 #include "qbank/bank_file_target.h"

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "bank/errno_codes.h"
+#include "bank/posix/errno_codes.h"
 #include "qbank/file_identity.h"
 
 namespace qbank {

@@ -3,11 +3,11 @@
 #include <map>
 #include <vector>
 
-#include "bank/bank_path.h"
+#include "bank/base/bank_path.h"
 #include "bank/error_box_text.h"
-#include "bank/file_calls.h"
-#include "bank/in_out_error.h"
-#include "bank/level_file_name.h"
+#include "bank/files/file_calls.h"
+#include "bank/base/in_out_error.h"
+#include "bank/base/level_file_name.h"
 #include "qbank/bank_folder.h"
 #include "qbank/exit_status.h"
 #include "qbank/file_identity.h"

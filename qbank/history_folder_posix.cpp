@@ -6,9 +6,9 @@
 
 #include <cerrno>
 
-#include "bank/errno_codes.h"
-#include "bank/file_calls.h"
-#include "bank/in_out_error.h"
+#include "bank/posix/errno_codes.h"
+#include "bank/files/file_calls.h"
+#include "bank/base/in_out_error.h"
 #include "qbank/level_history.h"
 
 namespace qbank {

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "bank/file_calls.h"
-#include "bank/in_out_error.h"
+#include "bank/files/file_calls.h"
+#include "bank/base/in_out_error.h"
 #include "qbank/level_history.h"
 #include "win32/utf16.h"
 

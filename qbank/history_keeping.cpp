@@ -1,7 +1,7 @@
 #include "qbank/history_keeping.h"
 
 #include "bank/error_box_text.h"
-#include "bank/file_calls.h"
+#include "bank/files/file_calls.h"
 #include "qbank/history_file.h"
 #include "qbank/level_contents.h"
 #include "qbank/question_file.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
 #include "qbank/bank_file_target.h"
 #include "qbank/level_history.h"
 #include "qbank/text_out.h"

@@ -1,8 +1,9 @@
 #include "qbank/import_command.h"
 
-#include "bank/in_out_error.h"
-#include "bank/leftover_files.h"
-#include "bank/level_file_writer.h"
+#include "bank/base/in_out_error.h"
+#include "bank/protocols/bank_recovery.h"
+#include "bank/protocols/leftover_files.h"
+#include "bank/protocols/level_file_writer.h"
 #include "qbank/bank_file_target.h"
 #include "qbank/bank_import.h"
 #include "qbank/clean_up_report.h"
@@ -63,7 +64,7 @@ int runImport(const ImportOptions& options, TextOut& out, TextOut& err) {
     KeptCopy kept;
     // The clean-up comes first, so that a backup it puts back under the level's name is what
     // the history keeps before the import replaces it.
-    std::vector<bank::CleanUpStep> cleanUp = bank::recoverEndedRewrites(target.path);
+    std::vector<bank::CleanUpStep> cleanUp = bank::recoverLevelFile(target.path);
     try {
         // What the history keeps is what the import replaces: noted first, and the import
         // replaces the level only while it still holds that.

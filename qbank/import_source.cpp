@@ -1,8 +1,8 @@
 #include "qbank/import_source.h"
 
-#include "bank/file_calls.h"
-#include "bank/in_out_error.h"
-#include "bank/prize_levels.h"
+#include "bank/files/file_calls.h"
+#include "bank/base/in_out_error.h"
+#include "bank/records/prize_levels.h"
 #include "qbank/exit_status.h"
 #include "qbank/input_file.h"
 #include "qbank/spreadsheet_text.h"

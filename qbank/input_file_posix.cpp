@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "bank/errno_codes.h"
+#include "bank/posix/errno_codes.h"
 #include "qbank/input_file.h"
 
 namespace qbank {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "bank/bank_path.h"
-#include "bank/file_calls.h"
-#include "bank/in_out_error.h"
+#include "bank/base/bank_path.h"
+#include "bank/files/file_calls.h"
+#include "bank/base/in_out_error.h"
 #include "qbank/file_identity.h"
 #include "qbank/history_file.h"
 #include "qbank/history_number.h"

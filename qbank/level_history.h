@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bank/question_record.h"
+#include "bank/records/question_record.h"
 #include "qbank/history_name.h"
 #include "qbank/history_leftovers.h"
 

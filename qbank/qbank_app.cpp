@@ -3,7 +3,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "bank/level_waits.h"
+#include "bank/protocols/level_waits.h"
 #include "qbank/command_line.h"
 #include "qbank/commit_recovery_report.h"
 #include "qbank/console.h"

@@ -4,7 +4,7 @@
 
 #include "bank/bank_file_inspection.h"
 #include "bank/error_box_text.h"
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
 #include "qbank/bank_file_problems.h"
 #include "qbank/bank_file_target.h"
 #include "qbank/exit_status.h"

@@ -1,6 +1,6 @@
 #include "qbank/transfer_setup.h"
 
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
 #include "qbank/bank_folder.h"
 #include "qbank/exit_status.h"
 

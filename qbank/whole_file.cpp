@@ -1,8 +1,8 @@
 #include "qbank/whole_file.h"
 
 #include "bank/error_box_text.h"
-#include "bank/file_calls.h"
-#include "bank/in_out_error.h"
+#include "bank/files/file_calls.h"
+#include "bank/base/in_out_error.h"
 #include "qbank/file_identity.h"
 #include "qbank/input_file.h"
 

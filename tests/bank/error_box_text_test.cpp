@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
 #include "test_support.h"
 
 namespace bank {

@@ -4,13 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <string>
 #include <vector>
 
-#include "bank/commit_journal.h"
-#include "bank/in_out_error.h"
-#include "bank/level_commit.h"
+#include "bank/protocols/commit_journal.h"
+#include "bank/base/in_out_error.h"
+#include "bank/protocols/level_commit.h"
+#include "bank/protocols/level_file_writer.h"
 #include "bank/restore.h"
 #include "test_support.h"
 
@@ -199,6 +201,44 @@ TEST_F(LevelCommitTest, ARestoreFinishesTheCommitBeforeItReads) {
     EXPECT_EQ(folder_.entries(), (std::set<std::string>{"dane1000.dat", "dane500.dat"}));
 }
 
+// Every other rewrite of a level finishes the commit first too: without that, an import would
+// write over a level that the journal then carries forward, and a commit would meet the
+// journal and be refused.
+struct RewriteCase {
+    std::string label;
+    std::function<void(const std::string& folder, const std::vector<QuestionRecord>& records)>
+        rewrite;
+};
+
+void PrintTo(const RewriteCase& row, std::ostream* out) {
+    *out << row.label;
+}
+
+class RewriteAfterACommit : public LevelCommitTest,
+                            public ::testing::WithParamInterface<RewriteCase> {};
+
+TEST_P(RewriteAfterACommit, FinishesTheCommitBeforeItWrites) {
+    plantCommit(SIZE_MAX, false);
+    const std::vector<QuestionRecord> records{distinctRecord(1, 0, 9)};
+    GetParam().rewrite(folder_.path(), records);
+    EXPECT_EQ(content("dane500.dat"), text(bytesOf(records)));
+    EXPECT_EQ(content("dane1000.dat"), kNew1000);
+    EXPECT_EQ(folder_.entries(), (std::set<std::string>{"dane1000.dat", "dane500.dat"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rewrites, RewriteAfterACommit,
+    ::testing::Values(
+        RewriteCase{"ImportOfOneLevel",
+                    [](const std::string& folder, const std::vector<QuestionRecord>& records) {
+                        writeLevelRecords("dane500.dat", records, folder);
+                    }},
+        RewriteCase{"CommitOfOneLevel",
+                    [](const std::string& folder, const std::vector<QuestionRecord>& records) {
+                        commitLevelFiles(folder, {{"dane500.dat", text(bytesOf(records))}});
+                    }}),
+    [](const auto& row) { return row.param.label; });
+
 TEST_F(LevelCommitTest, ACutJournalIsUndoneAndOnlyItsOwnFilesGo) {
     plantCommit(journalEntries({}).size() + 40, false);  // the header and part of a line
     writeBytes(folder_.file("notes.txt"), bytes("notes"));
@@ -248,7 +288,7 @@ TEST_F(LevelCommitTest, AJournalThatTookTheNameMeanwhileIsNotRemoved) {
     plantCommit(SIZE_MAX, true);
     const std::string journalPath = folder_.file(std::string(kCommitJournalName));
     const std::string theirs = journalEntries({entryFor("dane2000.dat", kNew500, 77)});
-    FileCallsOverride override;
+    ScopedFileCalls override;
     int opens = 0;
     override.calls().openReadOnly = [&](const std::string& name, FileHandle& handle) {
         if (name == journalPath && ++opens == 2) {  // the look just before the removal
@@ -451,7 +491,7 @@ class CommitWithoutLocks : public LevelCommitTest,
 // Where the folder's file system takes no lock, a journal that a commit left could never be
 // told from a live commit's: the commit refuses, and nothing is left of it.
 TEST_P(CommitWithoutLocks, RefusesAndChangesNothing) {
-    FileCallsOverride override;
+    ScopedFileCalls override;
     const std::string journalPath = folder_.file(std::string(kCommitJournalName));
     override.calls().writerLockState = [&](const std::string& name, bool& held) {
         held = false;
@@ -484,7 +524,7 @@ INSTANTIATE_TEST_SUITE_P(
 // one: it is kept with its files, and the warning says what to do.
 TEST_F(LevelCommitTest, AJournalWhoseLockCannotBeAskedAboutIsReportedNotRemoved) {
     plantCommit(SIZE_MAX, true);
-    FileCallsOverride override;
+    ScopedFileCalls override;
     override.calls().heldByWriter = [](const std::string&, bool& held) {
         held = true;  // as the layer takes a lock it cannot ask about
         return 0;

@@ -9,7 +9,7 @@
 #include <random>
 #include <set>
 
-#include "bank/file_calls.h"
+#include "bank/files/file_calls.h"
 #include "qbank/import_command.h"
 #include "qbank/text_out.h"
 
@@ -36,10 +36,8 @@ class FullDiskTest : public ::testing::TestWithParam<bool> {
         std::ofstream(folder_ / "in.csv", std::ios::binary)
             << "status,number,question,answer1,answer2,answer3,answer4,extra,available,raw\r\n"
                "1,9,Nowe?,,,,,0,0,\r\n";
-        saved_ = bank::fileCalls();
     }
     void TearDown() override {
-        bank::fileCalls() = saved_;
         fs::remove_all(folder_);
     }
 
@@ -66,7 +64,8 @@ class FullDiskTest : public ::testing::TestWithParam<bool> {
     }
 
     fs::path folder_;
-    bank::FileCalls saved_;
+    bank::ScopedFileCalls guard_;
+    const bank::FileCalls& saved_ = guard_.original();
     std::set<bank::FileHandle> full_;
 };
 

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "bank/bank_path.h"
-#include "bank/in_out_error.h"
-#include "bank/leftover_files.h"
+#include "bank/base/bank_path.h"
+#include "bank/base/in_out_error.h"
+#include "bank/protocols/bank_recovery.h"
+#include "bank/protocols/leftover_files.h"
 #include "bank_fixture.h"
 #include "test_support.h"
 #include "writer_schedule.h"
@@ -96,7 +97,7 @@ std::function<std::vector<std::string>(const FolderImage&)> CommitFixture::allOl
 void nextCommand() {
     finishInterruptedCommit(kFolder);
     for (const std::string& name : kCommitted) {
-        recoverEndedRewrites(pathInFolder(kFolder, name));
+        recoverLevelFile(pathInFolder(kFolder, name));
     }
 }
 

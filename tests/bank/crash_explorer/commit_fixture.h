@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "bank/level_commit.h"
-#include "bank/question_record.h"
+#include "bank/protocols/level_commit.h"
+#include "bank/records/question_record.h"
 #include "bank_invariant.h"
 
 namespace bank::explorer {

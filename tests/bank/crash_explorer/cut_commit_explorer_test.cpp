@@ -5,8 +5,8 @@
 // refuses.
 #include <gtest/gtest.h>
 
-#include "bank/commit_journal.h"
-#include "bank/level_commit.h"
+#include "bank/protocols/commit_journal.h"
+#include "bank/protocols/level_commit.h"
 #include "commit_fixture.h"
 #include "explorer_test_support.h"
 #include "planted_commit_faults.h"

@@ -4,8 +4,10 @@
 #include <set>
 #include <stdexcept>
 
-#include "bank/in_out_error.h"
-#include "bank/replace_recovery.h"
+#include "bank/files/posix_file_calls.h"
+#include "bank/files/windows_file_calls.h"
+#include "bank/base/in_out_error.h"
+#include "bank/files/replace_recovery.h"
 
 namespace bank::explorer {
 namespace {
@@ -719,14 +721,6 @@ FileCalls MemoryFileSystem::memoryCalls() {
         }
     };
     return calls;
-}
-
-CallsScope::CallsScope(MemoryFileSystem& files) : saved_(fileCalls()) {
-    fileCalls() = files.calls();
-}
-
-CallsScope::~CallsScope() {
-    fileCalls() = saved_;
 }
 
 }  // namespace bank::explorer

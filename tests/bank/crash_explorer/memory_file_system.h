@@ -30,9 +30,9 @@
 #include <string>
 #include <vector>
 
-#include "bank/file_calls.h"
-#include "bank/posix_calls.h"
-#include "bank/windows_calls.h"
+#include "bank/files/file_calls.h"
+#include "bank/posix/posix_calls.h"
+#include "bank/windows/windows_calls.h"
 
 namespace bank::explorer {
 
@@ -241,13 +241,10 @@ class MemoryFileSystem {
 // The layer's calls are those of `files` for the life of the object.
 class CallsScope {
   public:
-    explicit CallsScope(MemoryFileSystem& files);
-    CallsScope(const CallsScope&) = delete;
-    CallsScope& operator=(const CallsScope&) = delete;
-    ~CallsScope();
+    explicit CallsScope(MemoryFileSystem& files) : guard_(files.calls()) {}
 
   private:
-    FileCalls saved_;
+    ScopedFileCalls guard_;
 };
 
 // The process id the calling thread stands for, for the life of the object.

@@ -6,9 +6,9 @@
 #include <optional>
 #include <set>
 
-#include "bank/bank_path.h"
-#include "bank/commit_journal.h"
-#include "bank/leftover_files.h"
+#include "bank/base/bank_path.h"
+#include "bank/protocols/commit_journal.h"
+#include "bank/protocols/leftover_files.h"
 #include "commit_fixture.h"
 
 namespace bank::explorer {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <set>
 
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
 #include "explorer_test_support.h"
 #include "planted_commit_faults.h"
 
