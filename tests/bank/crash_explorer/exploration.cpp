@@ -1,6 +1,7 @@
 #include "exploration.h"
 
 #include <algorithm>
+#include <exception>
 #include <set>
 
 #include "bank/in_out_error.h"
@@ -73,6 +74,45 @@ void plant(MemoryFileSystem& files, const SystemCallFault& fault) {
     }
 }
 
+// A writer run once to its end over `files`, and after each of its steps every state the disk
+// may then hold. What the disk holds after step p does not depend on what comes after it, so
+// this one run stands for the writer stopped dead after each step: the writer's code runs
+// once per step instead of once per step for every crash point.
+struct StoppedAtEachStep {
+    WriterOutcome outcome;
+    std::vector<std::string> steps;
+    std::vector<std::vector<DiskImage>> states;  // after step 1, 2, ...
+};
+
+StoppedAtEachStep runStoppedAtEachStep(MemoryFileSystem& files, const Writer& writer) {
+    StoppedAtEachStep run;
+    std::exception_ptr failure;
+    // Before each step, the disk after the one before (an error here must not reach the
+    // writer, which might take it for its own).
+    files.onStep([&] {
+        if (files.steps() > run.states.size() && !failure) {
+            try {
+                run.states.push_back(files.crashDisks());
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+    });
+    {
+        const CallsScope scope(files);
+        run.outcome = runAlone(writer);
+    }
+    files.onStep({});
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    if (files.steps() > run.states.size()) {
+        run.states.push_back(files.crashDisks());
+    }
+    run.steps = files.trace();
+    return run;
+}
+
 // The checks that hold once a recovery is over, of the disk it left.
 std::vector<std::string> recoveredViolations(const CrashScenario& scenario,
                                              const MemoryFileSystem& after,
@@ -98,25 +138,14 @@ std::vector<std::string> recoveredViolations(const CrashScenario& scenario,
 // the first violation, described with the first recovery's steps.
 std::vector<std::string> crashTheRecovery(const CrashScenario& scenario, ReplaceMode mode,
                                           const DiskImage& state, Exploration& result) {
-    std::size_t recoverySteps = 0;
-    {
-        MemoryFileSystem files(state, mode);
-        plant(files, scenario.planted);
-        const CallsScope scope(files);
-        runAlone({kRecoveryProcess, scenario.recovery});
-        recoverySteps = files.steps();
-    }
+    MemoryFileSystem files(state, mode);
+    plant(files, scenario.planted);
+    const StoppedAtEachStep first =
+        runStoppedAtEachStep(files, {kRecoveryProcess, scenario.recovery});
     std::set<DiskImage> tried;
-    for (std::size_t point = 1; point <= recoverySteps; ++point) {
-        MemoryFileSystem files(state, mode);
-        plant(files, scenario.planted);
-        files.crashAfter(point);
-        {
-            const CallsScope scope(files);
-            runAlone({kRecoveryProcess, scenario.recovery});
-        }
+    for (std::size_t point = 1; point <= first.steps.size(); ++point) {
         ++result.recoveryCrashPoints;
-        for (const DiskImage& crashed : files.crashDisks()) {
+        for (const DiskImage& crashed : first.states[point - 1]) {
             if (!tried.insert(crashed).second) {
                 continue;
             }
@@ -131,11 +160,11 @@ std::vector<std::string> crashTheRecovery(const CrashScenario& scenario, Replace
             std::vector<std::string> violations = recoveredViolations(scenario, after, second);
             if (!violations.empty()) {
                 return {"the recovery crashed after its step " + std::to_string(point) + " (" +
-                        files.trace()[point - 1] + "), leaving: " +
+                        first.steps[point - 1] + "), leaving: " +
                         describe(folderOf(crashed), scenario.labels) + "; the second recovery " +
                         outcomeText(second) + " and left: " +
                         describe(after.image(), scenario.labels) + "; " + violations.front() +
-                        "\n  the first recovery's steps: " + joined(files.trace(), point)};
+                        "\n  the first recovery's steps: " + joined(first.steps, point)};
             }
         }
     }
@@ -146,19 +175,16 @@ std::vector<std::string> crashTheRecovery(const CrashScenario& scenario, Replace
 
 Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
     Exploration result;
-    std::vector<std::string> steps;
+    StoppedAtEachStep run;
     {
         MemoryFileSystem recorded(scenario.start, mode);
         if (scenario.faults) {
             scenario.faults(recorded);
         }
         plant(recorded, scenario.planted);
-        WriterOutcome writer;
-        {
-            const CallsScope scope(recorded);
-            writer = runAlone({kWriterProcess, scenario.operation});
-        }
-        steps = recorded.trace();
+        run = runStoppedAtEachStep(recorded, {kWriterProcess, scenario.operation});
+        const WriterOutcome& writer = run.outcome;
+        const std::vector<std::string>& steps = run.steps;
         // Without a crash, what the writer left holds as its report says before any recovery
         // (a failure leaves the level's questions under its name, or names where they are).
         const std::vector<std::string> violations = violationsOf(
@@ -172,25 +198,13 @@ Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
             return result;
         }
     }
+    const std::vector<std::string>& steps = run.steps;
     std::set<DiskImage> tried;
     for (std::size_t point = 1; point <= steps.size(); ++point) {
-        std::vector<DiskImage> states;
-        WriterOutcome writer;
-        {
-            MemoryFileSystem files(scenario.start, mode);
-            if (scenario.faults) {
-                scenario.faults(files);
-            }
-            plant(files, scenario.planted);
-            files.crashAfter(point);
-            const CallsScope scope(files);
-            writer = runAlone({kWriterProcess, scenario.operation});
-            states = files.crashDisks();
-        }
         ++result.crashPoints;
         // The writer reported success before the crash: what it wrote must survive it.
-        const bool reportedDone = point == steps.size() && writer.code == 0;
-        for (const DiskImage& state : states) {
+        const bool reportedDone = point == steps.size() && run.outcome.code == 0;
+        for (const DiskImage& state : run.states[point - 1]) {
             const bool fresh = tried.insert(state).second;
             if (!fresh && !reportedDone) {
                 continue;
@@ -309,26 +323,14 @@ Exploration exploreInterleavingsFrom(const PairScenario& scenario, const DiskIma
 
 Exploration exploreCrashThenPair(const CrashScenario& crash, const PairScenario& pair,
                                  ReplaceMode mode) {
-    std::vector<std::string> steps;
-    {
-        MemoryFileSystem recorded(crash.start, mode);
-        const CallsScope scope(recorded);
-        runAlone({kWriterProcess, crash.operation});
-        steps = recorded.trace();
-    }
+    MemoryFileSystem recorded(crash.start, mode);
+    const StoppedAtEachStep run = runStoppedAtEachStep(recorded, {kWriterProcess, crash.operation});
+    const std::vector<std::string>& steps = run.steps;
     Exploration result;
     std::set<DiskImage> tried;
     for (std::size_t point = 1; point <= steps.size(); ++point) {
-        std::vector<DiskImage> states;
-        {
-            MemoryFileSystem files(crash.start, mode);
-            files.crashAfter(point);
-            const CallsScope scope(files);
-            runAlone({kWriterProcess, crash.operation});
-            states = files.crashDisks();
-        }
         ++result.crashPoints;
-        for (const DiskImage& state : states) {
+        for (const DiskImage& state : run.states[point - 1]) {
             if (!tried.insert(state).second) {
                 continue;
             }
