@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <random>
 #include <set>
 
 #include "bank/in_out_error.h"
@@ -112,6 +113,27 @@ StoppedAtEachStep runStoppedAtEachStep(MemoryFileSystem& files, const Writer& wr
     run.steps = files.trace();
     return run;
 }
+
+// Which pairs of points an exploration of two writers walks. Natively and under Wine, every
+// one. The sanitizers look for memory faults rather than for orders of steps, and make each
+// step many times slower: there, for every point of the first writer, the second comes in for
+// one step and for all of its steps, and of the pairs between a fixed share, drawn from a
+// fixed seed so that every run walks the same ones.
+class PairShare {
+  public:
+    bool walks([[maybe_unused]] bool edge) {
+#ifdef QB_EXPLORER_SHARE_OF_PAIRS
+        return edge || draw_() % QB_EXPLORER_SHARE_OF_PAIRS == 0;
+#else
+        return true;
+#endif
+    }
+
+  private:
+#ifdef QB_EXPLORER_SHARE_OF_PAIRS
+    std::minstd_rand draw_{20270105};
+#endif
+};
 
 // The checks that hold once a recovery is over, of the disk it left.
 std::vector<std::string> recoveredViolations(const CrashScenario& scenario,
@@ -274,10 +296,15 @@ Exploration exploreInterleavingsFrom(const PairScenario& scenario, const DiskIma
     const std::size_t firstSteps = stepsAlone(scenario.first);
     const std::size_t secondSteps = stepsAlone(scenario.second);
     Exploration result;
+    PairShare share;
     // The first writer's first i steps, then the second's first j, then the rest of each;
     // i = firstSteps is the two one after the other.
     for (std::size_t i = 0; i <= firstSteps; ++i) {
         for (std::size_t j = 1; j <= (i == firstSteps ? 1 : secondSteps); ++j) {
+            if (!share.walks(j == 1 || j == secondSteps)) {
+                ++result.interleavingsLeftOut;
+                continue;
+            }
             MemoryFileSystem files(start, mode);
             plant(files, scenario.planted);
             PairOutcome outcome;
@@ -337,6 +364,7 @@ Exploration exploreCrashThenPair(const CrashScenario& crash, const PairScenario&
             ++result.crashStates;
             const Exploration pairs = exploreInterleavingsFrom(pair, state, mode);
             result.interleavings += pairs.interleavings;
+            result.interleavingsLeftOut += pairs.interleavingsLeftOut;
             if (!pairs.violations.empty()) {
                 result.violations.push_back("the writer crashed after step " +
                                             std::to_string(point) + " (" + steps[point - 1] +
@@ -366,6 +394,10 @@ std::string summary(const std::string& title, const Exploration& exploration) {
                     std::to_string(exploration.crashStates) + " crash states, ";
         }
         line += std::to_string(exploration.interleavings) + " interleavings";
+        if (exploration.interleavingsLeftOut > 0) {
+            line += " (" + std::to_string(exploration.interleavingsLeftOut) +
+                    " more left to the build without sanitizers)";
+        }
     }
     return line + ", " + std::to_string(exploration.violations.size()) + " violations";
 }
