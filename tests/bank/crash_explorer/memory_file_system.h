@@ -4,7 +4,10 @@
 // or at once for the Windows moves, which write through. It can stop dead after any call (a
 // crash: every later call fails and changes nothing) and then name every state the disk may
 // hold: each file's un-flushed data lost or kept, each un-flushed entry change kept or
-// reverted. It holds one folder; names are taken after their last separator.
+// reverted. A name is resolved by its whole path, '/' or '\\' between folders: the files it
+// holds are named relative to the bank's folder (kFolder), so "dane500.dat" is bank/dane500.dat,
+// "../dane500.dat" the same name in the working directory, "old/dane500.dat" one in a folder
+// inside the bank's. A folder's flush makes the entry changes in that folder durable.
 //
 // It also answers as the POSIX system calls (posixCalls), under the layer's real POSIX logic:
 // names with one inode are hard links with a link count, each system call is a step of its
@@ -35,6 +38,9 @@
 #include "bank/windows_calls.h"
 
 namespace bank::explorer {
+
+// The folder every exploration works in, as the operations are told it.
+inline constexpr const char* kFolder = "bank";
 
 using Bytes = std::vector<std::uint8_t>;
 // A folder's files by name.
@@ -163,6 +169,7 @@ class MemoryFileSystem {
         bool sharesDelete = false;                  // a lock that lets the file be moved or deleted
         std::optional<std::uint32_t> process = {};  // the process that opened it
         bool directory = false;                     // the folder, opened to be flushed
+        std::string folder = {};                    // which (directory only; see folderOf)
         // Created by this open (O_EXCL): a writer's own file, whatever its lock shows.
         bool created = false;
         // With the Win32 calls: CreateFileW's access and share mode, and the byte ranges
@@ -185,7 +192,16 @@ class MemoryFileSystem {
     int step(const std::string& what, const std::function<int()>& body);
     bool enter();                         // false once crashed
     void leave(const std::string& what);  // counts the step, crashes when told
+    // `path` as this file system names it: relative to the bank's folder, with the calling
+    // process's id in its temporary names.
     std::string stored(const std::string& path) const;
+    // The folder `path` names, as the start of the names in it ("" the bank's, "../" the
+    // working directory); the working directory when empty.
+    static std::string folderPrefix(const std::string& path);
+    // Whether a folder is there: the bank's, the working directory, or one that holds a file.
+    bool folderExists(const std::string& prefix) const;
+    // The entry changes in the folder `prefix` become durable; the others stay pending.
+    void makeFolderDurable(const std::string& prefix);
     std::string shown(const std::string& name) const;
     int open(const std::string& path, bool create, bool exclusive, bool truncate, bool writable,
              FileHandle& handle);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 
+#include "bank/bank_path.h"
 #include "bank/in_out_error.h"
 #include "explorer_test_support.h"
 #include "planted_commit_faults.h"
@@ -75,6 +76,22 @@ void folderFlushBeforeRename(PosixCalls& calls) {
         };
     calls.rename = flushFirst(real.rename);
     calls.renameNoReplace = flushFirst(real.renameNoReplace);
+}
+
+// The new file is renamed onto the level's name without its folder: into the working
+// directory.
+void renamedWithoutItsFolder(PosixCalls& calls) {
+    calls.rename = [real = calls.rename](const std::string& from, const std::string& to) {
+        return real(from, splitPath(to).name);
+    };
+}
+
+// The folder flush opens the folder of the level's name without its folder: the working
+// directory is flushed, the bank's folder never.
+void workingDirectoryFlushed(PosixCalls& calls) {
+    calls.open = [real = calls.open](const std::string& name, unsigned flags, FileHandle& handle) {
+        return real((flags & posix::kDirectory) != 0 ? std::string(".") : name, flags, handle);
+    };
 }
 
 // No writer's lock is ever seen.
@@ -299,7 +316,9 @@ std::string rowName(const ::testing::TestParamInfo<PlantedFault>& row) {
                                         "OwnBackupNeverPutBack",
                                         "CommitRecoveryReplacesNotFlushed",
                                         "CommitLevelTakenForNewBySize",
-                                        "UnaskableLockTakenAsFree"};
+                                        "UnaskableLockTakenAsFree",
+                                        "RenamedWithoutItsFolder",
+                                        "WorkingDirectoryFlushed"};
     return names[row.index];
 }
 
@@ -383,7 +402,17 @@ INSTANTIATE_TEST_SUITE_P(
                      ReplaceMode::kPosixWithoutLocks,
                      importBesideAnEndedWriter,
                      {unaskableTakenAsFree},
-                     "which the live writer 70001 holds"}),
+                     "which the live writer 70001 holds"},
+        PlantedFault{"the new file renamed onto the level's name without its folder",
+                     ReplaceMode::kPosixSystemCalls,
+                     restoreOfOneLevel,
+                     {renamedWithoutItsFolder},
+                     "../dane500.dat changed"},
+        PlantedFault{"the folder flush made of the level's name without its folder",
+                     ReplaceMode::kPosixSystemCalls,
+                     restoreOfOneLevel,
+                     {workingDirectoryFlushed},
+                     "a crash after the report lost"}),
     rowName);
 }  // namespace
 }  // namespace bank::explorer
