@@ -333,6 +333,12 @@ Exploration exploreInterleavingsFrom(const PairScenario& scenario, const DiskIma
             for (const std::string& touch : files.liveWriterTouches()) {
                 violations.push_back(touch);
             }
+            // No game holds a level's file here: a rewrite in place was forced by the other
+            // process, and whoever reads the file meanwhile may read half of each set.
+            for (const std::string& rewrite : files.inPlaceRewrites()) {
+                violations.push_back(rewrite + ", forced by the other process (no game holds "
+                                               "the file)");
+            }
             if (!violations.empty()) {
                 result.violations.push_back(
                     scenario.title + " (" + modeName(mode) + "): first writer " +

@@ -204,6 +204,22 @@ void MemoryFileSystem::touch(const std::string& name, const std::string& what) {
     }
 }
 
+bool MemoryFileSystem::writesInPlace(const std::string& name, bool writable) {
+    // A level's file, "dane<amount>.dat"; its temporary names end otherwise.
+    const std::string file = name.substr(folderOf(name).size());
+    return writable && file.starts_with("dane") && file.ends_with(".dat");
+}
+
+void MemoryFileSystem::noteInPlace(OpenFile& file, const std::string& name) {
+    if (!file.inPlace) {
+        return;
+    }
+    file.inPlace = false;
+    inPlaceRewrites_.push_back("process " +
+                               (threadProcess ? std::to_string(*threadProcess) : std::string("?")) +
+                               " rewrote " + name + " in place");
+}
+
 int MemoryFileSystem::step(const std::string& what, const std::function<int()>& body) {
     if (!enter()) {
         return kCrashedCode;
@@ -295,6 +311,7 @@ int MemoryFileSystem::open(const std::string& path, bool create, bool exclusive,
                            bool writable, FileHandle& handle) {
     const std::string name = stored(path);
     auto entry = entries_.find(name);
+    bool cut = false;
     if (entry == entries_.end()) {
         if (!create) {
             return io_code::kFileNotFound;
@@ -308,6 +325,7 @@ int MemoryFileSystem::open(const std::string& path, bool create, bool exclusive,
     } else if (exclusive) {
         return io_code::kFileExists;
     } else if (truncate) {
+        cut = !inodes_[entry->second].data.empty();
         touch(name, "cut");
         inodes_[entry->second].data.clear();
         inodes_[entry->second].written = now();
@@ -317,6 +335,10 @@ int MemoryFileSystem::open(const std::string& path, bool create, bool exclusive,
     // the system calls, its own fcntl does).
     open_[handle] = {entry->second, 0, writable, exclusive && !systemCalls(), false, threadProcess};
     open_[handle].created = exclusive;
+    open_[handle].inPlace = writesInPlace(name, writable);
+    if (cut) {
+        noteInPlace(open_[handle], name);
+    }
     return 0;
 }
 
@@ -631,6 +653,12 @@ FileCalls MemoryFileSystem::memoryCalls() {
             }
             if (!file->second.writable) {
                 return io_code::kAccessDenied;
+            }
+            for (const auto& [name, inode] : entries_) {
+                if (inode == file->second.inode) {
+                    noteInPlace(file->second, name);
+                    break;
+                }
             }
             Bytes& data = inodes_[file->second.inode].data;
             const std::size_t at = static_cast<std::size_t>(file->second.position);

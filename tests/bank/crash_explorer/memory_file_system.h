@@ -134,6 +134,9 @@ class MemoryFileSystem {
     // of its own temporary names, until it moves it to another name or ends: what a live
     // writer is at work on, whether or not its locks and handles show it.
     const std::vector<std::string>& liveWriterTouches() const { return touches_; }
+    // Every time a process cut or wrote a level's file in place, once per handle: "process
+    // 70001 rewrote dane500.dat in place".
+    const std::vector<std::string>& inPlaceRewrites() const { return inPlaceRewrites_; }
     // The process ended (it no longer works on any file).
     void processEnded(std::uint32_t processId);
 
@@ -172,6 +175,9 @@ class MemoryFileSystem {
         std::string folder = {};                    // which (directory only; see folderOf)
         // Created by this open (O_EXCL): a writer's own file, whatever its lock shows.
         bool created = false;
+        // A level's file open for writing: what it writes, it writes in place; noted once
+        // (see inPlaceRewrites).
+        bool inPlace = false;
         // With the Win32 calls: CreateFileW's access and share mode, and the byte ranges
         // this handle has locked (first byte, byte after the last).
         unsigned access = 0;
@@ -208,6 +214,9 @@ class MemoryFileSystem {
     bool held(std::size_t inode) const;  // a writer's lock is on it
     // Notes a change to a live writer's file by another process (`what` it did).
     void touch(const std::string& name, const std::string& what);
+    // Whether an open of `name` writes in place, and the note when it does.
+    static bool writesInPlace(const std::string& name, bool writable);
+    void noteInPlace(OpenFile& file, const std::string& name);
     std::uint64_t now() const { return clockBase_ + steps_; }
     std::size_t links(std::size_t inode) const;
     // An open of `inode` asking `access` and sharing `share` conflicts with an open handle.
@@ -243,6 +252,7 @@ class MemoryFileSystem {
     std::vector<std::string> trace_;
     std::uint64_t clockBase_ = 1;
     std::vector<std::string> touches_;
+    std::vector<std::string> inPlaceRewrites_;
     bool zeroFill_ = true;
     std::function<void(posix::PosixCalls&)> fault_;
     std::function<void(windows::WindowsCalls&)> windowsFault_;

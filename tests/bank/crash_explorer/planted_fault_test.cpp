@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 
+#include "bank/bank_file_inspection.h"
 #include "bank/bank_path.h"
 #include "bank/in_out_error.h"
 #include "explorer_test_support.h"
@@ -202,6 +203,18 @@ void ownBackupNeverPutBack(WindowsCalls& calls) {
     };
 }
 
+// The reader (process 70002) opens the level's file without sharing its deletion, as the
+// game does: the writer's replace is refused and it rewrites the file in place.
+void readerDeniesDeletion(WindowsCalls& calls) {
+    calls.createFile = [real = calls.createFile](const std::string& name, unsigned access,
+                                                 unsigned share, windows::Disposition disposition,
+                                                 unsigned flags, FileHandle& handle) {
+        const bool reader = threadProcessId() == 70002U && access == windows::kGenericRead;
+        return real(name, access, reader ? share & ~windows::kShareDelete : share, disposition,
+                    flags, handle);
+    };
+}
+
 Exploration cleanUpOfALoneBackup(const BankFixture& bank, const SystemCallFault& fault,
                                  ReplaceMode mode) {
     FolderImage start = bank.folder(false);
@@ -304,6 +317,23 @@ Exploration restoreWhoseReplaceStopsHalfWay(const BankFixture& bank, const Syste
     return exploreCrashes(scenario, mode);
 }
 
+Exploration restoreBesideAStatusRead(const BankFixture& bank, const SystemCallFault& fault,
+                                     ReplaceMode mode) {
+    const Bytes old = bank.old;
+    const Bytes restored = bank.restored;
+    PairScenario scenario{
+        "a restore and status's read of level 500",
+        bank.folder(),
+        Writer{70001, restoreLevel500},
+        Writer{70002, [] { (void)inspectBankFile(pathInFolder(kFolder, "dane500.dat")); }},
+        [old, restored](const PairOutcome&) {
+            return std::vector<LevelExpectation>{{"dane500.dat", {old, restored}, false, {}}};
+        },
+        bank.labels};
+    scenario.planted = fault;
+    return exploreInterleavings(scenario, mode);
+}
+
 std::string rowName(const ::testing::TestParamInfo<PlantedFault>& row) {
     static const char* const names[] = {"TwoNamesOfOneFile",
                                         "FolderFlushBeforeRename",
@@ -318,7 +348,8 @@ std::string rowName(const ::testing::TestParamInfo<PlantedFault>& row) {
                                         "CommitLevelTakenForNewBySize",
                                         "UnaskableLockTakenAsFree",
                                         "RenamedWithoutItsFolder",
-                                        "WorkingDirectoryFlushed"};
+                                        "WorkingDirectoryFlushed",
+                                        "ReaderDeniesDeletion"};
     return names[row.index];
 }
 
@@ -412,7 +443,12 @@ INSTANTIATE_TEST_SUITE_P(
                      ReplaceMode::kPosixSystemCalls,
                      restoreOfOneLevel,
                      {workingDirectoryFlushed},
-                     "a crash after the report lost"}),
+                     "a crash after the report lost"},
+        PlantedFault{"a reader that holds the level's file without sharing its deletion",
+                     ReplaceMode::kWindowsSystemCalls,
+                     restoreBesideAStatusRead,
+                     {{}, readerDeniesDeletion},
+                     "rewrote dane500.dat in place, forced by the other process"}),
     rowName);
 }  // namespace
 }  // namespace bank::explorer
