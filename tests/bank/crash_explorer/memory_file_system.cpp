@@ -654,10 +654,10 @@ FileCalls MemoryFileSystem::memoryCalls() {
             if (!file->second.writable) {
                 return io_code::kAccessDenied;
             }
-            for (const auto& [name, inode] : entries_) {
-                if (inode == file->second.inode) {
-                    noteInPlace(file->second, name);
-                    break;
+            for (auto entry = entries_.begin(); file->second.inPlace && entry != entries_.end();
+                 ++entry) {
+                if (entry->second == file->second.inode) {
+                    noteInPlace(file->second, entry->first);
                 }
             }
             Bytes& data = inodes_[file->second.inode].data;
