@@ -114,23 +114,24 @@ StoppedAtEachStep runStoppedAtEachStep(MemoryFileSystem& files, const Writer& wr
     return run;
 }
 
-// Which pairs of points an exploration of two writers walks. Natively and under Wine, every
-// one. The sanitizers look for memory faults rather than for orders of steps, and make each
-// step many times slower: there, for every point of the first writer, the second comes in for
-// one step and for all of its steps, and of the pairs between a fixed share, drawn from a
-// fixed seed so that every run walks the same ones.
-class PairShare {
+// Which of an exploration's cases it walks. Natively and under Wine, every one. The
+// sanitizers look for memory faults rather than for orders of steps, and make each step many
+// times slower: there the cases that stand for the rest (for each point of the first writer,
+// the second coming in for one step and for all of its steps; each crash point's first new
+// state) and of the others a fixed share, drawn from a fixed seed so that every run walks the
+// same ones.
+class Share {
   public:
-    bool walks([[maybe_unused]] bool edge) {
-#ifdef QB_EXPLORER_SHARE_OF_PAIRS
-        return edge || draw_() % QB_EXPLORER_SHARE_OF_PAIRS == 0;
+    bool walks([[maybe_unused]] bool standsForTheRest) {
+#ifdef QB_EXPLORER_SHARE
+        return standsForTheRest || draw_() % QB_EXPLORER_SHARE == 0;
 #else
         return true;
 #endif
     }
 
   private:
-#ifdef QB_EXPLORER_SHARE_OF_PAIRS
+#ifdef QB_EXPLORER_SHARE
     std::minstd_rand draw_{20270105};
 #endif
 };
@@ -165,12 +166,19 @@ std::vector<std::string> crashTheRecovery(const CrashScenario& scenario, Replace
     const StoppedAtEachStep first =
         runStoppedAtEachStep(files, {kRecoveryProcess, scenario.recovery});
     std::set<DiskImage> tried;
+    Share share;
     for (std::size_t point = 1; point <= first.steps.size(); ++point) {
         ++result.recoveryCrashPoints;
+        bool firstOfPoint = true;
         for (const DiskImage& crashed : first.states[point - 1]) {
             if (!tried.insert(crashed).second) {
                 continue;
             }
+            if (!share.walks(firstOfPoint)) {
+                ++result.statesLeftOut;
+                continue;
+            }
+            firstOfPoint = false;
             ++result.recoveryCrashStates;
             MemoryFileSystem after(crashed, mode);
             plant(after, scenario.planted);
@@ -222,15 +230,22 @@ Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
     }
     const std::vector<std::string>& steps = run.steps;
     std::set<DiskImage> tried;
+    Share share;
     for (std::size_t point = 1; point <= steps.size(); ++point) {
         ++result.crashPoints;
         // The writer reported success before the crash: what it wrote must survive it.
         const bool reportedDone = point == steps.size() && run.outcome.code == 0;
+        bool firstOfPoint = true;
         for (const DiskImage& state : run.states[point - 1]) {
             const bool fresh = tried.insert(state).second;
             if (!fresh && !reportedDone) {
                 continue;
             }
+            if (!share.walks(firstOfPoint || reportedDone)) {
+                ++result.statesLeftOut;
+                continue;
+            }
+            firstOfPoint = false;
             result.crashStates += fresh ? 1 : 0;
             MemoryFileSystem after(state, mode);
             plant(after, scenario.planted);
@@ -296,7 +311,7 @@ Exploration exploreInterleavingsFrom(const PairScenario& scenario, const DiskIma
     const std::size_t firstSteps = stepsAlone(scenario.first);
     const std::size_t secondSteps = stepsAlone(scenario.second);
     Exploration result;
-    PairShare share;
+    Share share;
     // The first writer's first i steps, then the second's first j, then the rest of each;
     // i = firstSteps is the two one after the other.
     for (std::size_t i = 0; i <= firstSteps; ++i) {
@@ -393,6 +408,10 @@ std::string summary(const std::string& title, const Exploration& exploration) {
             line += ", " + std::to_string(exploration.recoveryCrashPoints) +
                     " crash points of the recovery, " +
                     std::to_string(exploration.recoveryCrashStates) + " states after them";
+        }
+        if (exploration.statesLeftOut > 0) {
+            line += " (" + std::to_string(exploration.statesLeftOut) +
+                    " more states left to the build without sanitizers)";
         }
     } else {
         if (exploration.crashPoints > 0) {
