@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "bank/bank_file_inspection.h"
 #include "bank/files/file_calls.h"
@@ -71,11 +72,15 @@ class LeftoverTest : public ::testing::Test {
     void SetUp() override {
         records_ = test::statusOneRecords(3);
         test::writeBytes(folder_.file("dane500.dat"), test::bytesOf(records_));
-        // The writer of any name with "~qr222" in it still lives.
-        override_.calls().heldByWriter = [](const std::string& name, bool& held) {
-            held = name.find("~qr222") != std::string::npos;
-            return 0;
-        };
+        // The writer of process 222 still lives: it holds its temporary file and its backup
+        // in this folder, by their whole paths (the same names elsewhere are no one's).
+        override_.calls().heldByWriter =
+            [held222 = std::set<std::string>{folder_.file("dane500.dat.~qr222"),
+                                             folder_.file("dane500.dat.~qr222b")}](
+                const std::string& name, bool& held) {
+                held = held222.contains(name);
+                return 0;
+            };
     }
     void plant(const std::string& name) { test::writeBytes(folder_.file(name), {1, 2, 3}); }
     void plantRecords(const std::string& name, std::size_t count, std::uint8_t seed) {

@@ -12,9 +12,6 @@
 
 namespace bank::explorer {
 
-// The folder every exploration works in, as the operations are told it.
-inline constexpr const char* kFolder = "bank";
-
 struct LevelExpectation {
     std::string name;  // "dane500.dat"
     // What the level's file may hold.

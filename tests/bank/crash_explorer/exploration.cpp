@@ -1,6 +1,8 @@
 #include "exploration.h"
 
 #include <algorithm>
+#include <exception>
+#include <random>
 #include <set>
 
 #include "bank/base/in_out_error.h"
@@ -73,6 +75,67 @@ void plant(MemoryFileSystem& files, const SystemCallFault& fault) {
     }
 }
 
+// A writer run once to its end over `files`, and after each of its steps every state the disk
+// may then hold. What the disk holds after step p does not depend on what comes after it, so
+// this one run stands for the writer stopped dead after each step: the writer's code runs
+// once per step instead of once per step for every crash point.
+struct StoppedAtEachStep {
+    WriterOutcome outcome;
+    std::vector<std::string> steps;
+    std::vector<std::vector<DiskImage>> states;  // after step 1, 2, ...
+};
+
+StoppedAtEachStep runStoppedAtEachStep(MemoryFileSystem& files, const Writer& writer) {
+    StoppedAtEachStep run;
+    std::exception_ptr failure;
+    // Before each step, the disk after the one before (an error here must not reach the
+    // writer, which might take it for its own).
+    files.onStep([&] {
+        if (files.steps() > run.states.size() && !failure) {
+            try {
+                run.states.push_back(files.crashDisks());
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+    });
+    {
+        const CallsScope scope(files);
+        run.outcome = runAlone(writer);
+    }
+    files.onStep({});
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    if (files.steps() > run.states.size()) {
+        run.states.push_back(files.crashDisks());
+    }
+    run.steps = files.trace();
+    return run;
+}
+
+// Which of an exploration's cases it walks. Natively and under Wine, every one. The
+// sanitizers look for memory faults rather than for orders of steps, and make each step many
+// times slower: there the cases that stand for the rest (for each point of the first writer,
+// the second coming in for one step and for all of its steps; each crash point's first new
+// state) and of the others a fixed share, drawn from a fixed seed so that every run walks the
+// same ones.
+class Share {
+  public:
+    bool walks([[maybe_unused]] bool standsForTheRest) {
+#ifdef QB_EXPLORER_SHARE
+        return standsForTheRest || draw_() % QB_EXPLORER_SHARE == 0;
+#else
+        return true;
+#endif
+    }
+
+  private:
+#ifdef QB_EXPLORER_SHARE
+    std::minstd_rand draw_{20270105};
+#endif
+};
+
 // The checks that hold once a recovery is over, of the disk it left.
 std::vector<std::string> recoveredViolations(const CrashScenario& scenario,
                                              const MemoryFileSystem& after,
@@ -98,28 +161,24 @@ std::vector<std::string> recoveredViolations(const CrashScenario& scenario,
 // the first violation, described with the first recovery's steps.
 std::vector<std::string> crashTheRecovery(const CrashScenario& scenario, ReplaceMode mode,
                                           const DiskImage& state, Exploration& result) {
-    std::size_t recoverySteps = 0;
-    {
-        MemoryFileSystem files(state, mode);
-        plant(files, scenario.planted);
-        const CallsScope scope(files);
-        runAlone({kRecoveryProcess, scenario.recovery});
-        recoverySteps = files.steps();
-    }
+    MemoryFileSystem files(state, mode);
+    plant(files, scenario.planted);
+    const StoppedAtEachStep first =
+        runStoppedAtEachStep(files, {kRecoveryProcess, scenario.recovery});
     std::set<DiskImage> tried;
-    for (std::size_t point = 1; point <= recoverySteps; ++point) {
-        MemoryFileSystem files(state, mode);
-        plant(files, scenario.planted);
-        files.crashAfter(point);
-        {
-            const CallsScope scope(files);
-            runAlone({kRecoveryProcess, scenario.recovery});
-        }
+    Share share;
+    for (std::size_t point = 1; point <= first.steps.size(); ++point) {
         ++result.recoveryCrashPoints;
-        for (const DiskImage& crashed : files.crashDisks()) {
+        bool firstOfPoint = true;
+        for (const DiskImage& crashed : first.states[point - 1]) {
             if (!tried.insert(crashed).second) {
                 continue;
             }
+            if (!share.walks(firstOfPoint)) {
+                ++result.statesLeftOut;
+                continue;
+            }
+            firstOfPoint = false;
             ++result.recoveryCrashStates;
             MemoryFileSystem after(crashed, mode);
             plant(after, scenario.planted);
@@ -131,11 +190,11 @@ std::vector<std::string> crashTheRecovery(const CrashScenario& scenario, Replace
             std::vector<std::string> violations = recoveredViolations(scenario, after, second);
             if (!violations.empty()) {
                 return {"the recovery crashed after its step " + std::to_string(point) + " (" +
-                        files.trace()[point - 1] + "), leaving: " +
+                        first.steps[point - 1] + "), leaving: " +
                         describe(folderOf(crashed), scenario.labels) + "; the second recovery " +
                         outcomeText(second) + " and left: " +
                         describe(after.image(), scenario.labels) + "; " + violations.front() +
-                        "\n  the first recovery's steps: " + joined(files.trace(), point)};
+                        "\n  the first recovery's steps: " + joined(first.steps, point)};
             }
         }
     }
@@ -146,19 +205,16 @@ std::vector<std::string> crashTheRecovery(const CrashScenario& scenario, Replace
 
 Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
     Exploration result;
-    std::vector<std::string> steps;
+    StoppedAtEachStep run;
     {
         MemoryFileSystem recorded(scenario.start, mode);
         if (scenario.faults) {
             scenario.faults(recorded);
         }
         plant(recorded, scenario.planted);
-        WriterOutcome writer;
-        {
-            const CallsScope scope(recorded);
-            writer = runAlone({kWriterProcess, scenario.operation});
-        }
-        steps = recorded.trace();
+        run = runStoppedAtEachStep(recorded, {kWriterProcess, scenario.operation});
+        const WriterOutcome& writer = run.outcome;
+        const std::vector<std::string>& steps = run.steps;
         // Without a crash, what the writer left holds as its report says before any recovery
         // (a failure leaves the level's questions under its name, or names where they are).
         const std::vector<std::string> violations = violationsOf(
@@ -172,29 +228,24 @@ Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
             return result;
         }
     }
+    const std::vector<std::string>& steps = run.steps;
     std::set<DiskImage> tried;
+    Share share;
     for (std::size_t point = 1; point <= steps.size(); ++point) {
-        std::vector<DiskImage> states;
-        WriterOutcome writer;
-        {
-            MemoryFileSystem files(scenario.start, mode);
-            if (scenario.faults) {
-                scenario.faults(files);
-            }
-            plant(files, scenario.planted);
-            files.crashAfter(point);
-            const CallsScope scope(files);
-            writer = runAlone({kWriterProcess, scenario.operation});
-            states = files.crashDisks();
-        }
         ++result.crashPoints;
         // The writer reported success before the crash: what it wrote must survive it.
-        const bool reportedDone = point == steps.size() && writer.code == 0;
-        for (const DiskImage& state : states) {
+        const bool reportedDone = point == steps.size() && run.outcome.code == 0;
+        bool firstOfPoint = true;
+        for (const DiskImage& state : run.states[point - 1]) {
             const bool fresh = tried.insert(state).second;
             if (!fresh && !reportedDone) {
                 continue;
             }
+            if (!share.walks(firstOfPoint || reportedDone)) {
+                ++result.statesLeftOut;
+                continue;
+            }
+            firstOfPoint = false;
             result.crashStates += fresh ? 1 : 0;
             MemoryFileSystem after(state, mode);
             plant(after, scenario.planted);
@@ -260,10 +311,15 @@ Exploration exploreInterleavingsFrom(const PairScenario& scenario, const DiskIma
     const std::size_t firstSteps = stepsAlone(scenario.first);
     const std::size_t secondSteps = stepsAlone(scenario.second);
     Exploration result;
+    Share share;
     // The first writer's first i steps, then the second's first j, then the rest of each;
     // i = firstSteps is the two one after the other.
     for (std::size_t i = 0; i <= firstSteps; ++i) {
         for (std::size_t j = 1; j <= (i == firstSteps ? 1 : secondSteps); ++j) {
+            if (!share.walks(j == 1 || j == secondSteps)) {
+                ++result.interleavingsLeftOut;
+                continue;
+            }
             MemoryFileSystem files(start, mode);
             plant(files, scenario.planted);
             PairOutcome outcome;
@@ -292,6 +348,12 @@ Exploration exploreInterleavingsFrom(const PairScenario& scenario, const DiskIma
             for (const std::string& touch : files.liveWriterTouches()) {
                 violations.push_back(touch);
             }
+            // No game holds a level's file here: a rewrite in place was forced by the other
+            // process, and whoever reads the file meanwhile may read half of each set.
+            for (const std::string& rewrite : files.inPlaceRewrites()) {
+                violations.push_back(rewrite + ", forced by the other process (no game holds "
+                                               "the file)");
+            }
             if (!violations.empty()) {
                 result.violations.push_back(
                     scenario.title + " (" + modeName(mode) + "): first writer " +
@@ -309,32 +371,21 @@ Exploration exploreInterleavingsFrom(const PairScenario& scenario, const DiskIma
 
 Exploration exploreCrashThenPair(const CrashScenario& crash, const PairScenario& pair,
                                  ReplaceMode mode) {
-    std::vector<std::string> steps;
-    {
-        MemoryFileSystem recorded(crash.start, mode);
-        const CallsScope scope(recorded);
-        runAlone({kWriterProcess, crash.operation});
-        steps = recorded.trace();
-    }
+    MemoryFileSystem recorded(crash.start, mode);
+    const StoppedAtEachStep run = runStoppedAtEachStep(recorded, {kWriterProcess, crash.operation});
+    const std::vector<std::string>& steps = run.steps;
     Exploration result;
     std::set<DiskImage> tried;
     for (std::size_t point = 1; point <= steps.size(); ++point) {
-        std::vector<DiskImage> states;
-        {
-            MemoryFileSystem files(crash.start, mode);
-            files.crashAfter(point);
-            const CallsScope scope(files);
-            runAlone({kWriterProcess, crash.operation});
-            states = files.crashDisks();
-        }
         ++result.crashPoints;
-        for (const DiskImage& state : states) {
+        for (const DiskImage& state : run.states[point - 1]) {
             if (!tried.insert(state).second) {
                 continue;
             }
             ++result.crashStates;
             const Exploration pairs = exploreInterleavingsFrom(pair, state, mode);
             result.interleavings += pairs.interleavings;
+            result.interleavingsLeftOut += pairs.interleavingsLeftOut;
             if (!pairs.violations.empty()) {
                 result.violations.push_back("the writer crashed after step " +
                                             std::to_string(point) + " (" + steps[point - 1] +
@@ -358,12 +409,20 @@ std::string summary(const std::string& title, const Exploration& exploration) {
                     " crash points of the recovery, " +
                     std::to_string(exploration.recoveryCrashStates) + " states after them";
         }
+        if (exploration.statesLeftOut > 0) {
+            line += " (" + std::to_string(exploration.statesLeftOut) +
+                    " more states left to the build without sanitizers)";
+        }
     } else {
         if (exploration.crashPoints > 0) {
             line += std::to_string(exploration.crashPoints) + " crash points, " +
                     std::to_string(exploration.crashStates) + " crash states, ";
         }
         line += std::to_string(exploration.interleavings) + " interleavings";
+        if (exploration.interleavingsLeftOut > 0) {
+            line += " (" + std::to_string(exploration.interleavingsLeftOut) +
+                    " more left to the build without sanitizers)";
+        }
     }
     return line + ", " + std::to_string(exploration.violations.size()) + " violations";
 }

@@ -19,6 +19,10 @@ struct Exploration {
     std::size_t crashPoints = 0;    // steps after which a writer was stopped
     std::size_t crashStates = 0;    // distinct states of the disk the recovery started from
     std::size_t interleavings = 0;  // orders of two writers' steps
+    // Orders, and states after a crash, not walked in this build (under the sanitizers,
+    // see Share in exploration.cpp).
+    std::size_t interleavingsLeftOut = 0;
+    std::size_t statesLeftOut = 0;
     // With CrashScenario::crashTheRecovery: steps after which a recovery was stopped, and the
     // distinct states of the disk the second recovery started from.
     std::size_t recoveryCrashPoints = 0;

@@ -29,9 +29,47 @@ std::uint32_t realProcessId() {
     return id;
 }
 
-std::string baseName(const std::string& path) {
-    const std::size_t separator = path.find_last_of("/\\");
-    return separator == std::string::npos ? path : path.substr(separator + 1);
+bool separator(char c) {
+    return c == '/' || c == '\\';
+}
+
+// `path` relative to the bank's folder: its folders as components, "." and ".." resolved,
+// "../" before a name outside it. A path from the root (or a drive) stays as it is: no
+// file of this file system lies there.
+std::string relativeToBank(const std::string& path) {
+    if (path.empty() || separator(path[0]) || (path.size() >= 2 && path[1] == ':')) {
+        return path;
+    }
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while (at <= path.size()) {
+        std::size_t end = at;
+        while (end < path.size() && !separator(path[end])) {
+            ++end;
+        }
+        const std::string part = path.substr(at, end - at);
+        if (part == ".." && !parts.empty() && parts.back() != "..") {
+            parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        at = end + 1;
+    }
+    std::string result;
+    const bool inBank = !parts.empty() && parts.front() == kFolder;
+    if (!inBank) {
+        result = "..";
+    }
+    for (std::size_t i = inBank ? 1 : 0; i < parts.size(); ++i) {
+        result += (result.empty() ? "" : "/") + parts[i];
+    }
+    return result;
+}
+
+// The folder part of a stored name, with its last separator ("" for the bank's own files).
+std::string folderOf(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
 }
 
 // `name` with the process id `from` after the temporary marker swapped for `to`.
@@ -168,6 +206,22 @@ void MemoryFileSystem::touch(const std::string& name, const std::string& what) {
     }
 }
 
+bool MemoryFileSystem::writesInPlace(const std::string& name, bool writable) {
+    // A level's file, "dane<amount>.dat"; its temporary names end otherwise.
+    const std::string file = name.substr(folderOf(name).size());
+    return writable && file.starts_with("dane") && file.ends_with(".dat");
+}
+
+void MemoryFileSystem::noteInPlace(OpenFile& file, const std::string& name) {
+    if (!file.inPlace) {
+        return;
+    }
+    file.inPlace = false;
+    inPlaceRewrites_.push_back("process " +
+                               (threadProcess ? std::to_string(*threadProcess) : std::string("?")) +
+                               " rewrote " + name + " in place");
+}
+
 int MemoryFileSystem::step(const std::string& what, const std::function<int()>& body) {
     if (!enter()) {
         return kCrashedCode;
@@ -193,8 +247,19 @@ void MemoryFileSystem::leave(const std::string& what) {
 }
 
 std::string MemoryFileSystem::stored(const std::string& path) const {
-    const std::string name = baseName(path);
+    const std::string name = relativeToBank(path);
     return threadProcess ? swapProcessId(name, realProcessId(), *threadProcess) : name;
+}
+
+std::string MemoryFileSystem::folderPrefix(const std::string& path) {
+    const std::string folder = relativeToBank(path.empty() ? "." : path);
+    return folder.empty() ? folder : folder + "/";
+}
+
+bool MemoryFileSystem::folderExists(const std::string& prefix) const {
+    return prefix.empty() || prefix == "../" ||
+           std::any_of(entries_.begin(), entries_.end(),
+                       [&prefix](const auto& entry) { return entry.first.starts_with(prefix); });
 }
 
 std::string MemoryFileSystem::shown(const std::string& name) const {
@@ -232,13 +297,29 @@ void MemoryFileSystem::makeEntriesDurable() {
     pending_.clear();
 }
 
+void MemoryFileSystem::makeFolderDurable(const std::string& prefix) {
+    // A rename between two folders is one change, durable at the flush of either.
+    std::erase_if(pending_, [&](const EntryChange& change) {
+        const bool inFolder = folderOf(change.name) == prefix ||
+                              (change.kind == EntryChange::kRename && folderOf(change.to) == prefix);
+        if (inFolder) {
+            apply(change, durableEntries_);
+        }
+        return inFolder;
+    });
+}
+
 int MemoryFileSystem::open(const std::string& path, bool create, bool exclusive, bool truncate,
                            bool writable, FileHandle& handle) {
     const std::string name = stored(path);
     auto entry = entries_.find(name);
+    bool cut = false;
     if (entry == entries_.end()) {
         if (!create) {
             return io_code::kFileNotFound;
+        }
+        if (!folderExists(folderOf(name))) {
+            return io_code::kPathNotFound;
         }
         inodes_.push_back({{}, {}, now()});
         change({EntryChange::kCreate, name, {}, inodes_.size() - 1});
@@ -246,6 +327,7 @@ int MemoryFileSystem::open(const std::string& path, bool create, bool exclusive,
     } else if (exclusive) {
         return io_code::kFileExists;
     } else if (truncate) {
+        cut = !inodes_[entry->second].data.empty();
         touch(name, "cut");
         inodes_[entry->second].data.clear();
         inodes_[entry->second].written = now();
@@ -255,6 +337,10 @@ int MemoryFileSystem::open(const std::string& path, bool create, bool exclusive,
     // the system calls, its own fcntl does).
     open_[handle] = {entry->second, 0, writable, exclusive && !systemCalls(), false, threadProcess};
     open_[handle].created = exclusive;
+    open_[handle].inPlace = writesInPlace(name, writable);
+    if (cut) {
+        noteInPlace(open_[handle], name);
+    }
     return 0;
 }
 
@@ -589,6 +675,12 @@ FileCalls MemoryFileSystem::memoryCalls() {
             if (!file->second.writable) {
                 return io_code::kAccessDenied;
             }
+            for (auto entry = entries_.begin(); file->second.inPlace && entry != entries_.end();
+                 ++entry) {
+                if (entry->second == file->second.inode) {
+                    noteInPlace(file->second, entry->first);
+                }
+            }
             land(piece());
             return 0;
         });
@@ -652,7 +744,7 @@ FileCalls MemoryFileSystem::memoryCalls() {
         return step("moveNoReplace " + stored(from) + " to " + stored(to),
                     [&] { return moveNoReplace(stored(from), stored(to)); });
     };
-    calls.syncFolder = [this, step](const std::string&) {
+    calls.syncFolder = [this, step](const std::string& name) {
         return step("syncFolder", [&] {
             if (mode_ == ReplaceMode::kWindowsTwoMoves) {
                 return 0;  // its moves wrote through
@@ -660,7 +752,7 @@ FileCalls MemoryFileSystem::memoryCalls() {
             if (folderFlushFailure_ != 0) {
                 return folderFlushFailure_;
             }
-            makeEntriesDurable();
+            makeFolderDurable(folderOf(stored(name)));
             return 0;
         });
     };
@@ -678,10 +770,16 @@ FileCalls MemoryFileSystem::memoryCalls() {
             return 0;
         });
     };
-    calls.listFolder = [this, step](const std::string&, std::vector<std::string>& names) {
+    calls.listFolder = [this, step](const std::string& folder, std::vector<std::string>& names) {
         return step("listFolder", [&] {
+            const std::string prefix = folderPrefix(folder);
+            if (!folderExists(prefix)) {
+                return io_code::kPathNotFound;
+            }
             for (const auto& [name, inode] : entries_) {
-                names.push_back(shown(name));
+                if (name.starts_with(prefix) && name.find('/', prefix.size()) == std::string::npos) {
+                    names.push_back(shown(name.substr(prefix.size())));
+                }
             }
             return 0;
         });

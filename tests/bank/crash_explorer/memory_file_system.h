@@ -4,7 +4,10 @@
 // or at once for the Windows moves, which write through. It can stop dead after any call (a
 // crash: every later call fails and changes nothing) and then name every state the disk may
 // hold: each file's un-flushed data lost or kept, each un-flushed entry change kept or
-// reverted. It holds one folder; names are taken after their last separator.
+// reverted. A name is resolved by its whole path, '/' or '\\' between folders: the files it
+// holds are named relative to the bank's folder (kFolder), so "dane500.dat" is bank/dane500.dat,
+// "../dane500.dat" the same name in the working directory, "old/dane500.dat" one in a folder
+// inside the bank's. A folder's flush makes the entry changes in that folder durable.
 //
 // It also answers as the POSIX system calls (posixCalls), under the layer's real POSIX logic:
 // names with one inode are hard links with a link count, each system call is a step of its
@@ -35,6 +38,9 @@
 #include "bank/windows/windows_calls.h"
 
 namespace bank::explorer {
+
+// The folder every exploration works in, as the operations are told it.
+inline constexpr const char* kFolder = "bank";
 
 using Bytes = std::vector<std::uint8_t>;
 // A folder's files by name.
@@ -128,6 +134,9 @@ class MemoryFileSystem {
     // of its own temporary names, until it moves it to another name or ends: what a live
     // writer is at work on, whether or not its locks and handles show it.
     const std::vector<std::string>& liveWriterTouches() const { return touches_; }
+    // Every time a process cut or wrote a level's file in place, once per handle: "process
+    // 70001 rewrote dane500.dat in place".
+    const std::vector<std::string>& inPlaceRewrites() const { return inPlaceRewrites_; }
     // The process ended (it no longer works on any file).
     void processEnded(std::uint32_t processId);
 
@@ -166,8 +175,12 @@ class MemoryFileSystem {
         bool sharesDelete = false;                  // a lock that lets the file be moved or deleted
         std::optional<std::uint32_t> process = {};  // the process that opened it
         bool directory = false;                     // the folder, opened to be flushed
+        std::string folder = {};                    // which (directory only; see folderOf)
         // Created by this open (O_EXCL): a writer's own file, whatever its lock shows.
         bool created = false;
+        // A level's file open for writing: what it writes, it writes in place; noted once
+        // (see inPlaceRewrites).
+        bool inPlace = false;
         // With the Win32 calls: CreateFileW's access and share mode, and the byte ranges
         // this handle has locked (first byte, byte after the last).
         unsigned access = 0;
@@ -188,13 +201,25 @@ class MemoryFileSystem {
     int step(const std::string& what, const std::function<int()>& body);
     bool enter();                         // false once crashed
     void leave(const std::string& what);  // counts the step, crashes when told
+    // `path` as this file system names it: relative to the bank's folder, with the calling
+    // process's id in its temporary names.
     std::string stored(const std::string& path) const;
+    // The folder `path` names, as the start of the names in it ("" the bank's, "../" the
+    // working directory); the working directory when empty.
+    static std::string folderPrefix(const std::string& path);
+    // Whether a folder is there: the bank's, the working directory, or one that holds a file.
+    bool folderExists(const std::string& prefix) const;
+    // The entry changes in the folder `prefix` become durable; the others stay pending.
+    void makeFolderDurable(const std::string& prefix);
     std::string shown(const std::string& name) const;
     int open(const std::string& path, bool create, bool exclusive, bool truncate, bool writable,
              FileHandle& handle);
     bool held(std::size_t inode) const;  // a writer's lock is on it
     // Notes a change to a live writer's file by another process (`what` it did).
     void touch(const std::string& name, const std::string& what);
+    // Whether an open of `name` writes in place, and the note when it does.
+    static bool writesInPlace(const std::string& name, bool writable);
+    void noteInPlace(OpenFile& file, const std::string& name);
     std::uint64_t now() const { return clockBase_ + steps_; }
     std::size_t links(std::size_t inode) const;
     // An open of `inode` asking `access` and sharing `share` conflicts with an open handle.
@@ -231,6 +256,7 @@ class MemoryFileSystem {
     std::vector<std::string> trace_;
     std::uint64_t clockBase_ = 1;
     std::vector<std::string> touches_;
+    std::vector<std::string> inPlaceRewrites_;
     bool zeroFill_ = true;
     std::function<void(posix::PosixCalls&)> fault_;
     std::function<void(windows::WindowsCalls&)> windowsFault_;

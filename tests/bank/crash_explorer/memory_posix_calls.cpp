@@ -30,9 +30,14 @@ posix::PosixCalls MemoryFileSystem::posixCalls() {
     };
     calls.open = [this](const std::string& name, unsigned flags, FileHandle& handle) {
         if ((flags & posix::kDirectory) != 0) {
-            return step("open folder", [&] {
+            const std::string prefix = folderPrefix(name);
+            return step("open folder" + (prefix.empty() ? "" : " " + prefix), [&] {
+                if (!folderExists(prefix)) {
+                    return io_code::kFileNotFound;
+                }
                 handle = nextHandle_++;
                 open_[handle] = {SIZE_MAX, 0, false, false, false, threadProcessId(), true};
+                open_[handle].folder = prefix;
                 return 0;
             });
         }
@@ -79,7 +84,7 @@ posix::PosixCalls MemoryFileSystem::posixCalls() {
                 if (folderFlushFailure_ != 0) {
                     return folderFlushFailure_;
                 }
-                makeEntriesDurable();
+                makeFolderDurable(file->second.folder);
                 return 0;
             }
             Inode& inode = inodes_[file->second.inode];

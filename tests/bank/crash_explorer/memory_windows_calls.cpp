@@ -67,7 +67,8 @@ WindowsCalls MemoryFileSystem::windowsCalls() {
         return step("CreateFileW " + stored(name) + " " + dispositionName(disposition), [&] {
             const std::string entry = stored(name);
             auto found = entries_.find(entry);
-            if (found == entries_.end()) {
+            const bool created = found == entries_.end();
+            if (created) {
                 if (disposition == Disposition::kOpenExisting) {
                     return io_code::kFileNotFound;
                 }
@@ -81,7 +82,10 @@ WindowsCalls MemoryFileSystem::windowsCalls() {
                 return io_code::kFileExists;
             } else if (sharingViolation(found->second, access, share)) {
                 return io_code::kSharingViolation;
-            } else if (disposition == Disposition::kCreateAlways) {
+            }
+            bool cut = false;
+            if (disposition == Disposition::kCreateAlways && !created) {
+                cut = !inodes_[found->second].data.empty();
                 touch(entry, "cut");
                 inodes_[found->second].data.clear();
                 inodes_[found->second].written = now();
@@ -92,6 +96,10 @@ WindowsCalls MemoryFileSystem::windowsCalls() {
             file.process = threadProcessId();
             file.access = access;
             file.share = share;
+            file.inPlace = writesInPlace(entry, file.writable);
+            if (cut) {
+                noteInPlace(file, entry);
+            }
             open_[handle] = file;
             return 0;
         });

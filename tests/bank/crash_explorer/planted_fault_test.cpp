@@ -8,6 +8,8 @@
 #include <memory>
 #include <set>
 
+#include "bank/bank_file_inspection.h"
+#include "bank/base/bank_path.h"
 #include "bank/base/in_out_error.h"
 #include "explorer_test_support.h"
 #include "planted_commit_faults.h"
@@ -75,6 +77,22 @@ void folderFlushBeforeRename(PosixCalls& calls) {
         };
     calls.rename = flushFirst(real.rename);
     calls.renameNoReplace = flushFirst(real.renameNoReplace);
+}
+
+// The new file is renamed onto the level's name without its folder: into the working
+// directory.
+void renamedWithoutItsFolder(PosixCalls& calls) {
+    calls.rename = [real = calls.rename](const std::string& from, const std::string& to) {
+        return real(from, splitPath(to).name);
+    };
+}
+
+// The folder flush opens the folder of the level's name without its folder: the working
+// directory is flushed, the bank's folder never.
+void workingDirectoryFlushed(PosixCalls& calls) {
+    calls.open = [real = calls.open](const std::string& name, unsigned flags, FileHandle& handle) {
+        return real((flags & posix::kDirectory) != 0 ? std::string(".") : name, flags, handle);
+    };
 }
 
 // No writer's lock is ever seen.
@@ -185,6 +203,18 @@ void ownBackupNeverPutBack(WindowsCalls& calls) {
     };
 }
 
+// The reader (process 70002) opens the level's file without sharing its deletion, as the
+// game does: the writer's replace is refused and it rewrites the file in place.
+void readerDeniesDeletion(WindowsCalls& calls) {
+    calls.createFile = [real = calls.createFile](const std::string& name, unsigned access,
+                                                 unsigned share, windows::Disposition disposition,
+                                                 unsigned flags, FileHandle& handle) {
+        const bool reader = threadProcessId() == 70002U && access == windows::kGenericRead;
+        return real(name, access, reader ? share & ~windows::kShareDelete : share, disposition,
+                    flags, handle);
+    };
+}
+
 Exploration cleanUpOfALoneBackup(const BankFixture& bank, const SystemCallFault& fault,
                                  ReplaceMode mode) {
     FolderImage start = bank.folder(false);
@@ -287,6 +317,23 @@ Exploration restoreWhoseReplaceStopsHalfWay(const BankFixture& bank, const Syste
     return exploreCrashes(scenario, mode);
 }
 
+Exploration restoreBesideAStatusRead(const BankFixture& bank, const SystemCallFault& fault,
+                                     ReplaceMode mode) {
+    const Bytes old = bank.old;
+    const Bytes restored = bank.restored;
+    PairScenario scenario{
+        "a restore and status's read of level 500",
+        bank.folder(),
+        Writer{70001, restoreLevel500},
+        Writer{70002, [] { (void)inspectBankFile(pathInFolder(kFolder, "dane500.dat")); }},
+        [old, restored](const PairOutcome&) {
+            return std::vector<LevelExpectation>{{"dane500.dat", {old, restored}, false, {}}};
+        },
+        bank.labels};
+    scenario.planted = fault;
+    return exploreInterleavings(scenario, mode);
+}
+
 std::string rowName(const ::testing::TestParamInfo<PlantedFault>& row) {
     static const char* const names[] = {"TwoNamesOfOneFile",
                                         "FolderFlushBeforeRename",
@@ -301,7 +348,10 @@ std::string rowName(const ::testing::TestParamInfo<PlantedFault>& row) {
                                         "CommitLevelTakenForNewBySize",
                                         "UnaskableLockTakenAsFree",
                                         "CommitRecoveryTakesAnyCutFileForItsOwn",
-                                        "CommitTakesAnUnaskableLockForItsOwn"};
+                                        "CommitTakesAnUnaskableLockForItsOwn",
+                                        "RenamedWithoutItsFolder",
+                                        "WorkingDirectoryFlushed",
+                                        "ReaderDeniesDeletion"};
     return names[row.index];
 }
 
@@ -395,7 +445,22 @@ INSTANTIATE_TEST_SUITE_P(
                      ReplaceMode::kPosixWithoutLocks,
                      commitWithoutLocks,
                      {unaskableLockTakenAsHeld},
-                     "dane100.dat holds new dane100.dat"}),
+                     "dane100.dat holds new dane100.dat"},
+        PlantedFault{"the new file renamed onto the level's name without its folder",
+                     ReplaceMode::kPosixSystemCalls,
+                     restoreOfOneLevel,
+                     {renamedWithoutItsFolder},
+                     "../dane500.dat changed"},
+        PlantedFault{"the folder flush made of the level's name without its folder",
+                     ReplaceMode::kPosixSystemCalls,
+                     restoreOfOneLevel,
+                     {workingDirectoryFlushed},
+                     "a crash after the report lost"},
+        PlantedFault{"a reader that holds the level's file without sharing its deletion",
+                     ReplaceMode::kWindowsSystemCalls,
+                     restoreBesideAStatusRead,
+                     {{}, readerDeniesDeletion},
+                     "rewrote dane500.dat in place, forced by the other process"}),
     rowName);
 }  // namespace
 }  // namespace bank::explorer
