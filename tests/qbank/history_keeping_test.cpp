@@ -10,8 +10,8 @@
 #include <set>
 
 #include "bank/file_calls.h"
-#include "qbank/import_command.h"
-#include "qbank/text_out.h"
+#include "qbank/commands/import_command.h"
+#include "qbank/text/text_out.h"
 
 namespace qbank {
 namespace {

@@ -1,0 +1,164 @@
+// The CSV form of a level's records.
+#include <algorithm>
+
+#include "qbank/formats/imported_rows.h"
+#include "qbank/formats/question_file.h"
+#include "text_formats/ascii_text.h"
+#include "text_formats/csv_text.h"
+#include "text_formats/utf8_text.h"
+
+namespace qbank {
+
+using namespace text_formats;  // the formats these rows and listings are written in
+namespace {
+
+std::string headerLine() {
+    std::string line;
+    for (std::size_t i = 0; i < kRowFieldCount; ++i) {
+        line += (i == 0 ? "" : ",");
+        line += rowFieldName(static_cast<RowField>(i));
+    }
+    return line;
+}
+
+bool isHeader(const CsvRow& row) {
+    if (row.fieldCount != kRowFieldCount) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kRowFieldCount; ++i) {
+        if (row.fields[i].text != rowFieldName(static_cast<RowField>(i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// How a first row that is not the header differs from it, by the first field that does.
+std::string headerDifference(const CsvRow& row) {
+    for (std::size_t i = 0; i < kRowFieldCount; ++i) {
+        const std::string_view name = rowFieldName(static_cast<RowField>(i));
+        const std::string number = "field " + std::to_string(i + 1);
+        if (i >= row.fields.size()) {
+            return number + " (" + std::string(name) + ") is missing: the header has only " +
+                   std::to_string(row.fieldCount) + (row.fieldCount == 1 ? " field" : " fields");
+        }
+        const std::string& text = row.fields[i].text;
+        if (text == name) {
+            continue;
+        }
+        if (equalIgnoringAsciiCase(text, name)) {
+            return number + " is '" + text + "', not '" + std::string(name) +
+                   "': the header's names are written in lowercase";
+        }
+        return number + " is '" + text + "', not '" + std::string(name) + "'";
+    }
+    const bool emptyBeyond = row.fields.size() == row.fieldCount &&
+                             std::all_of(row.fields.begin() + kRowFieldCount, row.fields.end(),
+                                         [](const CsvField& field) { return field.text.empty(); });
+    const std::size_t extra = row.fieldCount - kRowFieldCount;
+    return emptyBeyond ? std::to_string(extra) + " empty " + (extra == 1 ? "field" : "fields") +
+                             " after raw (separators at the line's end, as Excel adds to "
+                             "rows): delete them from every line"
+                       : std::to_string(extra) + (extra == 1 ? " field" : " fields") +
+                             " after raw, which no column has";
+}
+
+}  // namespace
+
+std::string writeQuestionCsv(std::span<const RecordRow> rows) {
+    std::string csv(kUtf8ByteOrderMark);
+    csv += headerLine() + "\r\n";
+    for (const RecordRow& row : rows) {
+        for (std::size_t i = 0; i < kRowFieldCount; ++i) {
+            csv += (i == 0 ? "" : ",");
+            csv += csvField(row.values[i]);
+        }
+        csv += "\r\n";
+    }
+    return csv;
+}
+
+ImportedQuestions readQuestionCsv(std::string_view bytes) {
+    ImportedQuestions result;
+    CsvLimits limits;
+    // The header, the records a level holds, and one more to tell that there are too many.
+    limits.rows = 1 + kMaxImportedRecords + 1;
+    limits.fieldsPerRow = kRowFieldCount;
+    // The separator is the one that makes the first row the header: a comma, or what a
+    // spreadsheet saves in a locale whose decimal mark is a comma (a semicolon), or in
+    // "Unicode text" (a tab).
+    CsvLimits headerOnly = limits;
+    headerOnly.rows = 1;
+    char separator = ',';
+    // Enough fields to tell what differs in a first row that is not the header.
+    headerOnly.fieldsPerRow = 4 * kRowFieldCount;
+    // Failing a header, the separator that splits the first row most is the one meant.
+    std::size_t mostFields = 0;
+    for (const char candidate : {',', ';', '\t'}) {
+        const CsvDocument first = parseCsv(bytes, headerOnly, candidate);
+        if (!first.rows.empty() && isHeader(first.rows[0])) {
+            separator = candidate;
+            break;
+        }
+        if (!first.rows.empty() && first.rows[0].fieldCount > mostFields) {
+            mostFields = first.rows[0].fieldCount;
+            separator = candidate;
+        }
+    }
+    const CsvDocument document = parseCsv(bytes, limits, separator);
+
+    std::size_t index = 0;
+    if (document.rows.empty() && !document.error) {
+        result.problems.push_back({1, 0, 0, "", "no header line (" + headerLine() + ")", ""});
+        return result;
+    }
+    if (!document.rows.empty()) {
+        const CsvRow& header = document.rows[index++];
+        if (!isHeader(header)) {
+            const CsvDocument first = parseCsv(bytes, headerOnly, separator);
+            result.problems.push_back({header.line, 0, 0, "",
+                                       "the first line must be the header " + headerLine() +
+                                           " (its fields separated by commas, semicolons or "
+                                           "tabs), but its " +
+                                           headerDifference(first.rows.at(0)),
+                                       ""});
+            return result;
+        }
+    }
+
+    ImportedRows rows(result, true);
+    bool tooMany = false;
+    for (; index < document.rows.size(); ++index) {
+        const CsvRow& row = document.rows[index];
+        const std::optional<std::size_t> recordNumber = rows.next({row.line, 0, 0, "", "", ""});
+        if (!recordNumber) {
+            tooMany = true;
+            break;
+        }
+        if (row.fieldCount != kRowFieldCount) {
+            result.problems.push_back({row.line, 0, *recordNumber, "",
+                                       std::to_string(row.fieldCount) + " fields, but " +
+                                           std::to_string(kRowFieldCount) + " columns are expected",
+                                       ""});
+            continue;
+        }
+        RecordRow values;
+        for (std::size_t i = 0; i < kRowFieldCount; ++i) {
+            values.values[i] = row.fields[i].text;
+        }
+        rows.add(values, {}, [&row](RowField field) {
+            const CsvField& at = row.fields[static_cast<std::size_t>(field)];
+            return ImportProblem{at.line, at.column, 0, "", "", ""};
+        });
+    }
+    if (document.moreRows && !tooMany) {
+        result.problems.push_back({0, 0, 0, "", tooManyRecords(), ""});
+    }
+    if (document.error && !tooMany) {
+        result.problems.push_back(
+            {document.error->line, document.error->column, 0, "", document.error->message, ""});
+    }
+    return result;
+}
+
+}  // namespace qbank

@@ -1,0 +1,39 @@
+#include "qbank/levels/bank_folder.h"
+
+#include "bank/bank_file_inspection.h"
+#include "bank/file_calls.h"
+#include "bank/prize_levels.h"
+#include "qbank/levels/bank_file_target.h"
+#include "qbank/text/text_out.h"
+
+namespace qbank {
+
+bool usableBankFolder(const std::string& folder, TextOut& err) {
+    if (folder.empty()) {
+        return true;
+    }
+    if (!bank::fileCalls().isFolder(folder)) {
+        err << "qbank: " << folder << ": no such folder\n";
+        return false;
+    }
+    return true;
+}
+
+bool holdsNoLevelFile(const std::string& folder) {
+    for (const std::uint32_t amount : bank::PrizeLevels) {
+        const bank::BankFileReport report =
+            bank::inspectBankFile(levelTarget(std::to_string(amount), folder).path);
+        if (report.exists || !report.leftovers.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string noLevelFileMessage(const std::string& folder) {
+    return "no level file in " + (folder.empty() ? std::string("the working folder") : folder) +
+           ": is this the quiz's folder? It holds the files dane100.dat to dane1000000.dat; "
+           "name it with --dir";
+}
+
+}  // namespace qbank

@@ -1,0 +1,23 @@
+#pragma once
+// The bank folder given with --dir, checked before a command uses it.
+
+#include <string>
+
+#include "qbank/text/text_out.h"
+
+namespace qbank {
+
+// True for an empty text (the working folder) and for an existing folder; otherwise says so
+// on `err`.
+bool usableBankFolder(const std::string& folder, TextOut& err);
+
+// Whether `folder` (empty: the working folder) holds none of the fifteen prize levels' files
+// and nothing that a rewrite of one left (a backup that a restore would put back): then it is
+// most likely not the quiz's folder, and a command over every level says so rather than
+// report a bank of no problems.
+bool holdsNoLevelFile(const std::string& folder);
+
+// What to tell the user then, for "qbank: " + it, with what to do.
+std::string noLevelFileMessage(const std::string& folder);
+
+}  // namespace qbank

@@ -1,0 +1,19 @@
+#pragma once
+// import --all and diff --all: a whole bank's file (question_bank_file.h), every level of it
+// read and checked before anything is compared or written, and the changed levels committed
+// together (bank/level_commit.h).
+
+#include "qbank/commands/diff_command.h"
+#include "qbank/commands/import_command.h"
+#include "qbank/text/text_out.h"
+
+namespace qbank {
+
+// 0 when imported (or, dry, when it would be); 1 when the file has problems (each reported
+// with its sheet or line, and nothing written) or the commit failed; 2 for a usage error.
+int runImportAll(const ImportOptions& options, TextOut& out, TextOut& err);
+
+// 0 when an import --all would change nothing, 1 when it would, 2 when it cannot tell.
+int runDiffAll(const DiffOptions& options, TextOut& out, TextOut& err);
+
+}  // namespace qbank
