@@ -1,68 +1,34 @@
 #include "qbank/commands/diff_command.h"
 
-#include "bank/bank_path.h"
-#include "bank/error_box_text.h"
-#include "bank/in_out_error.h"
-#include "bank/leftover_files.h"
-#include "qbank/levels/diff_report.h"
-#include "qbank/levels/level_contents.h"
 #include "qbank/text/exit_status.h"
-#include "qbank/transfer/bank_import.h"
+#include "qbank/transfer/import_diff.h"
+#include "qbank/transfer/import_source.h"
+#include "qbank/transfer/whole_bank_diff.h"
 
 namespace qbank {
-
-std::optional<bool> showImportDiff(const ImportSource& source, const std::string& level, bool json,
-                                   bool stat, TextOut& out, TextOut& err) {
-    LevelContents before;
-    try {
-        // The import's clean-up runs first: a backup it would put back under the level's
-        // name is what the import replaces, so that is what the records are compared with.
-        std::string current = source.target.path;
-        for (const bank::CleanUpStep& step : bank::planCleanUp(source.target.path)) {
-            if (step.action == bank::CleanUpAction::PutBack) {
-                current =
-                    bank::pathInFolder(bank::splitPath(source.target.path).folder, step.file.name);
-            }
-        }
-        before = readLevelContents(current);
-    } catch (const bank::EInOutError& error) {
-        err << "qbank: " << source.target.description() << ": " << bank::errorBoxText(error.what())
-            << '\n';
-        return std::nullopt;
-    }
-    const LevelDiff diff = diffLevels(before.records, source.imported.records);
-    const bool changes = !diff.empty() || before.partialBytes != 0 || !before.exists;
-    if (json) {
-        writeDiffJson({level, source.target.name, source.fileName}, diff, stat, out);
-        return changes;
-    }
-    writeDiffText(diff, stat, out);
-    if (!before.exists) {
-        out << source.target.description() << ": no file yet; an import makes it\n";
-    }
-    if (before.partialBytes != 0) {
-        out << source.target.description() << ": ends in a partial record (" << before.partialBytes
-            << " bytes) that the history cannot keep; an import refuses to replace it\n";
-    }
-    return changes;
-}
 
 int runDiff(const DiffOptions& options, TextOut& out, TextOut& err) {
     if (options.source.all) {
         return runDiffAll(options, out, err);
     }
-    int status = kExitSuccess;
-    const std::optional<ImportSource> source =
-        readImportSource(options.source, false, "compared", err, status);
+    const OrRefusal<ImportSource> source = readImportSource(options.source, SourceUse::kDiff);
     if (!source) {
+        // Whatever made the comparison impossible, diff(1)'s status for trouble.
+        report(source.refusal(), err);
         return kExitUsage;
     }
-    const std::optional<bool> changes =
-        showImportDiff(*source, options.source.level, options.json, options.stat, out, err);
-    if (!changes) {
-        return kExitUsage;
+    for (const std::string& warning : source->warnings) {
+        err << warning;
     }
-    return *changes ? kExitFailure : kExitSuccess;
+    switch (showImportDiff(*source, options.source.level, options.json, options.stat, out, err)) {
+        case ImportDiff::kNoChange:
+            return kExitSuccess;
+        case ImportDiff::kChanges:
+            return kExitFailure;
+        case ImportDiff::kLevelUnreadable:
+            break;
+    }
+    return kExitUsage;
 }
 
 }  // namespace qbank

@@ -17,11 +17,11 @@
 #include "qbank/levels/bank_file_target.h"
 #include "qbank/levels/bank_folder.h"
 #include "qbank/platform/input_file.h"
-#include "qbank/platform/whole_file.h"
+#include "qbank/platform/user_file.h"
 #include "qbank/text/exit_status.h"
 #include "qbank/text/text_out.h"
 #include "qbank/transfer/output_file_check.h"
-#include "qbank/transfer/transfer_setup.h"
+#include "qbank/transfer/transfer_target.h"
 
 namespace qbank {
 
@@ -203,20 +203,18 @@ int runExport(const ExportOptions& options, TextOut& out, TextOut& err) {
             return refused->exitStatus;
         }
     }
-    const std::optional<QuestionFormat> chosenFormat =
-        transferFormat(options.format, toStandardOutput ? std::string() : options.output, err);
+    const OrRefusal<QuestionFormat> chosenFormat =
+        transferFormat(options.format, toStandardOutput ? std::string() : options.output);
     if (!chosenFormat) {
-        return kExitUsage;
+        return report(chosenFormat.refusal(), err);
     }
     const QuestionFormat format = *chosenFormat;
     if (options.all) {
         return exportAll(options, format, out, err);
     }
-    int status = kExitSuccess;
-    const std::optional<BankFileTarget> levelFile =
-        transferSourceFile(options.level, options.folder, err, status);
+    const OrRefusal<BankFileTarget> levelFile = transferSourceFile(options.level, options.folder);
     if (!levelFile) {
-        return status;
+        return report(levelFile.refusal(), err);
     }
     const BankFileTarget& target = *levelFile;
     bool opened = false;

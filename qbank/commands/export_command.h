@@ -1,6 +1,6 @@
 #pragma once
-// qbank export: every record of a level's file as CSV or JSON rows that a spreadsheet
-// program or a text editor opens, without loss (question_file.h).
+// qbank export: every record of a level's file as an .xlsx workbook, CSV or JSON rows that a
+// spreadsheet program or a text editor opens, without loss (question_file.h).
 
 #include <string>
 

@@ -11,7 +11,7 @@
 #include "qbank/lint/bank_lint.h"
 #include "qbank/lint/lint_ignore_list.h"
 #include "qbank/lint/lint_report.h"
-#include "qbank/platform/whole_file.h"
+#include "qbank/platform/user_file.h"
 #include "qbank/text/exit_status.h"
 
 namespace qbank {

@@ -13,7 +13,7 @@
 #include "qbank/levels/level_diff.h"
 #include "qbank/platform/file_identity.h"
 #include "qbank/text/exit_status.h"
-#include "qbank/transfer/transfer_setup.h"
+#include "qbank/transfer/transfer_target.h"
 
 namespace qbank {
 namespace {
@@ -34,11 +34,9 @@ const HistoryEntry* chosen(const std::vector<HistoryEntry>& entries, const std::
 }  // namespace
 
 int runUndo(const UndoOptions& options, TextOut& out, TextOut& err) {
-    int status = kExitSuccess;
-    const std::optional<BankFileTarget> levelFile =
-        transferLevelFile(options.level, options.folder, err, status);
+    const OrRefusal<BankFileTarget> levelFile = transferLevelFile(options.level, options.folder);
     if (!levelFile) {
-        return status;
+        return report(levelFile.refusal(), err);
     }
     const BankFileTarget& target = *levelFile;
     std::vector<bank::CleanUpStep> cleanUp;

@@ -1,5 +1,5 @@
 #pragma once
-// The files that export writes and import reads: a level's records as CSV or JSON rows
+// The files that export writes and import reads: a level's records as CSV, JSON or .xlsx rows
 // (record_row.h). Writing and reading work on bytes in memory and do no I/O, so a reader
 // can be given any bytes at all (a fuzz target calls readQuestionFile directly).
 //

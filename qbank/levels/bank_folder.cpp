@@ -8,15 +8,19 @@
 
 namespace qbank {
 
+std::optional<Refusal> bankFolderRefusal(const std::string& folder) {
+    if (folder.empty() || bank::fileCalls().isFolder(folder)) {
+        return std::nullopt;
+    }
+    return Refusal{"qbank: " + folder + ": no such folder\n", kExitUsage};
+}
+
 bool usableBankFolder(const std::string& folder, TextOut& err) {
-    if (folder.empty()) {
-        return true;
+    const std::optional<Refusal> refusal = bankFolderRefusal(folder);
+    if (refusal) {
+        report(*refusal, err);
     }
-    if (!bank::fileCalls().isFolder(folder)) {
-        err << "qbank: " << folder << ": no such folder\n";
-        return false;
-    }
-    return true;
+    return !refusal;
 }
 
 bool holdsNoLevelFile(const std::string& folder) {

@@ -1,14 +1,19 @@
 #pragma once
 // The bank folder given with --dir, checked before a command uses it.
 
+#include <optional>
 #include <string>
 
+#include "qbank/text/refusal.h"
 #include "qbank/text/text_out.h"
 
 namespace qbank {
 
-// True for an empty text (the working folder) and for an existing folder; otherwise says so
-// on `err`.
+// Nothing for an empty text (the working folder) and for an existing folder; otherwise why
+// not, as a usage error.
+std::optional<Refusal> bankFolderRefusal(const std::string& folder);
+
+// The same, said on `err`: true when the folder can be used.
 bool usableBankFolder(const std::string& folder, TextOut& err);
 
 // Whether `folder` (empty: the working folder) holds none of the fifteen prize levels' files

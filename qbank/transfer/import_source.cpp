@@ -1,13 +1,16 @@
 #include "qbank/transfer/import_source.h"
 
+#include <optional>
+
+#include "bank/bank_path.h"
 #include "bank/file_calls.h"
 #include "bank/in_out_error.h"
+#include "bank/leftover_files.h"
 #include "bank/prize_levels.h"
 #include "qbank/formats/spreadsheet_text.h"
 #include "qbank/platform/input_file.h"
-#include "qbank/platform/whole_file.h"
-#include "qbank/text/exit_status.h"
-#include "qbank/transfer/transfer_setup.h"
+#include "qbank/platform/user_file.h"
+#include "qbank/transfer/transfer_target.h"
 
 namespace qbank {
 namespace {
@@ -32,115 +35,166 @@ bool levelFileExists(const BankFileTarget& target) {
     return code != bank::io_code::kFileNotFound && code != bank::io_code::kPathNotFound;
 }
 
+bool fromStandardInput(const ImportOptions& options) {
+    return options.file == kStandardStream;
+}
+
+std::string untouched(SourceUse use, const BankFileTarget& target) {
+    return "qbank: nothing " + std::string(pastTense(use)) + "; " + target.description() + " is left untouched\n";
+}
+
+OrRefusal<BankFileTarget> levelToImportInto(const ImportOptions& options, SourceUse use) {
+    OrRefusal<BankFileTarget> target = transferLevelFile(options.level, options.folder);
+    if (!target && !fromStandardInput(options) && isPrizeLevel(options.file)) {
+        return Refusal{target.refusal().text + "qbank: the level comes first: qbank " +
+                           (use == SourceUse::kImport ? "import " : "diff ") + options.file + ' ' +
+                           options.level + '\n',
+                       target.refusal().exitStatus};
+    }
+    return target;
+}
+
+// The format --format or the file's name gives; none for standard input without --format,
+// whose content tells it.
+OrRefusal<std::optional<QuestionFormat>> namedFormat(const ImportOptions& options) {
+    if (fromStandardInput(options) && options.format.empty()) {
+        return std::optional<QuestionFormat>();
+    }
+    const OrRefusal<QuestionFormat> format = transferFormat(options.format, options.file);
+    if (!format) {
+        return format.refusal();
+    }
+    return std::optional<QuestionFormat>(*format);
+}
+
+// A typo ("5000", "50 0", "") must not make a level of its own.
+std::optional<Refusal> newLevelRefusal(const ImportOptions& options, SourceUse use,
+                                       const BankFileTarget& target) {
+    if (use == SourceUse::kImport && !options.newLevel && !isPrizeLevel(options.level) &&
+        !levelFileExists(target)) {
+        return Refusal{"qbank: " + target.description() +
+                       ": none of the fifteen prize levels, and it has no file; give --new-level "
+                       "to make it\n"};
+    }
+    return std::nullopt;
+}
+
+// The format the bytes are read in: the named one, unless the content holds another, then
+// the options that only some formats take.
+OrRefusal<QuestionFormat> settledFormat(const ImportOptions& options, SourceUse use,
+                                        const ImportSource& source,
+                                        std::optional<QuestionFormat> named,
+                                        const std::string& bytes) {
+    const std::optional<QuestionFormat> held = formatOfContent(bytes);
+    const QuestionFormat format = named.value_or(held.value_or(QuestionFormat::Csv));
+    if (named && held && *held != format) {
+        return Refusal{"qbank: " + source.fileName + ": holds " + std::string(formatDescription(*held)) +
+                       ", not " + std::string(formatDescription(format)) + "; give --format " +
+                       std::string(formatOptionValue(*held)) +
+                       (fromStandardInput(options) ? "" : " or rename the file to match") + '\n' +
+                       untouched(use, source.target)};
+    }
+    if (!options.encoding.empty() && format != QuestionFormat::Csv) {
+        return Refusal{"qbank: " + source.fileName + ": --encoding is for CSV files; " +
+                       (format == QuestionFormat::Json
+                            ? "JSON is always UTF-8"
+                            : "an .xlsx workbook says the encoding of each of its parts") +
+                       ", so leave it out\n"};
+    }
+    if (options.encoding == "windows-1250" && isUtf8BeyondAscii(bytes)) {
+        return Refusal{"qbank: " + source.fileName +
+                       ": UTF-8 with letters beyond ASCII, not Windows-1250: read as "
+                       "Windows-1250 they would change (\"\xC3\xB3\" into "
+                       "\"\xC4\x82\xC5\x82\"); read it without --encoding windows-1250\n" +
+                       untouched(use, source.target)};
+    }
+    if (!options.sheet.empty() && format != QuestionFormat::Xlsx) {
+        return Refusal{std::string("qbank: --sheet chooses a sheet of an .xlsx file, and this "
+                                   "file is read as ") +
+                       (format == QuestionFormat::Csv ? "CSV" : "JSON") + '\n'};
+    }
+    return format;
+}
+
+// Refused when a row has a problem, or when the file says it holds another level.
+std::optional<Refusal> recordsRefusal(const ImportOptions& options, SourceUse use,
+                                      const ImportSource& source) {
+    const ImportedQuestions& imported = source.imported;
+    std::string text;
+    for (const ImportProblem& problem : imported.problems) {
+        text += "qbank: " + describeProblem(source.fileName, problem) + '\n';
+    }
+    if (!text.empty()) {
+        return Refusal{text + untouched(use, source.target), kExitFailure};
+    }
+    if (imported.fileName && *imported.fileName != source.target.name && !options.otherLevel) {
+        return Refusal{"qbank: " + source.fileName + ": the questions of " + *imported.fileName +
+                           ", not of " + source.target.description() +
+                           "; give --other-level to import them all the same\n" +
+                           untouched(use, source.target),
+                       kExitFailure};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<ImportSource> readImportSource(const ImportOptions& options, bool forImport,
-                                             const char* verb, TextOut& err, int& exitStatus) {
-    const bool fromStandardInput = options.file == kStandardStream;
-    exitStatus = kExitSuccess;
-    const std::optional<BankFileTarget> levelFile =
-        transferLevelFile(options.level, options.folder, err, exitStatus);
-    if (!levelFile) {
-        if (!fromStandardInput && isPrizeLevel(options.file)) {
-            err << "qbank: the level comes first: qbank " << (forImport ? "import " : "diff ")
-                << options.file << ' ' << options.level << '\n';
-        }
-        return std::nullopt;
+OrRefusal<ImportSource> readImportSource(const ImportOptions& options, SourceUse use) {
+    OrRefusal<BankFileTarget> target = levelToImportInto(options, use);
+    if (!target) {
+        return target.refusal();
     }
-    // Standard input has no name to tell its format by: what it holds tells it.
-    std::optional<QuestionFormat> format;
-    if (!fromStandardInput || !options.format.empty()) {
-        format = transferFormat(options.format, options.file, err);
-        if (!format) {
-            exitStatus = kExitUsage;
-            return std::nullopt;
-        }
+    const OrRefusal<std::optional<QuestionFormat>> named = namedFormat(options);
+    if (!named) {
+        return named.refusal();
     }
-    ImportSource source{*levelFile, {}, {}};
-    const BankFileTarget& target = source.target;
-    const auto untouched = [&] {
-        err << "qbank: nothing " << verb << "; " << target.description() << " is left untouched\n";
+    if (std::optional<Refusal> refusal = newLevelRefusal(options, use, *target)) {
+        return *refusal;
+    }
+    ImportSource source{
+        .target = std::move(*target),
+        .fileName = fromStandardInput(options) ? std::string("standard input") : options.file,
+        .imported = {},
+        .warnings = {},
     };
-    // A typo ("5000", "50 0", "") must not make a level of its own.
-    if (forImport && !options.newLevel && !isPrizeLevel(options.level) &&
-        !levelFileExists(target)) {
-        err << "qbank: " << target.description()
-            << ": none of the fifteen prize levels, and it has no file; give --new-level to "
-               "make it\n";
-        exitStatus = kExitUsage;
-        return std::nullopt;
-    }
-
-    source.fileName = fromStandardInput ? std::string("standard input") : options.file;
     const WholeFile file = readWholeFile(options.file);
     if (!file.bytes) {
-        err << "qbank: " << source.fileName << ": " << file.failure << '\n';
-        exitStatus = kExitFailure;
-        return std::nullopt;
+        return Refusal{"qbank: " + source.fileName + ": " + file.failure + '\n', kExitFailure};
     }
-    const std::optional<QuestionFormat> held = formatOfContent(*file.bytes);
+    const OrRefusal<QuestionFormat> format =
+        settledFormat(options, use, source, *named, *file.bytes);
     if (!format) {
-        format = held.value_or(QuestionFormat::Csv);
-    } else if (held && *held != *format) {
-        err << "qbank: " << source.fileName << ": holds " << formatDescription(*held) << ", not "
-            << formatDescription(*format) << "; give --format " << formatOptionValue(*held)
-            << (fromStandardInput ? "" : " or rename the file to match") << '\n';
-        untouched();
-        exitStatus = kExitUsage;
-        return std::nullopt;
-    }
-    const bool windows1250 = options.encoding == "windows-1250";
-    if (!options.encoding.empty() && *format != QuestionFormat::Csv) {
-        err << "qbank: " << source.fileName << ": --encoding is for CSV files; "
-            << (*format == QuestionFormat::Json
-                    ? "JSON is always UTF-8"
-                    : "an .xlsx workbook says the encoding of each of its parts")
-            << ", so leave it out\n";
-        exitStatus = kExitUsage;
-        return std::nullopt;
-    }
-    if (windows1250 && isUtf8BeyondAscii(*file.bytes)) {
-        err << "qbank: " << source.fileName
-            << ": UTF-8 with letters beyond ASCII, not Windows-1250: read as Windows-1250 they "
-               "would change (\"\xC3\xB3\" into \"\xC4\x82\xC5\x82\"); read it without "
-               "--encoding windows-1250\n";
-        untouched();
-        exitStatus = kExitUsage;
-        return std::nullopt;
-    }
-    if (!options.sheet.empty() && *format != QuestionFormat::Xlsx) {
-        err << "qbank: --sheet chooses a sheet of an .xlsx file, and this file is read as "
-            << (*format == QuestionFormat::Csv ? "CSV" : "JSON") << '\n';
-        exitStatus = kExitUsage;
-        return std::nullopt;
+        return format.refusal();
     }
     source.imported = readQuestionFile(*file.bytes, *format,
-                                       windows1250 ? text_formats::AssumedEncoding::Windows1250
-                                                   : text_formats::AssumedEncoding::Utf8,
-                                       WantedSheet{target.name, options.sheet});
-    const ImportedQuestions& imported = source.imported;
-    if (!imported.problems.empty()) {
-        for (const ImportProblem& problem : imported.problems) {
-            err << "qbank: " << describeProblem(source.fileName, problem) << '\n';
-        }
-        untouched();
-        exitStatus = kExitFailure;
-        return std::nullopt;
+                                       options.encoding == "windows-1250"
+                                           ? text_formats::AssumedEncoding::Windows1250
+                                           : text_formats::AssumedEncoding::Utf8,
+                                       WantedSheet{source.target.name, options.sheet});
+    if (std::optional<Refusal> refusal = recordsRefusal(options, use, source)) {
+        return *refusal;
     }
-    if (imported.fileName && *imported.fileName != target.name && !options.otherLevel) {
-        err << "qbank: " << source.fileName << ": the questions of " << *imported.fileName
-            << ", not of " << target.description()
-            << "; give --other-level to import them all the same\n";
-        untouched();
-        exitStatus = kExitFailure;
-        return std::nullopt;
-    }
-    for (const std::string& line : imported.lookAlikes.lines([](std::size_t kind, unsigned) {
+    for (const std::string& line :
+         source.imported.lookAlikes.lines([](std::size_t kind, unsigned) {
              return std::string(spreadsheetLookAlikeWhat(kind));
          })) {
-        err << "qbank: warning: " << source.fileName << ": " << line << '\n';
+        source.warnings.push_back("qbank: warning: " + source.fileName + ": " + line + '\n');
     }
     return source;
+}
+
+std::string_view pastTense(SourceUse use) {
+    return use == SourceUse::kImport ? "imported" : "compared";
+}
+
+std::string fileBeforeImport(const BankFileTarget& target) {
+    std::string current = target.path;
+    for (const bank::CleanUpStep& step : bank::planCleanUp(target.path)) {
+        if (step.action == bank::CleanUpAction::PutBack) {
+            current = bank::pathInFolder(bank::splitPath(target.path).folder, step.file.name);
+        }
+    }
+    return current;
 }
 
 }  // namespace qbank

@@ -1,4 +1,4 @@
-#include "qbank/platform/whole_file.h"
+#include "qbank/platform/user_file.h"
 
 #include "bank/error_box_text.h"
 #include "bank/file_calls.h"
