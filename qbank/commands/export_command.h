@@ -10,7 +10,7 @@ namespace qbank {
 
 struct ExportOptions {
     std::string level;   // UTF-8 level text
-    std::string format;  // "csv", "json", or empty: from the output file's name, else CSV
+    std::string format;  // "csv", "json", "xlsx", or empty: from the output file's name, else CSV
     std::string folder;  // UTF-8; the bank's folder, empty for the working folder
     std::string output;  // UTF-8 path; empty or "-" for standard output
     // Every prize level that has a file, in prize order: an .xlsx sheet or a JSON level each
