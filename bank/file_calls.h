@@ -100,6 +100,21 @@ struct FileCalls {
     std::function<int(const std::string& folder, std::vector<std::string>& names)> listFolder;
     // Whether `name` is a folder (a link to one counts); false when it cannot be asked about.
     std::function<bool(const std::string& name)> isFolder;
+    // Makes the folder `name` (POSIX: mkdir, mode 0777 less the umask; Windows:
+    // CreateDirectoryW, written through); io_code::kFileExists or kAlreadyExists when the name
+    // is taken, by a folder or anything else.
+    std::function<int(const std::string& name)> makeFolder;
+    // The identity of what `name` names after the system's own name rules (links followed; on
+    // Windows, trailing dots and blanks dropped), a folder too. POSIX: stat; Windows: CreateFileW
+    // for its attributes alone (so that it shares with any open), GetFileInformationByHandle.
+    std::function<int(const std::string& name, FileIdentity& identity)> identityOf;
+    // Whether `name` is itself a symbolic link (on Windows, any reparse point); false when it
+    // cannot be asked about.
+    std::function<bool(const std::string& name)> isLink;
+    // Moves the file `from` to the name `to`, replacing what that name is (a link is replaced
+    // itself, never written through). POSIX: rename; Windows: MoveFileExW with
+    // MOVEFILE_REPLACE_EXISTING, written through.
+    std::function<int(const std::string& from, const std::string& to)> renameOver;
     // Whether a live writer holds the file `name` (see createNew), asked without waiting:
     // POSIX: open read-only, F_OFD_GETLK for a write lock over the whole file, close; Windows:
     // open with delete access sharing everything (a sharing violation means held), then an

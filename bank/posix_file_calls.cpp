@@ -207,6 +207,22 @@ FileCalls fileCallsOver(PosixCalls calls) {
         FileStatus status;
         return os->stat(name, status) == 0 && status.kind == FileKind::kDirectory;
     };
+    result.makeFolder = [os](const std::string& name) { return os->mkdir(name); };
+    result.identityOf = [os](const std::string& name, FileIdentity& identity) {
+        FileStatus status;
+        if (const int code = os->stat(name, status); code != 0) {
+            return code;
+        }
+        identity = status.identity;
+        return 0;
+    };
+    result.isLink = [os](const std::string& name) {
+        FileStatus status;
+        return os->lstat(name, status) == 0 && status.kind == FileKind::kSymbolicLink;
+    };
+    result.renameOver = [os](const std::string& from, const std::string& to) {
+        return os->rename(from, to);
+    };
     result.moveNoReplace = [os](const std::string& from, const std::string& to) {
         return moveNoReplace(*os, from, to);
     };

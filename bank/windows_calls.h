@@ -81,6 +81,10 @@ struct WindowsCalls {
     std::function<int(const std::string& name, std::string& full)> getFullPathName;
     // MoveFileExW with MOVEFILE_WRITE_THROUGH, never over an existing file.
     std::function<int(const std::string& from, const std::string& to)> moveFileWriteThrough;
+    // MoveFileExW with MOVEFILE_REPLACE_EXISTING and MOVEFILE_WRITE_THROUGH.
+    std::function<int(const std::string& from, const std::string& to)> moveFileReplacing;
+    // CreateDirectoryW without security attributes.
+    std::function<int(const std::string& name)> createDirectory;
     std::function<int(const std::string& name)> deleteFile;
     // ReplaceFileW(replaced, replacement, backup) without flags.
     std::function<int(const std::string& replaced, const std::string& replacement,

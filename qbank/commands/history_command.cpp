@@ -14,7 +14,6 @@
 #include "qbank/levels/level_contents.h"
 #include "qbank/levels/level_diff.h"
 #include "qbank/levels/level_history.h"
-#include "qbank/platform/file_identity.h"
 #include "qbank/text/exit_status.h"
 
 namespace qbank {
@@ -58,7 +57,7 @@ int list(const HistoryOptions& options, const std::vector<HistoryEntry>& entries
         std::string records = "?";
         std::string differ = "?";
         std::string mark;
-        if (isLink(entry.path)) {
+        if (bank::fileCalls().isLink(entry.path)) {
             // Its content is another file's, which may change: no copy the history kept.
             mark = "not kept: a link to another file";
         } else {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "bank/file_calls.h"
 #include "bank/in_out_error.h"
 #include "bank/leftover_files.h"
 #include "bank/level_file_writer.h"
@@ -11,7 +12,6 @@
 #include "qbank/levels/history_keeping.h"
 #include "qbank/levels/level_contents.h"
 #include "qbank/levels/level_diff.h"
-#include "qbank/platform/file_identity.h"
 #include "qbank/text/exit_status.h"
 #include "qbank/transfer/transfer_target.h"
 
@@ -54,7 +54,7 @@ int runUndo(const UndoOptions& options, TextOut& out, TextOut& err) {
                 << " of this level (see qbank history " << options.level << ")\n";
             return kExitUsage;
         }
-        if (isLink(entry->path)) {
+        if (bank::fileCalls().isLink(entry->path)) {
             err << "qbank: " << entry->id << ": a link to another file, not a copy the history "
                 << "kept; " << target.description() << " is left untouched\n";
             return kExitFailure;

@@ -7,7 +7,6 @@
 #include "bank/in_out_error.h"
 #include "qbank/levels/history_file.h"
 #include "qbank/levels/history_number.h"
-#include "qbank/platform/file_identity.h"
 
 namespace qbank {
 namespace {
@@ -27,6 +26,25 @@ std::string notAFolder() {
 
 }  // namespace
 
+int makeHistoryFolder(const std::string& path) {
+    const bank::FileCalls& calls = bank::fileCalls();
+    const int code = calls.makeFolder(path);
+    if (code == 0) {
+        // The new entry is durable before anything is kept in it (nothing to do on Windows,
+        // whose new folder is written through).
+        const int synced = calls.syncFolder(path);
+        return synced == bank::io_code::kInvalidParameter ||
+                       synced == bank::io_code::kNotSupported
+                   ? 0
+                   : synced;
+    }
+    if (code != bank::io_code::kFileExists && code != bank::io_code::kAlreadyExists) {
+        return code;
+    }
+    // A file or a link in the folder's place: the history is not where it must be.
+    return calls.isFolder(path) ? 0 : kHistoryNotAFolder;
+}
+
 std::string historyFolderPath(std::string_view bankFolder) {
     return bank::pathInFolder(bankFolder, kHistoryFolderName);
 }
@@ -36,7 +54,8 @@ std::vector<HistoryEntry> listHistory(std::string_view bankFolder,
     const std::string folder = historyFolderPath(bankFolder);
     std::vector<HistoryEntry> entries;
     if (!bank::fileCalls().isFolder(folder)) {
-        if (fileIdentity(folder) || isLink(folder)) {
+        bank::FileIdentity identity;
+        if (bank::fileCalls().identityOf(folder, identity) == 0 || bank::fileCalls().isLink(folder)) {
             throw bank::EInOutError(kHistoryNotAFolder, notAFolder());
         }
         return entries;

@@ -15,6 +15,7 @@
 #include "bank/question_record.h"
 #include "qbank/levels/history_leftovers.h"
 #include "qbank/levels/history_name.h"
+#include "qbank/platform/utc_clock.h"
 
 namespace qbank {
 
@@ -22,9 +23,6 @@ inline constexpr std::string_view kHistoryFolderName = ".qbank-history";
 
 // The history folder of the bank in `bankFolder` (empty: the working folder).
 std::string historyFolderPath(std::string_view bankFolder);
-
-// "20261214T071502Z" for now.
-std::string historyTimeNow();
 
 // Every kept file of the bank (of `level` only, when given), oldest first (keptBefore). None when
 // the folder is missing; a folder that cannot be listed raises EInOutError.
@@ -59,6 +57,6 @@ inline constexpr int kHistoryNotAFolder = 0x20000101;
 
 // The history folder made if missing (0), kHistoryNotAFolder when something else holds its
 // name, or the error code (io_code) of its making.
-int makeHistoryFolder(const std::string& path);  // history_folder_<platform>.cpp
+int makeHistoryFolder(const std::string& path);
 
 }  // namespace qbank

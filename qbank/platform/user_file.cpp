@@ -3,7 +3,6 @@
 #include "bank/error_box_text.h"
 #include "bank/file_calls.h"
 #include "bank/in_out_error.h"
-#include "qbank/platform/file_identity.h"
 #include "qbank/platform/input_file.h"
 
 namespace qbank {
@@ -94,7 +93,7 @@ std::string writeWholeFile(const std::string& utf8Path, const std::string& bytes
             if (code == bank::kReplaceNotApplicable) {
                 // A link, or a file of several names: the new file takes this name alone,
                 // never writing through it to a file that other names share.
-                code = renameOver(temporary, utf8Path);
+                code = calls.renameOver(temporary, utf8Path);
             }
         } catch (const bank::EInOutError& error) {
             // The output's old content is where the message says; ours is made again by

@@ -6,16 +6,24 @@
 #include "bank/file_calls.h"
 #include "qbank/levels/bank_own_names.h"
 #include "qbank/levels/level_history.h"
-#include "qbank/platform/file_identity.h"
 #include "qbank/text/exit_status.h"
 #include "qbank/text/windows_names.h"
 
 namespace qbank {
 namespace {
 
+// What the path names, links followed; nothing when there is nothing or it cannot be asked.
+std::optional<bank::FileIdentity> fileIdentity(const std::string& path) {
+    bank::FileIdentity identity;
+    if (bank::fileCalls().identityOf(path, identity) != 0) {
+        return std::nullopt;
+    }
+    return identity;
+}
+
 // The bank's own file that `output` is another name of, if any.
 std::optional<std::string> bankFileNamed(const std::string& output, const std::string& bankFolder) {
-    const std::optional<FileIdentity> target = fileIdentity(output);
+    const std::optional<bank::FileIdentity> target = fileIdentity(output);
     if (!target) {
         return std::nullopt;  // nothing there yet: whatever is written, it is a new file
     }
@@ -35,7 +43,7 @@ std::optional<std::string> bankFileNamed(const std::string& output, const std::s
 // history holds the only copy of what a command replaced.
 bool inHistory(const std::string& output, const std::string& bankFolder) {
     const std::string history = historyFolderPath(bankFolder);
-    const std::optional<FileIdentity> folder = fileIdentity(history);
+    const std::optional<bank::FileIdentity> folder = fileIdentity(history);
     if (!folder) {
         return false;
     }
@@ -43,7 +51,7 @@ bool inHistory(const std::string& output, const std::string& bankFolder) {
     if (fileIdentity(outputFolder.empty() ? std::string(".") : outputFolder) == folder) {
         return true;
     }
-    const std::optional<FileIdentity> target = fileIdentity(output);
+    const std::optional<bank::FileIdentity> target = fileIdentity(output);
     std::vector<std::string> entries;
     if (!target || bank::fileCalls().listFolder(history, entries) != 0) {
         return false;
