@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "bank/error_box_text.h"
+#include "text_formats/error_box_text.h"
 #include "gui/application_title.h"
 #include "gui/failure_reports.h"
 #include "gui/form.h"
@@ -248,7 +248,7 @@ void TApplication::handleException(std::exception_ptr error) noexcept {
 }
 
 void TApplication::showException(std::string_view message) {
-    messageBox(bank::errorBoxText(message), Title(), MB_OK | MB_ICONSTOP);
+    messageBox(text_formats::errorBoxText(message), Title(), MB_OK | MB_ICONSTOP);
 }
 
 }  // namespace gui

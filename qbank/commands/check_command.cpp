@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "bank/bank_file_inspection.h"
-#include "bank/error_box_text.h"
+#include "text_formats/error_box_text.h"
 #include "bank/in_out_error.h"
 #include "bank/prize_levels.h"
 #include "qbank/formats/record_row.h"
@@ -45,7 +45,7 @@ void checkFile(const BankFileTarget& target, CheckCounts& counts,
             ++counts.missing;
         } else {
             out << target.description() << ": "
-                << bank::errorBoxText(bank::inOutErrorMessage(report.errorCode)) << '\n';
+                << text_formats::errorBoxText(bank::inOutErrorMessage(report.errorCode)) << '\n';
             ++counts.problems;
         }
         return;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bank/bank_file_inspection.h"
-#include "bank/error_box_text.h"
+#include "text_formats/error_box_text.h"
 #include "bank/in_out_error.h"
 #include "bank/prize_levels.h"
 #include "qbank/formats/question_bank_file.h"
@@ -93,7 +93,7 @@ std::optional<std::vector<RecordRow>> rowsOfLevelFile(const BankFileTarget& targ
         missing = report.errorCode == bank::io_code::kFileNotFound;
         if (!missing || reportMissing) {
             err << "qbank: " << target.description() << ": "
-                << bank::errorBoxText(bank::inOutErrorMessage(report.errorCode)) << '\n';
+                << text_formats::errorBoxText(bank::inOutErrorMessage(report.errorCode)) << '\n';
         }
         return std::nullopt;
     }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bank/bank_path.h"
-#include "bank/error_box_text.h"
+#include "text_formats/error_box_text.h"
 #include "bank/file_calls.h"
 #include "bank/in_out_error.h"
 #include "bank/level_file_name.h"
@@ -73,7 +73,7 @@ int list(const HistoryOptions& options, const std::vector<HistoryEntry>& entries
                     differ = std::to_string(diffLevels(now->records, kept.records).differing());
                 }
             } catch (const bank::EInOutError& error) {
-                mark = "unreadable: " + bank::errorBoxText(error.what());
+                mark = "unreadable: " + text_formats::errorBoxText(error.what());
             }
         }
         rows.push_back({entry.id, entry.level, entry.command, readableHistoryTime(entry.time),
@@ -120,7 +120,7 @@ int prune(std::size_t keep, const std::vector<HistoryEntry>& entries, TextOut& o
         }
         if (const int code = bank::fileCalls().remove(entry.path); code != 0) {
             err << "qbank: " << entry.id << ": "
-                << bank::errorBoxText(bank::inOutErrorMessage(code)) << '\n';
+                << text_formats::errorBoxText(bank::inOutErrorMessage(code)) << '\n';
             status = kExitFailure;
             ++kept;
             continue;
@@ -133,7 +133,7 @@ int prune(std::size_t keep, const std::vector<HistoryEntry>& entries, TextOut& o
             code != 0 && code != bank::io_code::kInvalidParameter &&
             code != bank::io_code::kNotSupported) {
             err << "qbank: " << kHistoryFolderName << ": "
-                << bank::errorBoxText(bank::inOutErrorMessage(code)) << '\n';
+                << text_formats::errorBoxText(bank::inOutErrorMessage(code)) << '\n';
             status = kExitFailure;
         }
     }
@@ -152,7 +152,7 @@ int runHistory(const HistoryOptions& options, TextOut& out, TextOut& err) {
         entries = listHistory(options.folder, options.level);
     } catch (const bank::EInOutError& error) {
         err << "qbank: " << historyFolderPath(options.folder) << ": "
-            << bank::errorBoxText(error.what()) << '\n';
+            << text_formats::errorBoxText(error.what()) << '\n';
         return kExitFailure;
     }
     if (options.keep) {

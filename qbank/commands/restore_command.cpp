@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "bank/bank_file_inspection.h"
-#include "bank/error_box_text.h"
+#include "text_formats/error_box_text.h"
 #include "bank/file_calls.h"
 #include "bank/in_out_error.h"
 #include "bank/leftover_files.h"
@@ -46,7 +46,7 @@ void reportNotReached(const std::vector<std::string>& levels, std::size_t failed
 // were not reached.
 void reportFailure(const std::vector<std::string>& levels, std::size_t failed,
                    const bank::EInOutError& error, bool dryRun, TextOut& err) {
-    err << "qbank: " << levelDescription(levels[failed]) << ": " << bank::errorBoxText(error.what())
+    err << "qbank: " << levelDescription(levels[failed]) << ": " << text_formats::errorBoxText(error.what())
         << '\n';
     reportNotReached(levels, failed, err, dryRun);
 }

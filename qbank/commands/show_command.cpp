@@ -3,7 +3,7 @@
 #include <array>
 
 #include "bank/bank_file_inspection.h"
-#include "bank/error_box_text.h"
+#include "text_formats/error_box_text.h"
 #include "bank/in_out_error.h"
 #include "qbank/levels/bank_file_problems.h"
 #include "qbank/levels/bank_file_target.h"
@@ -93,7 +93,7 @@ int runShow(const ShowOptions& options, TextOut& out, TextOut& err) {
         });
     if (!report.opened) {
         err << "qbank: " << target.description() << ": "
-            << bank::errorBoxText(bank::inOutErrorMessage(report.errorCode)) << '\n';
+            << text_formats::errorBoxText(bank::inOutErrorMessage(report.errorCode)) << '\n';
         return kExitFailure;
     }
     const std::vector<BankFileProblem> problems = problemsOf(report);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "bank/error_box_text.h"
+#include "text_formats/error_box_text.h"
 #include "bank/in_out_error.h"
 #include "bank/leftover_files.h"
 #include "bank/question_slots.h"
@@ -78,7 +78,7 @@ std::vector<BankFileProblem> problemsOf(const bank::BankFileReport& report) {
     if (report.errorCode != 0) {
         problems.push_back(
             {"unreadable",
-             "unreadable: " + bank::errorBoxText(bank::inOutErrorMessage(report.errorCode)),
+             "unreadable: " + text_formats::errorBoxText(bank::inOutErrorMessage(report.errorCode)),
              {},
              {}});
     }

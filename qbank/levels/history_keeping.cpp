@@ -1,6 +1,6 @@
 #include "qbank/levels/history_keeping.h"
 
-#include "bank/error_box_text.h"
+#include "text_formats/error_box_text.h"
 #include "bank/file_calls.h"
 #include "qbank/formats/question_file.h"
 #include "qbank/levels/history_file.h"
@@ -98,7 +98,7 @@ std::string writeFailureText(const bank::EInOutError& error) {
     if (diskFull(error.code())) {
         return "no space left on the disk";
     }
-    std::string text = bank::errorBoxText(error.what());
+    std::string text = text_formats::errorBoxText(error.what());
     // A sentence's full stop, where the text goes on after it.
     if (text.ends_with('.')) {
         text.pop_back();

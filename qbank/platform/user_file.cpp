@@ -1,6 +1,6 @@
 #include "qbank/platform/user_file.h"
 
-#include "bank/error_box_text.h"
+#include "text_formats/error_box_text.h"
 #include "bank/file_calls.h"
 #include "bank/in_out_error.h"
 #include "qbank/platform/input_file.h"
@@ -16,7 +16,7 @@ std::string messageOf(int code) {
         return "larger than the file size this process may write (a limit such as ulimit -f); "
                "raise the limit, or write to standard output";
     }
-    return bank::errorBoxText(bank::inOutErrorMessage(code));
+    return text_formats::errorBoxText(bank::inOutErrorMessage(code));
 }
 
 // Writes all of `bytes` to the open file; 0 or the error code.
@@ -99,7 +99,7 @@ std::string writeWholeFile(const std::string& utf8Path, const std::string& bytes
             // The output's old content is where the message says; ours is made again by
             // another export.
             calls.remove(temporary);
-            return bank::errorBoxText(error.what());
+            return text_formats::errorBoxText(error.what());
         }
     }
     // Only while the temporary name still holds our file: after a replace that took it, the

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "bank/error_box_text.h"
+#include "text_formats/error_box_text.h"
 #include "bank/in_out_error.h"
 #include "qbank/formats/question_bank_file.h"
 #include "qbank/formats/record_row.h"
@@ -124,7 +124,7 @@ OrRefusal<LevelPlan> planLevel(const ImportOptions& options, SourceUse use,
         plan.before = std::move(contents.records);
     } catch (const bank::EInOutError& error) {
         return Refusal{"qbank: " + plan.target.description() + ": " +
-                           bank::errorBoxText(error.what()) + untouched,
+                           text_formats::errorBoxText(error.what()) + untouched,
                        kExitFailure};
     }
     plan.after = level.questions.records;

@@ -1,6 +1,6 @@
 #include "qbank/transfer/import_diff.h"
 
-#include "bank/error_box_text.h"
+#include "text_formats/error_box_text.h"
 #include "bank/in_out_error.h"
 #include "qbank/levels/diff_report.h"
 #include "qbank/levels/level_contents.h"
@@ -16,7 +16,7 @@ ImportDiff showImportDiff(const ImportSource& source, const std::string& level, 
         const std::string current = fileBeforeImport(source.target);
         before = readLevelContents(current);
     } catch (const bank::EInOutError& error) {
-        err << "qbank: " << source.target.description() << ": " << bank::errorBoxText(error.what())
+        err << "qbank: " << source.target.description() << ": " << text_formats::errorBoxText(error.what())
             << '\n';
         return ImportDiff::kLevelUnreadable;
     }

@@ -5,7 +5,7 @@
 
 #include "bank/bank_path.h"
 #include "bank/commit_journal.h"
-#include "bank/error_box_text.h"
+#include "text_formats/error_box_text.h"
 #include "bank/file_calls.h"
 #include "bank/in_out_error.h"
 #include "bank/level_commit.h"
@@ -76,10 +76,10 @@ int runImportAll(const ImportOptions& options, TextOut& out, TextOut& err) {
             for (const auto& [level, copy] : kept) {
                 reportKeptCopy(level->target, copy, out);
             }
-            err << "qbank: " << bank::errorBoxText(error.what()) << '\n';
+            err << "qbank: " << text_formats::errorBoxText(error.what()) << '\n';
         } else if (error.code() == bank::io_code::kLevelChanged) {
             dropCopies();
-            err << "qbank: " << bank::errorBoxText(error.what()) << '\n';
+            err << "qbank: " << text_formats::errorBoxText(error.what()) << '\n';
             err << "qbank: another command changed the bank since " << plan->fileName
                 << " was compared with it; every level is left untouched: look at qbank diff "
                    "--all again, then import\n";

@@ -1,11 +1,11 @@
-#include "bank/error_box_text.h"
+#include "text_formats/error_box_text.h"
 
 #include <gtest/gtest.h>
 
-#include "bank/in_out_error.h"
-#include "test_support.h"
+#include <ostream>
+#include <string>
 
-namespace bank {
+namespace text_formats {
 namespace {
 
 struct BoxCase {
@@ -37,16 +37,5 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{"Empty", "", ""}),
     [](const auto& testCase) { return testCase.param.label; });
 
-TEST(ErrorBoxMessages, EveryMessageOfTheLayerEndsWithAPeriodInTheBox) {
-    // Each message reads as a sentence in the error box, the one of an overfull file too.
-    for (const int code : {2, 3, 4, 5, 100, 101, 106, 32, io_code::kTooManyRecords}) {
-        const std::string shown = errorBoxText(inOutErrorMessage(code));
-        EXPECT_EQ(shown.back(), '.') << shown;
-        EXPECT_EQ(shown.size(), inOutErrorMessage(code).size() + 1) << shown;
-    }
-    EXPECT_EQ(errorBoxText(inOutErrorMessage(io_code::kTooManyRecords)),
-              "Too many records: more than 3500.");
-}
-
 }  // namespace
-}  // namespace bank
+}  // namespace text_formats

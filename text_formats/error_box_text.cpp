@@ -1,6 +1,6 @@
-#include "bank/error_box_text.h"
+#include "text_formats/error_box_text.h"
 
-namespace bank {
+namespace text_formats {
 
 std::string errorBoxText(std::string_view message) {
     std::string text(message);
@@ -11,4 +11,4 @@ std::string errorBoxText(std::string_view message) {
     return text;
 }
 
-}  // namespace bank
+}  // namespace text_formats

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-namespace bank {
+namespace text_formats {
 
 std::string errorBoxText(std::string_view message);
 
-}  // namespace bank
+}  // namespace text_formats
