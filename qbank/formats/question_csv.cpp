@@ -1,5 +1,7 @@
 // The CSV form of a level's records.
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "qbank/formats/imported_rows.h"
 #include "qbank/formats/question_file.h"
@@ -78,68 +80,66 @@ std::string writeQuestionCsv(std::span<const RecordRow> rows) {
     return csv;
 }
 
-ImportedQuestions readQuestionCsv(std::string_view bytes) {
-    ImportedQuestions result;
-    CsvLimits limits;
-    // The header, the records a level holds, and one more to tell that there are too many.
-    limits.rows = 1 + kMaxImportedRecords + 1;
-    limits.fieldsPerRow = kRowFieldCount;
-    // The separator is the one that makes the first row the header: a comma, or what a
-    // spreadsheet saves in a locale whose decimal mark is a comma (a semicolon), or in
-    // "Unicode text" (a tab).
-    CsvLimits headerOnly = limits;
-    headerOnly.rows = 1;
+namespace {
+
+// The separator is the one that makes the first row the header: a comma, or what a
+// spreadsheet saves in a locale whose decimal mark is a comma (a semicolon), or in
+// "Unicode text" (a tab). Failing a header, the one that splits the first row most is meant.
+char separatorOf(std::string_view bytes, const CsvLimits& headerOnly) {
     char separator = ',';
-    // Enough fields to tell what differs in a first row that is not the header.
-    headerOnly.fieldsPerRow = 4 * kRowFieldCount;
-    // Failing a header, the separator that splits the first row most is the one meant.
     std::size_t mostFields = 0;
     for (const char candidate : {',', ';', '\t'}) {
         const CsvDocument first = parseCsv(bytes, headerOnly, candidate);
         if (!first.rows.empty() && isHeader(first.rows[0])) {
-            separator = candidate;
-            break;
+            return candidate;
         }
         if (!first.rows.empty() && first.rows[0].fieldCount > mostFields) {
             mostFields = first.rows[0].fieldCount;
             separator = candidate;
         }
     }
-    const CsvDocument document = parseCsv(bytes, limits, separator);
+    return separator;
+}
 
-    std::size_t index = 0;
-    if (document.rows.empty() && !document.error) {
-        result.problems.push_back({1, 0, 0, "", "no header line (" + headerLine() + ")", ""});
-        return result;
-    }
-    if (!document.rows.empty()) {
-        const CsvRow& header = document.rows[index++];
-        if (!isHeader(header)) {
-            const CsvDocument first = parseCsv(bytes, headerOnly, separator);
-            result.problems.push_back({header.line, 0, 0, "",
-                                       "the first line must be the header " + headerLine() +
-                                           " (its fields separated by commas, semicolons or "
-                                           "tabs), but its " +
-                                           headerDifference(first.rows.at(0)),
-                                       ""});
-            return result;
+// The problem of a document whose first row is not the header; nothing when it is.
+std::optional<ImportProblem> headerProblem(std::string_view bytes, const CsvDocument& document,
+                                           const CsvLimits& headerOnly, char separator) {
+    if (document.rows.empty()) {
+        if (document.error) {
+            return std::nullopt;  // told as the document's own error
         }
+        return ImportProblem{.line = 1, .message = "no header line (" + headerLine() + ")"};
     }
+    const CsvRow& header = document.rows[0];
+    if (isHeader(header)) {
+        return std::nullopt;
+    }
+    const CsvDocument first = parseCsv(bytes, headerOnly, separator);
+    return ImportProblem{
+        .line = header.line,
+        .message = "the first line must be the header " + headerLine() +
+                   " (its fields separated by commas, semicolons or tabs), but its " +
+                   headerDifference(first.rows.at(0)),
+    };
+}
 
+// Every row after the header, as records or problems; whether there were more rows than a
+// level holds.
+bool readRecordRows(const CsvDocument& document, ImportedQuestions& result) {
     ImportedRows rows(result, true);
-    bool tooMany = false;
-    for (; index < document.rows.size(); ++index) {
+    for (std::size_t index = 1; index < document.rows.size(); ++index) {
         const CsvRow& row = document.rows[index];
-        const std::optional<std::size_t> recordNumber = rows.next({row.line, 0, 0, "", "", ""});
+        const std::optional<std::size_t> recordNumber = rows.next({.line = row.line});
         if (!recordNumber) {
-            tooMany = true;
-            break;
+            return true;
         }
         if (row.fieldCount != kRowFieldCount) {
-            result.problems.push_back({row.line, 0, *recordNumber, "",
-                                       std::to_string(row.fieldCount) + " fields, but " +
-                                           std::to_string(kRowFieldCount) + " columns are expected",
-                                       ""});
+            result.problems.push_back({
+                .line = row.line,
+                .record = *recordNumber,
+                .message = std::to_string(row.fieldCount) + " fields, but " +
+                           std::to_string(kRowFieldCount) + " columns are expected",
+            });
             continue;
         }
         RecordRow values;
@@ -148,15 +148,39 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
         }
         rows.add(values, {}, [&row](RowField field) {
             const CsvField& at = row.fields[static_cast<std::size_t>(field)];
-            return ImportProblem{at.line, at.column, 0, "", "", ""};
+            return ImportProblem{.line = at.line, .column = at.column};
         });
     }
+    return false;
+}
+
+}  // namespace
+
+ImportedQuestions readQuestionCsv(std::string_view bytes) {
+    ImportedQuestions result;
+    CsvLimits limits;
+    // The header, the records a level holds, and one more to tell that there are too many.
+    limits.rows = 1 + kMaxImportedRecords + 1;
+    limits.fieldsPerRow = kRowFieldCount;
+    CsvLimits headerOnly = limits;
+    headerOnly.rows = 1;
+    // Enough fields to tell what differs in a first row that is not the header.
+    headerOnly.fieldsPerRow = 4 * kRowFieldCount;
+    const char separator = separatorOf(bytes, headerOnly);
+    const CsvDocument document = parseCsv(bytes, limits, separator);
+    if (std::optional<ImportProblem> problem =
+            headerProblem(bytes, document, headerOnly, separator)) {
+        result.problems.push_back(std::move(*problem));
+        return result;
+    }
+    const bool tooMany = readRecordRows(document, result);
     if (document.moreRows && !tooMany) {
-        result.problems.push_back({0, 0, 0, "", tooManyRecords(), ""});
+        result.problems.push_back({.message = tooManyRecords()});
     }
     if (document.error && !tooMany) {
-        result.problems.push_back(
-            {document.error->line, document.error->column, 0, "", document.error->message, ""});
+        result.problems.push_back({.line = document.error->line,
+                                   .column = document.error->column,
+                                   .message = document.error->message});
     }
     return result;
 }

@@ -68,9 +68,9 @@ struct ImportProblem {
     std::size_t line = 0;
     std::size_t column = 0;
     std::size_t record = 0;
-    std::string field;
-    std::string message;
-    std::string cell;
+    std::string field{};
+    std::string message{};
+    std::string cell{};
 };
 
 struct ImportedQuestions {

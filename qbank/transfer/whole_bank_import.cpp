@@ -27,6 +27,63 @@ std::string recordBytes(const std::vector<bank::QuestionRecord>& records) {
     return bytes;
 }
 
+// The copies the history kept of the levels a commit was to replace.
+using KeptCopies = std::vector<std::pair<const LevelPlan*, KeptCopy>>;
+
+// A failed commit leaves no copies of files that it did not replace.
+void dropCopies(KeptCopies& kept, TextOut& out) {
+    for (auto& [level, copy] : kept) {
+        dropUnusedCopy(level->target, copy);
+        reportKeptCopy(level->target, copy, out);
+    }
+}
+
+// What a commit that failed with `error` left: a journal that the next command finishes
+// (every copy still needed), a bank that another command changed meanwhile, or nothing.
+void reportFailedCommit(const ImportOptions& options, const BankPlan& plan, KeptCopies& kept,
+                        const bank::EInOutError& error, TextOut& out, TextOut& err) {
+    // A journal left behind is finished by the next command: every copy is still needed.
+    bank::FileHandle journal{};
+    const bool committing =
+        bank::fileCalls().openReadOnly(
+            bank::pathInFolder(options.folder, bank::kCommitJournalName), journal) == 0;
+    if (committing) {
+        bank::fileCalls().close(journal);
+        for (const auto& [level, copy] : kept) {
+            reportKeptCopy(level->target, copy, out);
+        }
+        err << "qbank: " << text_formats::errorBoxText(error.what()) << '\n';
+    } else if (error.code() == bank::io_code::kLevelChanged) {
+        dropCopies(kept, out);
+        err << "qbank: " << text_formats::errorBoxText(error.what()) << '\n';
+        err << "qbank: another command changed the bank since " << plan.fileName
+            << " was compared with it; every level is left untouched: look at qbank diff "
+               "--all again, then import\n";
+    } else {
+        dropCopies(kept, out);
+        err << "qbank: " << writeFailureText(error)
+            << "; nothing imported, every level is left untouched\n";
+    }
+}
+
+// What a commit of `committed` levels did.
+void reportCommit(const BankPlan& plan, const KeptCopies& kept, std::size_t committed,
+                  TextOut& out) {
+    for (const auto& [level, copy] : kept) {
+        out << level->target.description() << ": imported " << level->after.size()
+            << (level->after.size() == 1 ? " record" : " records") << " ("
+            << diffSummary(level->diff) << ")\n";
+        reportKeptCopy(level->target, copy, out);
+    }
+    const std::vector<LevelMove> moves = movesBetweenLevels(plan);
+    if (!moves.empty()) {
+        out << moves.size() << (moves.size() == 1 ? " question" : " questions")
+            << " moved between levels\n";
+    }
+    out << committed << (committed == 1 ? " level" : " levels") << " committed together from "
+        << plan.fileName << "; " << plan.levels.size() - committed << " unchanged\n";
+}
+
 }  // namespace
 
 int runImportAll(const ImportOptions& options, TextOut& out, TextOut& err) {
@@ -41,14 +98,7 @@ int runImportAll(const ImportOptions& options, TextOut& out, TextOut& err) {
     }
     // Each level it replaces goes into the history first, whole, or nothing is replaced.
     std::vector<bank::LevelContent> contents;
-    std::vector<std::pair<const LevelPlan*, KeptCopy>> kept;
-    // A failed commit leaves no copies of files that it did not replace.
-    const auto dropCopies = [&kept, &out] {
-        for (auto& [level, copy] : kept) {
-            dropUnusedCopy(level->target, copy);
-            reportKeptCopy(level->target, copy, out);
-        }
-    };
+    KeptCopies kept;
     try {
         for (const LevelPlan& level : plan->levels) {
             if (!level.changes) {
@@ -57,7 +107,7 @@ int runImportAll(const ImportOptions& options, TextOut& out, TextOut& err) {
             const std::optional<KeptCopy> keeping = keepReplacedLevel(
                 options.folder, level.target.level, "import", level.target, err, options.noHistory);
             if (!keeping) {
-                dropCopies();
+                dropCopies(kept, out);
                 err << "qbank: nothing imported; every level is left untouched\n";
                 return kExitFailure;
             }
@@ -66,44 +116,10 @@ int runImportAll(const ImportOptions& options, TextOut& out, TextOut& err) {
         }
         bank::commitLevelFiles(options.folder, contents);
     } catch (const bank::EInOutError& error) {
-        // A journal left behind is finished by the next command: every copy is still needed.
-        bank::FileHandle journal{};
-        const bool committing =
-            bank::fileCalls().openReadOnly(
-                bank::pathInFolder(options.folder, bank::kCommitJournalName), journal) == 0;
-        if (committing) {
-            bank::fileCalls().close(journal);
-            for (const auto& [level, copy] : kept) {
-                reportKeptCopy(level->target, copy, out);
-            }
-            err << "qbank: " << text_formats::errorBoxText(error.what()) << '\n';
-        } else if (error.code() == bank::io_code::kLevelChanged) {
-            dropCopies();
-            err << "qbank: " << text_formats::errorBoxText(error.what()) << '\n';
-            err << "qbank: another command changed the bank since " << plan->fileName
-                << " was compared with it; every level is left untouched: look at qbank diff "
-                   "--all again, then import\n";
-        } else {
-            dropCopies();
-            err << "qbank: " << writeFailureText(error)
-                << "; nothing imported, every level is left untouched\n";
-        }
+        reportFailedCommit(options, *plan, kept, error, out, err);
         return kExitFailure;
     }
-    for (const auto& [level, copy] : kept) {
-        out << level->target.description() << ": imported " << level->after.size()
-            << (level->after.size() == 1 ? " record" : " records") << " ("
-            << diffSummary(level->diff) << ")\n";
-        reportKeptCopy(level->target, copy, out);
-    }
-    const std::vector<LevelMove> moves = movesBetweenLevels(*plan);
-    if (!moves.empty()) {
-        out << moves.size() << (moves.size() == 1 ? " question" : " questions")
-            << " moved between levels\n";
-    }
-    out << contents.size() << (contents.size() == 1 ? " level" : " levels")
-        << " committed together from " << plan->fileName << "; "
-        << plan->levels.size() - contents.size() << " unchanged\n";
+    reportCommit(*plan, kept, contents.size(), out);
     return kExitSuccess;
 }
 
