@@ -13,24 +13,23 @@
 #include "qbank/lint/lint_report.h"
 #include "qbank/platform/user_file.h"
 #include "qbank/text/exit_status.h"
+#include "qbank/text/refusal.h"
 
 namespace qbank {
 
-int runLint(const LintOptions& options, TextOut& out, TextOut& err) {
-    if (!usableBankFolder(options.folder, err)) {
-        return kExitUsage;
-    }
+namespace {
+
+// The levels named, or all fifteen; refused for a text that is no level or a level named twice.
+OrRefusal<std::vector<BankFileTarget>> lintTargets(const LintOptions& options) {
     std::vector<BankFileTarget> targets;
     for (const std::string& level : options.levels) {
         try {
             targets.push_back(levelTarget(level, options.folder));
         } catch (const bank::EInOutError&) {
-            err << "qbank: " << notALevel(level) << '\n';
-            return kExitUsage;
+            return Refusal{"qbank: " + notALevel(level) + '\n'};
         }
         if (std::count(options.levels.begin(), options.levels.end(), level) > 1) {
-            err << "qbank: level " << level << " is named twice\n";
-            return kExitUsage;
+            return Refusal{"qbank: level " + level + " is named twice\n"};
         }
     }
     if (targets.empty()) {
@@ -38,20 +37,42 @@ int runLint(const LintOptions& options, TextOut& out, TextOut& err) {
             targets.push_back(levelTarget(std::to_string(amount), options.folder));
         }
     }
-    IgnoreList ignore;
-    if (!options.ignoreFile.empty()) {
-        const WholeFile file = readWholeFile(options.ignoreFile);
-        if (!file.bytes) {
-            err << "qbank: " << options.ignoreFile << ": " << file.failure << '\n';
-            return kExitUsage;
-        }
-        ignore = parseIgnoreList(*file.bytes);
-        for (const std::string& problem : ignore.problems) {
-            err << "qbank: " << options.ignoreFile << ": " << problem << '\n';
-        }
-        if (!ignore.problems.empty()) {
-            return kExitUsage;
-        }
+    return targets;
+}
+
+// The --ignore file, read and parsed; none given, an empty list.
+OrRefusal<IgnoreList> ignoreListOf(const LintOptions& options) {
+    if (options.ignoreFile.empty()) {
+        return IgnoreList{};
+    }
+    const WholeFile file = readWholeFile(options.ignoreFile);
+    if (!file.bytes) {
+        return Refusal{"qbank: " + options.ignoreFile + ": " + file.failure + '\n'};
+    }
+    IgnoreList ignore = parseIgnoreList(*file.bytes);
+    std::string problems;
+    for (const std::string& problem : ignore.problems) {
+        problems += "qbank: " + options.ignoreFile + ": " + problem + '\n';
+    }
+    if (!problems.empty()) {
+        return Refusal{problems};
+    }
+    return ignore;
+}
+
+}  // namespace
+
+int runLint(const LintOptions& options, TextOut& out, TextOut& err) {
+    if (!usableBankFolder(options.folder, err)) {
+        return kExitUsage;
+    }
+    const OrRefusal<std::vector<BankFileTarget>> targets = lintTargets(options);
+    if (!targets) {
+        return qbank::report(targets.refusal(), err);
+    }
+    const OrRefusal<IgnoreList> ignore = ignoreListOf(options);
+    if (!ignore) {
+        return qbank::report(ignore.refusal(), err);
     }
 
     const LintSettings settings{options.allRecords, options.minAvailable};
@@ -60,7 +81,7 @@ int runLint(const LintOptions& options, TextOut& out, TextOut& err) {
     report.settings = &settings;
     std::vector<LevelRecords> levels;
     bool damaged = false;
-    for (const BankFileTarget& target : targets) {
+    for (const BankFileTarget& target : *targets) {
         LevelRecords level{target.level, {}};
         const bank::BankFileReport file = bank::inspectBankFile(
             target.path, [&level](std::uint64_t place, const bank::QuestionRecord& record) {
@@ -83,7 +104,7 @@ int runLint(const LintOptions& options, TextOut& out, TextOut& err) {
         levels.push_back(std::move(level));
     }
     for (LintFinding& finding : lintLevels(levels, settings)) {
-        if (ignore.ignores(finding)) {
+        if (ignore->ignores(finding)) {
             ++report.ignored;
         } else {
             report.findings.push_back(std::move(finding));

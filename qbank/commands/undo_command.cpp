@@ -1,6 +1,8 @@
 #include "qbank/commands/undo_command.h"
 
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "bank/file_calls.h"
 #include "bank/in_out_error.h"
@@ -13,6 +15,7 @@
 #include "qbank/levels/level_contents.h"
 #include "qbank/levels/level_diff.h"
 #include "qbank/text/exit_status.h"
+#include "qbank/text/refusal.h"
 #include "qbank/transfer/transfer_target.h"
 
 namespace qbank {
@@ -31,6 +34,45 @@ const HistoryEntry* chosen(const std::vector<HistoryEntry>& entries, const std::
     return nullptr;
 }
 
+// A file of the history and what it holds.
+struct KeptFile {
+    HistoryEntry entry;
+    LevelContents contents;
+};
+
+// The history's file that --to names, or the newest of the level, read whole; refused when
+// there is none, or when it is no whole copy of a level. A file that cannot be read raises
+// EInOutError.
+OrRefusal<KeptFile> fileToPutBack(const UndoOptions& options, const BankFileTarget& target) {
+    const std::vector<HistoryEntry> entries = listHistory(options.folder, options.level);
+    const HistoryEntry* entry = chosen(entries, options.to);
+    if (entry == nullptr) {
+        if (options.to.empty()) {
+            return Refusal{"qbank: " + target.description() +
+                               ": the history holds no file of this level\n",
+                           kExitFailure};
+        }
+        return Refusal{"qbank: " + target.description() + ": the history holds no file " +
+                       options.to + " of this level (see qbank history " + options.level +
+                       ")\n"};
+    }
+    const std::string untouched = "; " + target.description() + " is left untouched\n";
+    if (bank::fileCalls().isLink(entry->path)) {
+        return Refusal{"qbank: " + entry->id +
+                           ": a link to another file, not a copy the history kept" + untouched,
+                       kExitFailure};
+    }
+    LevelContents back = readLevelContents(entry->path);
+    if (back.partialBytes != 0 || back.records.size() > kMaxImportedRecords) {
+        return Refusal{"qbank: " + entry->id + ": damaged (" +
+                           (back.partialBytes != 0 ? "a partial last record"
+                                                   : "more than 3500 records") +
+                           ")" + untouched,
+                       kExitFailure};
+    }
+    return KeptFile{*entry, std::move(back)};
+}
+
 }  // namespace
 
 int runUndo(const UndoOptions& options, TextOut& out, TextOut& err) {
@@ -42,30 +84,12 @@ int runUndo(const UndoOptions& options, TextOut& out, TextOut& err) {
     std::vector<bank::CleanUpStep> cleanUp;
     KeptCopy kept;
     try {
-        const std::vector<HistoryEntry> entries = listHistory(options.folder, options.level);
-        const HistoryEntry* entry = chosen(entries, options.to);
-        if (entry == nullptr) {
-            if (options.to.empty()) {
-                err << "qbank: " << target.description()
-                    << ": the history holds no file of this level\n";
-                return kExitFailure;
-            }
-            err << "qbank: " << target.description() << ": the history holds no file " << options.to
-                << " of this level (see qbank history " << options.level << ")\n";
-            return kExitUsage;
+        const OrRefusal<KeptFile> file = fileToPutBack(options, target);
+        if (!file) {
+            return report(file.refusal(), err);
         }
-        if (bank::fileCalls().isLink(entry->path)) {
-            err << "qbank: " << entry->id << ": a link to another file, not a copy the history "
-                << "kept; " << target.description() << " is left untouched\n";
-            return kExitFailure;
-        }
-        const LevelContents back = readLevelContents(entry->path);
-        if (back.partialBytes != 0 || back.records.size() > kMaxImportedRecords) {
-            err << "qbank: " << entry->id << ": damaged ("
-                << (back.partialBytes != 0 ? "a partial last record" : "more than 3500 records")
-                << "); " << target.description() << " is left untouched\n";
-            return kExitFailure;
-        }
+        const HistoryEntry* entry = &file->entry;
+        const LevelContents& back = file->contents;
         // The clean-up comes first, so that a backup it puts back under the level's name is
         // what the history keeps before the undo replaces it, and what the diff is against.
         cleanUp = bank::recoverEndedRewrites(target.path);
