@@ -104,11 +104,12 @@ ImportedQuestions readQuestionFile(std::string_view bytes, QuestionFormat format
     if (!text.failure.empty()) {
         ImportedQuestions refused;
         refused.problems.push_back(
-            {text.line, text.column, 0, "",
-             text.failure + (text.notUtf8 ? "; a file saved in Windows-1250 (a spreadsheet's "
-                                            "plain CSV) is read with --encoding windows-1250"
-                                          : ""),
-             ""});
+            {.line = text.line,
+             .column = text.column,
+             .message =
+                 text.failure + (text.notUtf8 ? "; a file saved in Windows-1250 (a spreadsheet's "
+                                                "plain CSV) is read with --encoding windows-1250"
+                                              : "")});
         return refused;
     }
     return format == QuestionFormat::Csv ? readQuestionCsv(text.utf8) : readQuestionJson(text.utf8);

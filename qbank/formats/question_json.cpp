@@ -94,7 +94,7 @@ class RowReader {
         }
         for (const JsonValue& item : questions->items) {
             const std::optional<std::size_t> recordNumber =
-                rows_.next({item.line, item.column, 0, "", "", ""});
+                rows_.next({.line = item.line, .column = item.column});
             if (!recordNumber) {
                 break;
             }
@@ -104,8 +104,11 @@ class RowReader {
 
   private:
     void problem(const JsonValue& at, std::size_t record, std::string field, std::string message) {
-        result_.problems.push_back(
-            {at.line, at.column, record, std::move(field), std::move(message), ""});
+        result_.problems.push_back({.line = at.line,
+                                    .column = at.column,
+                                    .record = record,
+                                    .field = std::move(field),
+                                    .message = std::move(message)});
     }
 
     void readRow(const JsonValue& item, std::size_t record) {
@@ -181,7 +184,7 @@ class RowReader {
         }
         rows_.add(row, {}, [&at](RowField field) {
             const JsonValue& value = *at[static_cast<std::size_t>(field)];
-            return ImportProblem{value.line, value.column, 0, "", "", ""};
+            return ImportProblem{.line = value.line, .column = value.column};
         });
     }
 
@@ -229,7 +232,7 @@ std::string writeBankJson(std::span<const LevelRows> levels) {
 ImportedBank readBankJson(std::string_view bytes) {
     ImportedBank bank;
     const auto fileProblem = [&bank](std::size_t line, std::size_t column, std::string message) {
-        bank.problems.push_back({line, column, 0, "", std::move(message), ""});
+        bank.problems.push_back({.line = line, .column = column, .message = std::move(message)});
     };
     const text_formats::DecodedText text =
         text_formats::decodeText(bytes, text_formats::AssumedEncoding::Utf8);
@@ -301,8 +304,9 @@ ImportedQuestions readQuestionJson(std::string_view bytes) {
     constexpr std::size_t kMaxValues = 64 * (kMaxImportedRecords + 1);
     const JsonDocument document = parseJson(bytes, 64, kMaxValues);
     if (document.error) {
-        result.problems.push_back(
-            {document.error->line, document.error->column, 0, "", document.error->message, ""});
+        result.problems.push_back({.line = document.error->line,
+                                   .column = document.error->column,
+                                   .message = document.error->message});
         return result;
     }
     RowReader(result).readTop(*document.value);

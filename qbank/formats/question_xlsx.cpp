@@ -127,13 +127,14 @@ SheetLimits questionSheetLimits() {
 ImportedQuestions questionsOfSheet(const SheetDocument& document) {
     ImportedQuestions result;
     if (document.error) {
-        result.problems.push_back({0, 0, 0, "", document.error->message, document.error->cell});
+        result.problems.push_back(
+            {.message = document.error->message, .cell = document.error->cell});
         return result;
     }
     result.fileName = levelFileOfSheet(document.sheetName);
     if (document.rows.empty()) {
         result.problems.push_back(
-            {0, 0, 0, "", "the sheet is empty; its first row must be the header", ""});
+            {.message = "the sheet is empty; its first row must be the header"});
         return result;
     }
     const SheetRow& header = document.rows[0];
@@ -143,18 +144,18 @@ ImportedQuestions questionsOfSheet(const SheetDocument& document) {
             const std::string found = header.number != 1 || i >= header.cells.size()
                                           ? "is empty"
                                           : "holds '" + header.cells[i].text + "'";
-            result.problems.push_back({0, 0, 0, "",
-                                       std::string("the first row must be the header; this cell "
-                                                   "must hold '") +
-                                           name + "', but it " + found,
-                                       cellName(1, i)});
+            result.problems.push_back(
+                {.message = std::string("the first row must be the header; this cell "
+                                        "must hold '") +
+                            name + "', but it " + found,
+                 .cell = cellName(1, i)});
             return result;
         }
     }
     ImportedRows rows(result, true);
     for (std::size_t index = 1; index < document.rows.size(); ++index) {
         const SheetRow& row = document.rows[index];
-        if (!rows.next({0, 0, 0, "", "", cellName(row.number, 0)})) {
+        if (!rows.next({.cell = cellName(row.number, 0)})) {
             return result;
         }
         RecordRow values;
@@ -174,7 +175,7 @@ ImportedQuestions questionsOfSheet(const SheetDocument& document) {
         });
     }
     if (document.moreRows) {
-        result.problems.push_back({0, 0, 0, "", tooManyRecords(), ""});
+        result.problems.push_back({.message = tooManyRecords()});
     }
     return result;
 }
@@ -201,7 +202,7 @@ ImportedBank readBankXlsx(std::string_view bytes) {
     std::vector<SheetDocument> documents = readXlsxSheets(bytes, questionSheetLimits());
     if (documents.size() == 1 && documents[0].sheetName.empty() && documents[0].error) {
         bank.problems.push_back(
-            {0, 0, 0, "", documents[0].error->message, documents[0].error->cell});
+            {.message = documents[0].error->message, .cell = documents[0].error->cell});
         return bank;
     }
     // Every sheet must say its level; none is guessed at.
@@ -215,24 +216,20 @@ ImportedBank readBankXlsx(std::string_view bytes) {
     }
     if (!unknown.empty()) {
         bank.problems.push_back(
-            {0, 0, 0, "",
-             std::string(unknown.size() == 1 ? "a sheet" : "sheets") +
-                 " named after no prize level's file: " + listedSheetNames(unknown) +
-                 "; each sheet is named after its level's file (dane100.dat ... "
-                 "dane1000000.dat); the workbook's sheets: " +
-                 listedSheetNames(names),
-             ""});
+            {.message = std::string(unknown.size() == 1 ? "a sheet" : "sheets") +
+                        " named after no prize level's file: " + listedSheetNames(unknown) +
+                        "; each sheet is named after its level's file (dane100.dat ... "
+                        "dane1000000.dat); the workbook's sheets: " +
+                        listedSheetNames(names)});
     }
     for (std::size_t i = 0; i < documents.size(); ++i) {
         const std::string level = prizeLevelFileOf(documents[i].sheetName);
         for (std::size_t j = 0; j < i && !level.empty(); ++j) {
             if (prizeLevelFileOf(documents[j].sheetName) == level) {
-                bank.problems.push_back({0, 0, 0, "",
-                                         "two sheets of " + level + ": \"" +
-                                             documents[j].sheetName + "\" and \"" +
-                                             documents[i].sheetName +
-                                             "\"; which holds the level cannot be known",
-                                         ""});
+                bank.problems.push_back({.message = "two sheets of " + level + ": \"" +
+                                                    documents[j].sheetName + "\" and \"" +
+                                                    documents[i].sheetName +
+                                                    "\"; which holds the level cannot be known"});
             }
         }
     }
