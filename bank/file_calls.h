@@ -54,6 +54,13 @@ struct FileCalls {
     // on a read-only bank and never blocks the game. A folder is refused as a refused access,
     // and opening never waits (a named pipe in a bank's place cannot stall it).
     std::function<int(const std::string& name, FileHandle& handle)> openReadOnly;
+    // The same for a file that a user names to be read to its end (a file, a named pipe, a
+    // process substitution): a named pipe is waited for until its writer opens it (POSIX:
+    // without O_NONBLOCK). A folder is refused as a refused access.
+    std::function<int(const std::string& name, FileHandle& handle)> openForInput;
+    // The process's standard input, read as an input file and never closed (POSIX: descriptor
+    // 0; Windows: GetStdHandle).
+    std::function<int(FileHandle& handle)> standardInput;
     std::function<int(FileHandle handle, std::uint64_t& size)> size;
     // The identity of the open file (fstat; GetFileInformationByHandle).
     std::function<int(FileHandle handle, FileIdentity& identity)> identity;

@@ -66,6 +66,8 @@ struct PosixCalls {
     std::function<int(const std::string& name)> mkdir;
     // opendir, readdir until its end, closedir: every entry but "." and "..".
     std::function<int(const std::string& folder, std::vector<std::string>& names)> listFolder;
+    // The descriptor of standard input.
+    std::function<FileHandle()> standardInput;
     // nanosleep, resumed after a signal.
     std::function<void(unsigned milliseconds)> sleep;
 };

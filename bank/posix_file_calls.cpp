@@ -129,9 +129,10 @@ int heldByWriter(const PosixCalls& os, const std::string& name, bool& held) {
     return 0;
 }
 
-int openReadOnly(const PosixCalls& os, const std::string& name, FileHandle& handle) {
+int openReadOnly(const PosixCalls& os, const std::string& name, FileHandle& handle,
+                 unsigned flags = kNonBlock) {
     FileHandle fd{};
-    if (const int code = os.open(name, kReadOnly | kNonBlock, fd); code != 0) {
+    if (const int code = os.open(name, kReadOnly | flags, fd); code != 0) {
         return code;
     }
     FileStatus status;
@@ -161,6 +162,13 @@ FileCalls fileCallsOver(PosixCalls calls) {
     };
     result.openReadOnly = [os](const std::string& name, FileHandle& handle) {
         return openReadOnly(*os, name, handle);
+    };
+    result.openForInput = [os](const std::string& name, FileHandle& handle) {
+        return openReadOnly(*os, name, handle, 0);
+    };
+    result.standardInput = [os](FileHandle& handle) {
+        handle = os->standardInput();
+        return 0;
     };
     result.size = [os](FileHandle handle, std::uint64_t& size) {
         FileStatus status;

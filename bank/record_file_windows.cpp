@@ -239,6 +239,14 @@ windows::WindowsCalls makeSystemCalls() {
         }
         return codeOf(::CreateDirectoryW(wide->c_str(), nullptr));
     };
+    calls.standardInput = [](FileHandle& handle) {
+        const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+        if (input == nullptr || input == INVALID_HANDLE_VALUE) {
+            return static_cast<int>(ERROR_INVALID_HANDLE);
+        }
+        handle = reinterpret_cast<FileHandle>(input);
+        return 0;
+    };
     calls.deleteFile = [](const std::string& name) {
         const std::optional<std::wstring> wide = win32::toWideExact(name);
         if (!wide) {

@@ -94,6 +94,8 @@ struct WindowsCalls {
     // every entry but "." and "..".
     std::function<int(const std::string& folder, std::vector<std::string>& names)> listFolder;
     std::function<void(unsigned milliseconds)> sleep;
+    // GetStdHandle(STD_INPUT_HANDLE); ERROR_INVALID_HANDLE when the process has none.
+    std::function<int(FileHandle& handle)> standardInput;
 };
 
 // The system's own calls (Windows builds only).

@@ -212,6 +212,9 @@ FileCalls fileCallsOver(WindowsCalls calls) {
         // Sharing deletion as well lets a restore put a rewritten file in place meanwhile.
         return openFile(*os, name, kGenericRead, kShareAll, Disposition::kOpenExisting, handle);
     };
+    // Opening never waits on Windows: a pipe's reads do.
+    result.openForInput = result.openReadOnly;
+    result.standardInput = [os](FileHandle& handle) { return os->standardInput(handle); };
     result.size = [os](FileHandle handle, std::uint64_t& size) {
         return os->getFileSizeEx(handle, size);
     };

@@ -1,8 +1,7 @@
 #pragma once
 // The file that import reads, opened and read as the user named it: a file, a named pipe, a
 // process substitution (/dev/fd/63) or standard input ("-"). Unlike a bank file it is read
-// blocking, until its writer has finished. One file per platform: input_file_posix.cpp,
-// input_file_windows.cpp.
+// blocking, until its writer has finished. Through the bank's call table, as every file.
 
 #include <cstddef>
 #include <cstdint>

@@ -512,6 +512,9 @@ FileCalls MemoryFileSystem::memoryCalls() {
         return step("openReadOnly " + stored(name),
                     [&] { return open(name, false, false, false, false, handle); });
     };
+    calls.openForInput = calls.openReadOnly;
+    // A test's process has no standard input to give.
+    calls.standardInput = [](FileHandle&) { return io_code::kInvalidHandle; };
     calls.size = [this, step](FileHandle handle, std::uint64_t& size) {
         return step("size", [&] {
             const auto file = open_.find(handle);

@@ -179,6 +179,7 @@ posix::PosixCalls MemoryFileSystem::posixCalls() {
     calls.mkdir = [this](const std::string& name) {
         return step("mkdir " + name, [] { return io_code::kAccessDenied; });
     };
+    calls.standardInput = [] { return FileHandle{-1}; };
     calls.listFolder = plain.listFolder;
     calls.sleep = plain.pause;
     if (fault_) {

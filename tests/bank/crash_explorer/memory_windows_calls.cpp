@@ -283,6 +283,7 @@ WindowsCalls MemoryFileSystem::windowsCalls() {
                        : io_code::kUnableToMoveReplacement2;
         });
     };
+    calls.standardInput = plain.standardInput;
     calls.listFolder = plain.listFolder;
     calls.sleep = plain.pause;
     if (windowsFault_) {
