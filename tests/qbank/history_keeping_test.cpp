@@ -96,6 +96,30 @@ TEST_P(FullDiskTest, ImportReplacesNothingAndKeepsNoCopy) {
         << "a temporary file stayed beside the level";
 }
 
+TEST_F(FullDiskTest, TheHistoryFolderIsMadeThroughTheCallTable) {
+    // A bank's folder that takes no new folder: the import goes on without a copy and says
+    // why. Made past the table, the folder would be there and the copy kept in it.
+    std::vector<std::string> asked;
+    bank::fileCalls().makeFolder = [&asked](const std::string& name) {
+        asked.push_back(name);
+        return 5;  // access denied
+    };
+    ImportOptions options;
+    options.level = "500";
+    options.file = (folder_ / "in.csv").string();
+    options.folder = (folder_ / "bank").string();
+    TextOut out;
+    TextOut err;
+
+    const int status = runImport(options, out, err);
+
+    EXPECT_EQ(status, 0) << err.text();
+    ASSERT_EQ(asked.size(), 1U);
+    EXPECT_NE(asked[0].find(".qbank-history"), std::string::npos) << asked[0];
+    EXPECT_FALSE(fs::exists(folder_ / "bank" / ".qbank-history"));
+    EXPECT_NE(out.text().find("no history was kept"), std::string::npos) << out.text();
+}
+
 INSTANTIATE_TEST_SUITE_P(Writes, FullDiskTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& written) {
                              return written.param ? "TheCopyForTheHistory" : "TheLevelsFile";
