@@ -229,70 +229,89 @@ std::string writeBankJson(std::span<const LevelRows> levels) {
     return json;
 }
 
+namespace {
+
+void addFileProblem(ImportedBank& bank, std::size_t line, std::size_t column,
+                    std::string message) {
+    bank.problems.push_back({.line = line, .column = column, .message = std::move(message)});
+}
+
+// The top object's "levels"; every other key is a problem of the file.
+const JsonValue* levelsOf(const JsonValue& top, ImportedBank& bank) {
+    const JsonValue* levels = nullptr;
+    if (top.kind != Kind::Object) {
+        return nullptr;
+    }
+    for (const JsonMember& member : top.members) {
+        if (member.key == "levels" && levels == nullptr) {
+            levels = &member.value;
+        } else {
+            addFileProblem(bank, member.value.line, member.value.column,
+                           member.key == "levels" ? "\"levels\" given twice"
+                                                  : "unknown key \"" + member.key +
+                                                        "\"; a bank's file holds \"levels\"");
+        }
+    }
+    return levels;
+}
+
+// One item of "levels", added to the bank unless it names no prize level's file.
+void readBankLevel(const JsonValue& item, ImportedBank& bank) {
+    ImportedLevel level;
+    RowReader(level.questions).readTop(item);
+    std::stable_sort(level.questions.problems.begin(), level.questions.problems.end(),
+                     [](const ImportProblem& a, const ImportProblem& b) {
+                         return a.line != b.line ? a.line < b.line : a.column < b.column;
+                     });
+    const std::optional<std::string>& named = level.questions.fileName;
+    level.fileName = named ? prizeLevelFileOf(*named) : std::string();
+    level.place = named ? *named : std::string();
+    if (item.kind == Kind::Object && !named) {
+        addFileProblem(bank, item.line, item.column,
+                       "a level without \"file\"; each level names its file (dane500.dat)");
+        return;
+    }
+    if (named && level.fileName.empty()) {
+        addFileProblem(bank, item.line, item.column,
+                       "\"" + *named +
+                           "\" is no prize level's file (dane100.dat ... dane1000000.dat)");
+        return;
+    }
+    for (const ImportedLevel& earlier : bank.levels) {
+        if (!level.fileName.empty() && earlier.fileName == level.fileName) {
+            addFileProblem(bank, item.line, item.column, level.fileName + " is given twice");
+        }
+    }
+    bank.levels.push_back(std::move(level));
+}
+
+}  // namespace
+
 ImportedBank readBankJson(std::string_view bytes) {
     ImportedBank bank;
-    const auto fileProblem = [&bank](std::size_t line, std::size_t column, std::string message) {
-        bank.problems.push_back({.line = line, .column = column, .message = std::move(message)});
-    };
     const text_formats::DecodedText text =
         text_formats::decodeText(bytes, text_formats::AssumedEncoding::Utf8);
     if (!text.failure.empty()) {
-        fileProblem(text.line, text.column, text.failure);
+        addFileProblem(bank, text.line, text.column, text.failure);
         return bank;
     }
     constexpr std::size_t kMaxValues = 64 * (kMaxImportedRecords + 1) * kPrizeLevelCount;
     const JsonDocument document = parseJson(text.utf8, 64, kMaxValues);
     if (document.error) {
-        fileProblem(document.error->line, document.error->column, document.error->message);
+        addFileProblem(bank, document.error->line, document.error->column,
+                       document.error->message);
         return bank;
     }
     const JsonValue& top = *document.value;
-    const JsonValue* levels = nullptr;
-    if (top.kind == Kind::Object) {
-        for (const JsonMember& member : top.members) {
-            if (member.key == "levels" && levels == nullptr) {
-                levels = &member.value;
-            } else {
-                fileProblem(member.value.line, member.value.column,
-                            member.key == "levels" ? "\"levels\" given twice"
-                                                   : "unknown key \"" + member.key +
-                                                         "\"; a bank's file holds \"levels\"");
-            }
-        }
-    }
+    const JsonValue* levels = levelsOf(top, bank);
     if (levels == nullptr || levels->kind != Kind::Array) {
-        fileProblem(top.line, top.column,
-                    "the file must hold an object with \"levels\", an array of levels each "
-                    "{\"file\": ..., \"questions\": [...]}, as export --all writes it");
+        addFileProblem(bank, top.line, top.column,
+                       "the file must hold an object with \"levels\", an array of levels each "
+                       "{\"file\": ..., \"questions\": [...]}, as export --all writes it");
         return bank;
     }
     for (const JsonValue& item : levels->items) {
-        ImportedLevel level;
-        RowReader(level.questions).readTop(item);
-        std::stable_sort(level.questions.problems.begin(), level.questions.problems.end(),
-                         [](const ImportProblem& a, const ImportProblem& b) {
-                             return a.line != b.line ? a.line < b.line : a.column < b.column;
-                         });
-        const std::optional<std::string>& named = level.questions.fileName;
-        level.fileName = named ? prizeLevelFileOf(*named) : std::string();
-        level.place = named ? *named : std::string();
-        if (item.kind == Kind::Object && !named) {
-            fileProblem(item.line, item.column,
-                        "a level without \"file\"; each level names its file (dane500.dat)");
-            continue;
-        }
-        if (named && level.fileName.empty()) {
-            fileProblem(item.line, item.column,
-                        "\"" + *named + "\" is no prize level's file (dane100.dat ... "
-                        "dane1000000.dat)");
-            continue;
-        }
-        for (const ImportedLevel& earlier : bank.levels) {
-            if (!level.fileName.empty() && earlier.fileName == level.fileName) {
-                fileProblem(item.line, item.column, level.fileName + " is given twice");
-            }
-        }
-        bank.levels.push_back(std::move(level));
+        readBankLevel(item, bank);
     }
     return bank;
 }
