@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "text_formats/error_box_text.h"
 #include "gui/application_title.h"
 #include "gui/failure_reports.h"
 #include "gui/form.h"
+#include "text_formats/error_box_text.h"
 #include "win32/executable_path.h"
 #include "win32/utf16.h"
 

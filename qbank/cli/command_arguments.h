@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "qbank/cli/command_line.h"
+#include "qbank/cli/parsed_command_line.h"
 
 namespace qbank {
 

@@ -3,7 +3,7 @@
 // not go together. Pure, as the parser is.
 
 #include "qbank/cli/command_arguments.h"
-#include "qbank/cli/command_line.h"
+#include "qbank/cli/parsed_command_line.h"
 
 namespace qbank {
 

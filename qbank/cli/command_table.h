@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "qbank/cli/command_arguments.h"
-#include "qbank/cli/command_line.h"
+#include "qbank/cli/parsed_command_line.h"
 #include "qbank/text/text_out.h"
 
 namespace qbank {

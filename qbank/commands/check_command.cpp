@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "bank/bank_file_inspection.h"
-#include "text_formats/error_box_text.h"
 #include "bank/in_out_error.h"
 #include "bank/prize_levels.h"
 #include "qbank/formats/record_row.h"
@@ -12,6 +11,7 @@
 #include "qbank/levels/bank_folder.h"
 #include "qbank/text/exit_status.h"
 #include "qbank/text/text_out.h"
+#include "text_formats/error_box_text.h"
 
 namespace qbank {
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "bank/bank_file_inspection.h"
-#include "text_formats/error_box_text.h"
 #include "bank/in_out_error.h"
 #include "bank/prize_levels.h"
 #include "qbank/formats/question_bank_file.h"
@@ -22,6 +21,7 @@
 #include "qbank/text/text_out.h"
 #include "qbank/transfer/output_file_check.h"
 #include "qbank/transfer/transfer_target.h"
+#include "text_formats/error_box_text.h"
 
 namespace qbank {
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "bank/bank_path.h"
-#include "text_formats/error_box_text.h"
 #include "bank/file_calls.h"
 #include "bank/in_out_error.h"
 #include "bank/level_file_name.h"
@@ -15,6 +14,7 @@
 #include "qbank/levels/level_diff.h"
 #include "qbank/levels/level_history.h"
 #include "qbank/text/exit_status.h"
+#include "text_formats/error_box_text.h"
 
 namespace qbank {
 namespace {

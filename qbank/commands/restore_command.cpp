@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "bank/bank_file_inspection.h"
-#include "text_formats/error_box_text.h"
 #include "bank/file_calls.h"
 #include "bank/in_out_error.h"
 #include "bank/leftover_files.h"
@@ -17,6 +16,7 @@
 #include "qbank/levels/history_keeping.h"
 #include "qbank/text/exit_status.h"
 #include "qbank/text/text_out.h"
+#include "text_formats/error_box_text.h"
 
 namespace qbank {
 namespace {

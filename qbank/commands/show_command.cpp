@@ -3,13 +3,13 @@
 #include <array>
 
 #include "bank/bank_file_inspection.h"
-#include "text_formats/error_box_text.h"
 #include "bank/in_out_error.h"
 #include "qbank/levels/bank_file_problems.h"
 #include "qbank/levels/bank_file_target.h"
 #include "qbank/text/exit_status.h"
 #include "qbank/text/terminal_text.h"
 #include "qbank/text/text_out.h"
+#include "text_formats/error_box_text.h"
 #include "text_formats/json_text.h"
 #include "text_formats/windows1250.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
-#include "text_formats/error_box_text.h"
 #include "bank/in_out_error.h"
 #include "bank/leftover_files.h"
 #include "bank/question_slots.h"
+#include "text_formats/error_box_text.h"
 #include "text_formats/json_text.h"
 
 namespace qbank {

@@ -1,10 +1,10 @@
 #include "qbank/levels/history_keeping.h"
 
-#include "text_formats/error_box_text.h"
 #include "bank/file_calls.h"
 #include "qbank/formats/question_file.h"
 #include "qbank/levels/history_file.h"
 #include "qbank/levels/level_contents.h"
+#include "text_formats/error_box_text.h"
 
 namespace qbank {
 namespace {

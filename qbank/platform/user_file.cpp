@@ -1,9 +1,9 @@
 #include "qbank/platform/user_file.h"
 
-#include "text_formats/error_box_text.h"
 #include "bank/file_calls.h"
 #include "bank/in_out_error.h"
 #include "qbank/platform/input_file.h"
+#include "text_formats/error_box_text.h"
 
 namespace qbank {
 namespace {

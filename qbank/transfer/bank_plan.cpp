@@ -4,7 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include "text_formats/error_box_text.h"
 #include "bank/in_out_error.h"
 #include "qbank/formats/question_bank_file.h"
 #include "qbank/formats/record_row.h"
@@ -13,6 +12,7 @@
 #include "qbank/platform/input_file.h"
 #include "qbank/platform/user_file.h"
 #include "qbank/transfer/transfer_target.h"
+#include "text_formats/error_box_text.h"
 
 namespace qbank {
 namespace {

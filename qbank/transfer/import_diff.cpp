@@ -1,9 +1,9 @@
 #include "qbank/transfer/import_diff.h"
 
-#include "text_formats/error_box_text.h"
 #include "bank/in_out_error.h"
 #include "qbank/levels/diff_report.h"
 #include "qbank/levels/level_contents.h"
+#include "text_formats/error_box_text.h"
 
 namespace qbank {
 

@@ -5,7 +5,6 @@
 
 #include "bank/bank_path.h"
 #include "bank/commit_journal.h"
-#include "text_formats/error_box_text.h"
 #include "bank/file_calls.h"
 #include "bank/in_out_error.h"
 #include "bank/level_commit.h"
@@ -14,6 +13,7 @@
 #include "qbank/text/exit_status.h"
 #include "qbank/transfer/bank_plan.h"
 #include "qbank/transfer/whole_bank_diff.h"
+#include "text_formats/error_box_text.h"
 
 namespace qbank {
 namespace {

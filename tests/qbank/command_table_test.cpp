@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "qbank/cli/command_line.h"
+
 namespace qbank {
 namespace {
 
