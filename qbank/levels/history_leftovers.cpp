@@ -7,7 +7,7 @@
 #include "bank/leftover_files.h"
 #include "bank/level_file_name.h"
 #include "qbank/levels/history_file.h"
-#include "qbank/levels/level_history.h"
+#include "qbank/levels/history_folder.h"
 
 namespace qbank {
 namespace {

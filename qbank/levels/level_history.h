@@ -13,29 +13,19 @@
 #include <vector>
 
 #include "bank/question_record.h"
+#include "qbank/levels/history_folder.h"
 #include "qbank/levels/history_leftovers.h"
-#include "qbank/levels/history_name.h"
 #include "qbank/platform/utc_clock.h"
 
 namespace qbank {
 
-inline constexpr std::string_view kHistoryFolderName = ".qbank-history";
-
-// The history folder of the bank in `bankFolder` (empty: the working folder).
-std::string historyFolderPath(std::string_view bankFolder);
-
-// Every kept file of the bank (of `level` only, when given), oldest first (keptBefore). None when
-// the folder is missing; a folder that cannot be listed raises EInOutError.
-std::vector<HistoryEntry> listHistory(std::string_view bankFolder,
-                                      const std::optional<std::string>& level);
-
 struct KeptCopy {
     bool kept = false;
-    std::string id;      // when kept
-    std::string reason;  // why not, when not kept
-    std::string path;    // of the kept file, when kept
+    std::string id{};      // when kept
+    std::string reason{};  // why not, when not kept
+    std::string path{};    // of the kept file, when kept
     // What the clean-up of the history folder found before the copy was made.
-    std::vector<HistoryLeftover> leftovers;
+    std::vector<HistoryLeftover> leftovers{};
 };
 
 // Keeps `records`, the content of the level's file that a `command` is about to replace, as
@@ -51,12 +41,5 @@ KeptCopy keepInHistory(std::string_view bankFolder, const std::string& level,
 KeptCopy keepInHistory(std::string_view bankFolder, const std::string& level,
                        std::string_view command, std::span<const bank::QuestionRecord> records,
                        std::string_view time);
-
-// Something other than a folder holds the history folder's name (a file, a link to nothing).
-inline constexpr int kHistoryNotAFolder = 0x20000101;
-
-// The history folder made if missing (0), kHistoryNotAFolder when something else holds its
-// name, or the error code (io_code) of its making.
-int makeHistoryFolder(const std::string& path);
 
 }  // namespace qbank

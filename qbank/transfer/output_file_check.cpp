@@ -5,7 +5,7 @@
 #include "bank/bank_path.h"
 #include "bank/file_calls.h"
 #include "qbank/levels/bank_own_names.h"
-#include "qbank/levels/level_history.h"
+#include "qbank/levels/history_folder.h"
 #include "qbank/text/exit_status.h"
 #include "qbank/text/windows_names.h"
 
