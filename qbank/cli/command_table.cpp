@@ -1,5 +1,7 @@
 #include "qbank/cli/command_table.h"
 
+#include <cstddef>
+#include <type_traits>
 #include <variant>
 
 #include "qbank/cli/command_line_help.h"
@@ -34,18 +36,26 @@ CommandFacts factsOf(const LintOptions& options) {
     return {.folder = options.folder, .writesData = options.json};
 }
 
+// The index of `Options` in ParsedCommandLine.
+template <class Options, std::size_t index = 0>
+constexpr std::size_t kindOf() {
+    if constexpr (std::is_same_v<std::variant_alternative_t<index, ParsedCommandLine>, Options>) {
+        return index;
+    } else {
+        return kindOf<Options, index + 1>();
+    }
+}
+
 // The calls of the command whose options are `Options` and whose work is `run`.
 template <class Options, int (*run)(const Options&, TextOut&, TextOut&)>
 constexpr CommandCalls callsOf() {
     return {
-        .holds = [](const ParsedCommandLine& parsed) {
-            return std::holds_alternative<Options>(parsed);
-        },
+        .kind = kindOf<Options>(),
         .run = [](const ParsedCommandLine& parsed, TextOut& out, TextOut& err) {
-            return run(std::get<Options>(parsed), out, err);
+            return run(*std::get_if<Options>(&parsed), out, err);
         },
         .facts = [](const ParsedCommandLine& parsed) {
-            return factsOf(std::get<Options>(parsed));
+            return factsOf(*std::get_if<Options>(&parsed));
         },
     };
 }

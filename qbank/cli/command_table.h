@@ -4,6 +4,7 @@
 // command itself, and what runs before it. A new command is one row (command_table.cpp), the
 // builder of its options (command_options.h) and its run function (commands/).
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -40,9 +41,11 @@ struct CommandFacts {
 
 // The calls of one command over its own options type in ParsedCommandLine.
 struct CommandCalls {
-    bool (*holds)(const ParsedCommandLine& parsed);
+    std::size_t kind;  // the index of its options in ParsedCommandLine
     int (*run)(const ParsedCommandLine& parsed, TextOut& out, TextOut& err);
     CommandFacts (*facts)(const ParsedCommandLine& parsed);
+
+    bool holds(const ParsedCommandLine& parsed) const { return parsed.index() == kind; }
 };
 
 struct Command {

@@ -1,7 +1,6 @@
 #include "qbank/cli/qbank_app.h"
 
 #include <optional>
-#include <stdexcept>
 #include <variant>
 
 #include "bank/level_waits.h"
@@ -9,6 +8,7 @@
 #include "qbank/cli/command_table.h"
 #include "qbank/levels/commit_recovery_report.h"
 #include "qbank/platform/console.h"
+#include "qbank/text/exit_status.h"
 #include "qbank/text/text_out.h"
 
 namespace qbank {
@@ -49,7 +49,9 @@ int runQbank(const std::vector<std::string>& arguments, TextOut& out, TextOut& e
             return runCommand(command, parsed, out, err);
         }
     }
-    throw std::logic_error("qbank: a command without a row in the command table");
+    // Every kind of options has its row (tests/qbank/command_table_test.cpp).
+    err << "qbank: no command runs these options\n";
+    return kExitFailure;
 }
 
 }  // namespace qbank

@@ -26,10 +26,14 @@ OrRefusal<std::vector<BankFileTarget>> lintTargets(const LintOptions& options) {
         try {
             targets.push_back(levelTarget(level, options.folder));
         } catch (const bank::EInOutError&) {
-            return Refusal{"qbank: " + notALevel(level) + '\n'};
+            RefusalText why;
+            why << "qbank: " << notALevel(level) << '\n';
+            return why.refusal();
         }
         if (std::count(options.levels.begin(), options.levels.end(), level) > 1) {
-            return Refusal{"qbank: level " + level + " is named twice\n"};
+            RefusalText why;
+            why << "qbank: level " << level << " is named twice\n";
+            return why.refusal();
         }
     }
     if (targets.empty()) {
@@ -47,15 +51,17 @@ OrRefusal<IgnoreList> ignoreListOf(const LintOptions& options) {
     }
     const WholeFile file = readWholeFile(options.ignoreFile);
     if (!file.bytes) {
-        return Refusal{"qbank: " + options.ignoreFile + ": " + file.failure + '\n'};
+        RefusalText why;
+        why << "qbank: " << options.ignoreFile << ": " << file.failure << '\n';
+        return why.refusal();
     }
     IgnoreList ignore = parseIgnoreList(*file.bytes);
-    std::string problems;
-    for (const std::string& problem : ignore.problems) {
-        problems += "qbank: " + options.ignoreFile + ": " + problem + '\n';
-    }
-    if (!problems.empty()) {
-        return Refusal{problems};
+    if (!ignore.problems.empty()) {
+        RefusalText why;
+        for (const std::string& problem : ignore.problems) {
+            why << "qbank: " << options.ignoreFile << ": " << problem << '\n';
+        }
+        return why.refusal();
     }
     return ignore;
 }

@@ -46,29 +46,28 @@ struct KeptFile {
 OrRefusal<KeptFile> fileToPutBack(const UndoOptions& options, const BankFileTarget& target) {
     const std::vector<HistoryEntry> entries = listHistory(options.folder, options.level);
     const HistoryEntry* entry = chosen(entries, options.to);
+    RefusalText why;
     if (entry == nullptr) {
         if (options.to.empty()) {
-            return Refusal{"qbank: " + target.description() +
-                               ": the history holds no file of this level\n",
-                           kExitFailure};
+            why << "qbank: " << target.description()
+                << ": the history holds no file of this level\n";
+            return why.refusal(kExitFailure);
         }
-        return Refusal{"qbank: " + target.description() + ": the history holds no file " +
-                       options.to + " of this level (see qbank history " + options.level +
-                       ")\n"};
+        why << "qbank: " << target.description() << ": the history holds no file " << options.to
+            << " of this level (see qbank history " << options.level << ")\n";
+        return why.refusal();
     }
-    const std::string untouched = "; " + target.description() + " is left untouched\n";
     if (bank::fileCalls().isLink(entry->path)) {
-        return Refusal{"qbank: " + entry->id +
-                           ": a link to another file, not a copy the history kept" + untouched,
-                       kExitFailure};
+        why << "qbank: " << entry->id << ": a link to another file, not a copy the history kept; "
+            << target.description() << " is left untouched\n";
+        return why.refusal(kExitFailure);
     }
     LevelContents back = readLevelContents(entry->path);
     if (back.partialBytes != 0 || back.records.size() > kMaxImportedRecords) {
-        return Refusal{"qbank: " + entry->id + ": damaged (" +
-                           (back.partialBytes != 0 ? "a partial last record"
-                                                   : "more than 3500 records") +
-                           ")" + untouched,
-                       kExitFailure};
+        why << "qbank: " << entry->id << ": damaged ("
+            << (back.partialBytes != 0 ? "a partial last record" : "more than 3500 records")
+            << "); " << target.description() << " is left untouched\n";
+        return why.refusal(kExitFailure);
     }
     return KeptFile{*entry, std::move(back)};
 }

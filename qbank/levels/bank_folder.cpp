@@ -12,7 +12,9 @@ std::optional<Refusal> bankFolderRefusal(const std::string& folder) {
     if (folder.empty() || bank::fileCalls().isFolder(folder)) {
         return std::nullopt;
     }
-    return Refusal{"qbank: " + folder + ": no such folder\n", kExitUsage};
+    RefusalText why;
+    why << "qbank: " << folder << ": no such folder\n";
+    return why.refusal();
 }
 
 bool usableBankFolder(const std::string& folder, TextOut& err) {

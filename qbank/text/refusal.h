@@ -2,9 +2,9 @@
 // A command's step that will not go on says why as its returned value, not through
 // out-parameters: the lines for standard error and the exit status the command then ends with.
 
+#include <optional>
 #include <string>
 #include <utility>
-#include <variant>
 
 #include "qbank/text/exit_status.h"
 #include "qbank/text/text_out.h"
@@ -14,6 +14,12 @@ namespace qbank {
 struct Refusal {
     std::string text;  // whole lines, each "qbank: ..." and a line end
     int exitStatus = kExitUsage;
+};
+
+// A refusal's lines, written as a command writes them to standard error.
+class RefusalText : public TextOut {
+  public:
+    Refusal refusal(int exitStatus = kExitUsage) const { return {text(), exitStatus}; }
 };
 
 // The refusal's text on `err`; its exit status.
@@ -26,17 +32,18 @@ inline int report(const Refusal& refusal, TextOut& err) {
 template <class Value>
 class OrRefusal {
   public:
-    OrRefusal(Value value) : held_(std::in_place_index<0>, std::move(value)) {}
-    OrRefusal(Refusal refusal) : held_(std::in_place_index<1>, std::move(refusal)) {}
+    OrRefusal(Value value) : value_(std::move(value)) {}
+    OrRefusal(Refusal refusal) : refusal_(std::move(refusal)) {}
 
-    explicit operator bool() const { return held_.index() == 0; }
-    const Value& operator*() const { return std::get<0>(held_); }
-    Value& operator*() { return std::get<0>(held_); }
-    const Value* operator->() const { return &std::get<0>(held_); }
-    const Refusal& refusal() const { return std::get<1>(held_); }
+    explicit operator bool() const { return value_.has_value(); }
+    const Value& operator*() const { return *value_; }
+    Value& operator*() { return *value_; }
+    const Value* operator->() const { return &*value_; }
+    const Refusal& refusal() const { return refusal_; }
 
   private:
-    std::variant<Value, Refusal> held_;
+    std::optional<Value> value_;
+    Refusal refusal_;
 };
 
 }  // namespace qbank

@@ -54,22 +54,27 @@ OrRefusal<BankFile> readBankFile(const ImportOptions& options, const std::string
         named = *format;
     }
     if (named == QuestionFormat::Csv) {
-        return Refusal{"qbank: " + fileName +
-                       ": --all reads an .xlsx workbook (a sheet per level) or a JSON file of "
-                       "every level; CSV holds one level: import it with qbank import LEVEL "
-                       "FILE\n"};
+        RefusalText why;
+        why << "qbank: " << fileName
+            << ": --all reads an .xlsx workbook (a sheet per level) or a JSON file of every "
+               "level; CSV holds one level: import it with qbank import LEVEL FILE\n";
+        return why.refusal();
     }
     const WholeFile file = readWholeFile(options.file);
     if (!file.bytes) {
-        return Refusal{"qbank: " + fileName + ": " + file.failure + '\n', kExitFailure};
+        RefusalText why;
+        why << "qbank: " << fileName << ": " << file.failure << '\n';
+        return why.refusal(kExitFailure);
     }
     const std::optional<QuestionFormat> held = formatOfContent(*file.bytes);
     const QuestionFormat format = named.value_or(held.value_or(QuestionFormat::Csv));
     if (!held || *held != format) {
-        return Refusal{"qbank: " + fileName + ": holds " +
-                       std::string(formatDescription(held.value_or(QuestionFormat::Csv))) +
-                       ", not " + std::string(formatDescription(format)) +
-                       "; --all reads a workbook or a JSON file as export --all writes them\n"};
+        RefusalText why;
+        why << "qbank: " << fileName << ": holds "
+            << formatDescription(held.value_or(QuestionFormat::Csv)) << ", not "
+            << formatDescription(format)
+            << "; --all reads a workbook or a JSON file as export --all writes them\n";
+        return why.refusal();
     }
     const bool sheets = format == QuestionFormat::Xlsx;
     return BankFile{sheets ? readBankXlsx(*file.bytes) : readBankJson(*file.bytes), sheets};
@@ -93,13 +98,18 @@ std::optional<Refusal> bankFileRefusal(const ImportOptions& options, SourceUse u
     if (problems.empty()) {
         return std::nullopt;
     }
-    std::string text;
+    RefusalText why;
     for (const std::string& problem : problems) {
-        text += "qbank: " + problem + '\n';
+        why << "qbank: " << problem << '\n';
     }
-    return Refusal{text + "qbank: nothing " + std::string(pastTense(use)) +
-                       "; every level is left untouched\n",
-                   kExitFailure};
+    why << "qbank: nothing " << pastTense(use) << "; every level is left untouched\n";
+    return why.refusal(kExitFailure);
+}
+
+// The refusal of a whole-bank import or diff for one level's reason, written to `why`.
+Refusal untouched(SourceUse use, RefusalText& why) {
+    why << "; nothing " << pastTense(use) << "; every level is left untouched\n";
+    return why.refusal(kExitFailure);
 }
 
 // One level of the file beside what its level's file holds now. `planned` is noted before
@@ -108,24 +118,22 @@ OrRefusal<LevelPlan> planLevel(const ImportOptions& options, SourceUse use,
                                const ImportedLevel& level) {
     LevelPlan plan;
     plan.target = levelTarget(levelOfFile(level.fileName), options.folder);
-    const std::string untouched =
-        "; nothing " + std::string(pastTense(use)) + "; every level is left untouched\n";
+    RefusalText why;
     try {
         const std::string current = fileBeforeImport(plan.target);
         plan.planned = bank::planLevel(current);
         LevelContents contents = readLevelContents(current);
         if (contents.partialBytes != 0) {
-            return Refusal{"qbank: " + plan.target.description() + ": ends in a partial record (" +
-                               std::to_string(contents.partialBytes) +
-                               " bytes) that the history cannot keep" + untouched,
-                           kExitFailure};
+            why << "qbank: " << plan.target.description() << ": ends in a partial record ("
+                << contents.partialBytes << " bytes) that the history cannot keep";
+            return untouched(use, why);
         }
         plan.exists = contents.exists;
         plan.before = std::move(contents.records);
     } catch (const bank::EInOutError& error) {
-        return Refusal{"qbank: " + plan.target.description() + ": " +
-                           text_formats::errorBoxText(error.what()) + untouched,
-                       kExitFailure};
+        why << "qbank: " << plan.target.description() << ": "
+            << text_formats::errorBoxText(error.what());
+        return untouched(use, why);
     }
     plan.after = level.questions.records;
     plan.diff = diffLevels(plan.before, plan.after);

@@ -39,17 +39,19 @@ bool fromStandardInput(const ImportOptions& options) {
     return options.file == kStandardStream;
 }
 
-std::string untouched(SourceUse use, const BankFileTarget& target) {
-    return "qbank: nothing " + std::string(pastTense(use)) + "; " + target.description() + " is left untouched\n";
+void writeUntouched(SourceUse use, const BankFileTarget& target, TextOut& out) {
+    out << "qbank: nothing " << pastTense(use) << "; " << target.description()
+        << " is left untouched\n";
 }
 
 OrRefusal<BankFileTarget> levelToImportInto(const ImportOptions& options, SourceUse use) {
     OrRefusal<BankFileTarget> target = transferLevelFile(options.level, options.folder);
     if (!target && !fromStandardInput(options) && isPrizeLevel(options.file)) {
-        return Refusal{target.refusal().text + "qbank: the level comes first: qbank " +
-                           (use == SourceUse::kImport ? "import " : "diff ") + options.file + ' ' +
-                           options.level + '\n',
-                       target.refusal().exitStatus};
+        RefusalText why;
+        why << target.refusal().text << "qbank: the level comes first: qbank "
+            << (use == SourceUse::kImport ? "import " : "diff ") << options.file << ' '
+            << options.level << '\n';
+        return why.refusal(target.refusal().exitStatus);
     }
     return target;
 }
@@ -72,9 +74,11 @@ std::optional<Refusal> newLevelRefusal(const ImportOptions& options, SourceUse u
                                        const BankFileTarget& target) {
     if (use == SourceUse::kImport && !options.newLevel && !isPrizeLevel(options.level) &&
         !levelFileExists(target)) {
-        return Refusal{"qbank: " + target.description() +
-                       ": none of the fifteen prize levels, and it has no file; give --new-level "
-                       "to make it\n"};
+        RefusalText why;
+        why << "qbank: " << target.description()
+            << ": none of the fifteen prize levels, and it has no file; give --new-level to "
+               "make it\n";
+        return why.refusal();
     }
     return std::nullopt;
 }
@@ -87,54 +91,51 @@ OrRefusal<QuestionFormat> settledFormat(const ImportOptions& options, SourceUse 
                                         const std::string& bytes) {
     const std::optional<QuestionFormat> held = formatOfContent(bytes);
     const QuestionFormat format = named.value_or(held.value_or(QuestionFormat::Csv));
+    RefusalText why;
     if (named && held && *held != format) {
-        return Refusal{"qbank: " + source.fileName + ": holds " + std::string(formatDescription(*held)) +
-                       ", not " + std::string(formatDescription(format)) + "; give --format " +
-                       std::string(formatOptionValue(*held)) +
-                       (fromStandardInput(options) ? "" : " or rename the file to match") + '\n' +
-                       untouched(use, source.target)};
+        why << "qbank: " << source.fileName << ": holds " << formatDescription(*held) << ", not "
+            << formatDescription(format) << "; give --format " << formatOptionValue(*held)
+            << (fromStandardInput(options) ? "" : " or rename the file to match") << '\n';
+        writeUntouched(use, source.target, why);
+    } else if (!options.encoding.empty() && format != QuestionFormat::Csv) {
+        why << "qbank: " << source.fileName << ": --encoding is for CSV files; "
+            << (format == QuestionFormat::Json
+                    ? "JSON is always UTF-8"
+                    : "an .xlsx workbook says the encoding of each of its parts")
+            << ", so leave it out\n";
+    } else if (options.encoding == "windows-1250" && isUtf8BeyondAscii(bytes)) {
+        why << "qbank: " << source.fileName
+            << ": UTF-8 with letters beyond ASCII, not Windows-1250: read as Windows-1250 they "
+               "would change (\"\xC3\xB3\" into \"\xC4\x82\xC5\x82\"); read it without "
+               "--encoding windows-1250\n";
+        writeUntouched(use, source.target, why);
+    } else if (!options.sheet.empty() && format != QuestionFormat::Xlsx) {
+        why << "qbank: --sheet chooses a sheet of an .xlsx file, and this file is read as "
+            << (format == QuestionFormat::Csv ? "CSV" : "JSON") << '\n';
+    } else {
+        return format;
     }
-    if (!options.encoding.empty() && format != QuestionFormat::Csv) {
-        return Refusal{"qbank: " + source.fileName + ": --encoding is for CSV files; " +
-                       (format == QuestionFormat::Json
-                            ? "JSON is always UTF-8"
-                            : "an .xlsx workbook says the encoding of each of its parts") +
-                       ", so leave it out\n"};
-    }
-    if (options.encoding == "windows-1250" && isUtf8BeyondAscii(bytes)) {
-        return Refusal{"qbank: " + source.fileName +
-                       ": UTF-8 with letters beyond ASCII, not Windows-1250: read as "
-                       "Windows-1250 they would change (\"\xC3\xB3\" into "
-                       "\"\xC4\x82\xC5\x82\"); read it without --encoding windows-1250\n" +
-                       untouched(use, source.target)};
-    }
-    if (!options.sheet.empty() && format != QuestionFormat::Xlsx) {
-        return Refusal{std::string("qbank: --sheet chooses a sheet of an .xlsx file, and this "
-                                   "file is read as ") +
-                       (format == QuestionFormat::Csv ? "CSV" : "JSON") + '\n'};
-    }
-    return format;
+    return why.refusal();
 }
 
 // Refused when a row has a problem, or when the file says it holds another level.
 std::optional<Refusal> recordsRefusal(const ImportOptions& options, SourceUse use,
                                       const ImportSource& source) {
     const ImportedQuestions& imported = source.imported;
-    std::string text;
+    RefusalText why;
     for (const ImportProblem& problem : imported.problems) {
-        text += "qbank: " + describeProblem(source.fileName, problem) + '\n';
+        why << "qbank: " << describeProblem(source.fileName, problem) << '\n';
     }
-    if (!text.empty()) {
-        return Refusal{text + untouched(use, source.target), kExitFailure};
+    if (imported.problems.empty()) {
+        if (!imported.fileName || *imported.fileName == source.target.name || options.otherLevel) {
+            return std::nullopt;
+        }
+        why << "qbank: " << source.fileName << ": the questions of " << *imported.fileName
+            << ", not of " << source.target.description()
+            << "; give --other-level to import them all the same\n";
     }
-    if (imported.fileName && *imported.fileName != source.target.name && !options.otherLevel) {
-        return Refusal{"qbank: " + source.fileName + ": the questions of " + *imported.fileName +
-                           ", not of " + source.target.description() +
-                           "; give --other-level to import them all the same\n" +
-                           untouched(use, source.target),
-                       kExitFailure};
-    }
-    return std::nullopt;
+    writeUntouched(use, source.target, why);
+    return why.refusal(kExitFailure);
 }
 
 }  // namespace
@@ -159,7 +160,9 @@ OrRefusal<ImportSource> readImportSource(const ImportOptions& options, SourceUse
     };
     const WholeFile file = readWholeFile(options.file);
     if (!file.bytes) {
-        return Refusal{"qbank: " + source.fileName + ": " + file.failure + '\n', kExitFailure};
+        RefusalText why;
+        why << "qbank: " << source.fileName << ": " << file.failure << '\n';
+        return why.refusal(kExitFailure);
     }
     const OrRefusal<QuestionFormat> format =
         settledFormat(options, use, source, *named, *file.bytes);
@@ -178,7 +181,9 @@ OrRefusal<ImportSource> readImportSource(const ImportOptions& options, SourceUse
          source.imported.lookAlikes.lines([](std::size_t kind, unsigned) {
              return std::string(spreadsheetLookAlikeWhat(kind));
          })) {
-        source.warnings.push_back("qbank: warning: " + source.fileName + ": " + line + '\n');
+        TextOut warning;
+        warning << "qbank: warning: " << source.fileName << ": " << line << '\n';
+        source.warnings.push_back(warning.text());
     }
     return source;
 }

@@ -12,7 +12,9 @@ OrRefusal<QuestionFormat> transferFormat(const std::string& formatOption,
     if (!formatOption.empty()) {
         const std::optional<QuestionFormat> chosen = formatOfOptionValue(formatOption);
         if (!chosen) {  // the option's own rule lets no other value through
-            return Refusal{"qbank: --format " + formatOption + ": give csv, json or xlsx\n"};
+            RefusalText why;
+            why << "qbank: --format " << formatOption << ": give csv, json or xlsx\n";
+            return why.refusal();
         }
         return *chosen;
     }
@@ -21,8 +23,10 @@ OrRefusal<QuestionFormat> transferFormat(const std::string& formatOption,
     }
     const std::optional<QuestionFormat> named = formatOfFileName(fileName);
     if (!named) {
-        return Refusal{"qbank: " + fileName +
-                       ": the name ends in none of .csv, .json and .xlsx; give --format\n"};
+        RefusalText why;
+        why << "qbank: " << fileName
+            << ": the name ends in none of .csv, .json and .xlsx; give --format\n";
+        return why.refusal();
     }
     return *named;
 }
@@ -38,7 +42,9 @@ OrRefusal<BankFileTarget> bankFile(const std::string& argument, const std::strin
     try {
         return target(argument, folder);
     } catch (const bank::EInOutError&) {
-        return Refusal{"qbank: " + notALevel(argument) + std::string(hint) + '\n'};
+        RefusalText why;
+        why << "qbank: " << notALevel(argument) << hint << '\n';
+        return why.refusal();
     }
 }
 
