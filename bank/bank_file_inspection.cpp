@@ -1,6 +1,6 @@
 #include "bank/bank_file_inspection.h"
 
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
 
 namespace bank {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "bank/leftover_files.h"
-#include "bank/level_file_reader.h"
+#include "bank/protocols/leftover_files.h"
+#include "bank/protocols/level_file_reader.h"
 
 namespace bank {
 

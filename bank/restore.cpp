@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "bank/level_file_name.h"
-#include "bank/level_file_reader.h"
-#include "bank/level_waits.h"
-#include "bank/prize_levels.h"
-#include "bank/question_slots.h"
+#include "bank/base/level_file_name.h"
+#include "bank/protocols/bank_recovery.h"
+#include "bank/protocols/level_file_reader.h"
+#include "bank/protocols/level_waits.h"
+#include "bank/records/prize_levels.h"
+#include "bank/records/question_slots.h"
 
 namespace bank {
 
@@ -14,7 +15,7 @@ void restoreLevelFile(const std::string& path, LevelRestore& result, const Plann
     result = LevelRestore{};
     // What an earlier rewrite of this file left when its process ended goes first: it may
     // have to put the level file back.
-    result.cleanUp = recoverEndedRewrites(path);
+    result.cleanUp = recoverLevelFile(path);
     QuestionSlots slots;
     readLevelFile(path, slots);
     slots.setAllAvailable();

@@ -9,14 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "bank/leftover_files.h"
-#include "bank/level_file_writer.h"
+#include "bank/protocols/leftover_files.h"
+#include "bank/protocols/level_file_writer.h"
 
 namespace bank {
 
 // What one level's restore did besides the restore itself.
 struct LevelRestore {
-    std::vector<CleanUpStep> cleanUp;  // the clean-up before the read (recoverEndedRewrites)
+    std::vector<CleanUpStep> cleanUp;  // the recovery before the read (recoverLevelFile)
     RewriteOutcome rewrite;
 };
 

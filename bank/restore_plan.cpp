@@ -1,7 +1,7 @@
 #include "bank/restore_plan.h"
 
-#include "bank/bank_path.h"
-#include "bank/level_file_reader.h"
+#include "bank/base/bank_path.h"
+#include "bank/protocols/level_file_reader.h"
 
 namespace bank {
 

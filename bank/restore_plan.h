@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/leftover_files.h"
+#include "bank/protocols/leftover_files.h"
 
 namespace bank {
 

@@ -103,8 +103,13 @@ def record(status: int, number: int, question: str, answers, extra: int,
 
 
 def main() -> int:
-    if len(sys.argv) != 2:
-        print(__doc__.strip().splitlines()[-1].strip(), file=sys.stderr)
+    usage = __doc__.strip().splitlines()[-1].strip()
+    if len(sys.argv) == 2 and sys.argv[1] in ("-h", "--help"):
+        print(usage)
+        return 0
+    # An option is never taken for a folder to fill (a "--help" folder full of levels).
+    if len(sys.argv) != 2 or sys.argv[1].startswith("-"):
+        print(usage, file=sys.stderr)
         return 2
     folder = pathlib.Path(sys.argv[1])
     folder.mkdir(parents=True, exist_ok=True)

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "bank/prize_levels.h"
-#include "bank/question_record.h"
+#include "bank/records/prize_levels.h"
+#include "bank/records/question_record.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include <sys/wait.h>
 
-#include "bank/prize_levels.h"
-#include "bank/question_record.h"
+#include "bank/records/prize_levels.h"
+#include "bank/records/question_record.h"
 
 namespace {
 

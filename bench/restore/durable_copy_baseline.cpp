@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "bank/file_calls.h"
-#include "bank/in_out_error.h"
-#include "bank/question_record.h"
-#include "bank/question_slots.h"
+#include "bank/files/file_calls.h"
+#include "bank/base/in_out_error.h"
+#include "bank/records/question_record.h"
+#include "bank/records/question_slots.h"
 
 namespace bank::bench {
 namespace {

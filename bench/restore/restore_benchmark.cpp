@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "bank/level_file_name.h"
-#include "bank/prize_levels.h"
-#include "bank/question_slots.h"
-#include "bank/record_file.h"
+#include "bank/base/level_file_name.h"
+#include "bank/records/prize_levels.h"
+#include "bank/records/question_slots.h"
+#include "bank/files/record_file.h"
 #include "bank/restore.h"
 #include "durable_copy_baseline.h"
 #include "peak_memory.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <variant>
 
-#include "bank/level_waits.h"
+#include "bank/protocols/level_waits.h"
 #include "qbank/cli/command_line.h"
 #include "qbank/cli/command_table.h"
 #include "qbank/levels/commit_recovery_report.h"

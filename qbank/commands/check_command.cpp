@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "bank/bank_file_inspection.h"
-#include "bank/in_out_error.h"
-#include "bank/prize_levels.h"
+#include "bank/base/in_out_error.h"
+#include "bank/records/prize_levels.h"
 #include "qbank/formats/record_row.h"
 #include "qbank/levels/bank_file_problems.h"
 #include "qbank/levels/bank_file_target.h"

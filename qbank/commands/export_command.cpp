@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "bank/bank_file_inspection.h"
-#include "bank/in_out_error.h"
-#include "bank/prize_levels.h"
+#include "bank/base/in_out_error.h"
+#include "bank/records/prize_levels.h"
 #include "qbank/formats/question_bank_file.h"
 #include "qbank/formats/question_file.h"
 #include "qbank/formats/record_row.h"

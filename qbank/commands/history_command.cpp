@@ -3,10 +3,10 @@
 #include <map>
 #include <vector>
 
-#include "bank/bank_path.h"
-#include "bank/file_calls.h"
-#include "bank/in_out_error.h"
-#include "bank/level_file_name.h"
+#include "bank/base/bank_path.h"
+#include "bank/base/in_out_error.h"
+#include "bank/base/level_file_name.h"
+#include "bank/files/file_calls.h"
 #include "qbank/formats/question_file.h"
 #include "qbank/levels/bank_folder.h"
 #include "qbank/levels/history_leftovers.h"

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "bank/in_out_error.h"
-#include "bank/leftover_files.h"
-#include "bank/level_file_writer.h"
+#include "bank/base/in_out_error.h"
+#include "bank/protocols/bank_recovery.h"
+#include "bank/protocols/leftover_files.h"
+#include "bank/protocols/level_file_writer.h"
 #include "qbank/formats/question_file.h"
 #include "qbank/levels/bank_file_target.h"
 #include "qbank/levels/clean_up_report.h"
@@ -59,7 +60,7 @@ int importLevel(const ImportOptions& options, const ImportSource& source, TextOu
     KeptCopy kept;
     // The clean-up comes first, so that a backup it puts back under the level's name is what
     // the history keeps before the import replaces it.
-    std::vector<bank::CleanUpStep> cleanUp = bank::recoverEndedRewrites(target.path);
+    std::vector<bank::CleanUpStep> cleanUp = bank::recoverLevelFile(target.path);
     try {
         // What the history keeps is what the import replaces: noted first, and the import
         // replaces the level only while it still holds that.

@@ -3,11 +3,12 @@
 #include <optional>
 
 #include "bank/bank_file_inspection.h"
-#include "bank/file_calls.h"
-#include "bank/in_out_error.h"
-#include "bank/leftover_files.h"
-#include "bank/level_file_name.h"
-#include "bank/prize_levels.h"
+#include "bank/base/in_out_error.h"
+#include "bank/base/level_file_name.h"
+#include "bank/files/file_calls.h"
+#include "bank/protocols/bank_recovery.h"
+#include "bank/protocols/leftover_files.h"
+#include "bank/records/prize_levels.h"
 #include "bank/restore.h"
 #include "bank/restore_plan.h"
 #include "qbank/levels/bank_file_target.h"
@@ -126,7 +127,7 @@ int restoreEach(const std::vector<std::string>& levels, const std::string& folde
         };
         try {
             target = levelTarget(levels[i], folder);
-            early = bank::recoverEndedRewrites(target->path);
+            early = bank::recoverLevelFile(target->path);
             // Noted before the copy is kept: the restore replaces the level only while it
             // still holds what the history keeps.
             const bank::PlannedLevel planned = bank::planLevel(target->path);

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "bank/bank_file_inspection.h"
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
 #include "qbank/levels/bank_file_problems.h"
 #include "qbank/levels/bank_file_target.h"
 #include "qbank/text/exit_status.h"

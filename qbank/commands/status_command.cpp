@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "bank/bank_file_inspection.h"
-#include "bank/file_calls.h"
-#include "bank/prize_levels.h"
+#include "bank/files/file_calls.h"
+#include "bank/records/prize_levels.h"
 #include "qbank/levels/bank_file_problems.h"
 #include "qbank/levels/bank_file_target.h"
 #include "qbank/levels/bank_folder.h"

@@ -4,10 +4,11 @@
 #include <string>
 #include <utility>
 
-#include "bank/file_calls.h"
-#include "bank/in_out_error.h"
-#include "bank/leftover_files.h"
-#include "bank/level_file_writer.h"
+#include "bank/base/in_out_error.h"
+#include "bank/files/file_calls.h"
+#include "bank/protocols/bank_recovery.h"
+#include "bank/protocols/leftover_files.h"
+#include "bank/protocols/level_file_writer.h"
 #include "qbank/formats/question_file.h"
 #include "qbank/levels/bank_file_target.h"
 #include "qbank/levels/clean_up_report.h"
@@ -91,7 +92,7 @@ int runUndo(const UndoOptions& options, TextOut& out, TextOut& err) {
         const LevelContents& back = file->contents;
         // The clean-up comes first, so that a backup it puts back under the level's name is
         // what the history keeps before the undo replaces it, and what the diff is against.
-        cleanUp = bank::recoverEndedRewrites(target.path);
+        cleanUp = bank::recoverLevelFile(target.path);
         // Noted before the level is read and kept: the undo replaces it only while it still
         // holds that, so that its report and the kept copy describe what it replaced.
         const bank::PlannedLevel planned = bank::planLevel(target.path);

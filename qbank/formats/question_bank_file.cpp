@@ -1,6 +1,6 @@
 #include "qbank/formats/question_bank_file.h"
 
-#include "bank/prize_levels.h"
+#include "bank/records/prize_levels.h"
 
 namespace qbank {
 

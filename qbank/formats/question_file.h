@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bank/question_record.h"
+#include "bank/records/question_record.h"
 #include "qbank/formats/record_row.h"
 #include "qbank/formats/warning_tally.h"
 #include "text_formats/text_encoding.h"

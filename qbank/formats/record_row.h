@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bank/question_record.h"
+#include "bank/records/question_record.h"
 
 namespace qbank {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
-#include "bank/in_out_error.h"
-#include "bank/leftover_files.h"
-#include "bank/question_slots.h"
+#include "bank/base/in_out_error.h"
+#include "bank/protocols/leftover_files.h"
+#include "bank/records/question_slots.h"
 #include "text_formats/error_box_text.h"
 #include "text_formats/json_text.h"
 

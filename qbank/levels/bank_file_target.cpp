@@ -1,7 +1,7 @@
 #include "qbank/levels/bank_file_target.h"
 
-#include "bank/bank_path.h"
-#include "bank/level_file_name.h"
+#include "bank/base/bank_path.h"
+#include "bank/base/level_file_name.h"
 
 namespace qbank {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "bank/commit_journal.h"
-#include "bank/leftover_files.h"
+#include "bank/protocols/commit_journal.h"
+#include "bank/protocols/leftover_files.h"
 #include "text_formats/ascii_text.h"
 
 namespace qbank {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/leftover_files.h"
+#include "bank/protocols/leftover_files.h"
 #include "qbank/text/text_out.h"
 
 namespace qbank {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "bank/level_commit.h"
+#include "bank/protocols/level_commit.h"
 
 namespace qbank {
 namespace {

@@ -1,8 +1,8 @@
 #include "qbank/levels/history_file.h"
 
-#include "bank/file_calls.h"
-#include "bank/in_out_error.h"
-#include "bank/temporary_file.h"
+#include "bank/base/in_out_error.h"
+#include "bank/files/file_calls.h"
+#include "bank/files/temporary_file.h"
 
 namespace qbank {
 namespace {

@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "bank/file_fingerprint.h"
-#include "bank/question_record.h"
+#include "bank/files/file_fingerprint.h"
+#include "bank/records/question_record.h"
 
 namespace qbank {
 

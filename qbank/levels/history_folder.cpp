@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "bank/bank_path.h"
-#include "bank/file_calls.h"
-#include "bank/in_out_error.h"
+#include "bank/base/bank_path.h"
+#include "bank/base/in_out_error.h"
+#include "bank/files/file_calls.h"
 
 namespace qbank {
 

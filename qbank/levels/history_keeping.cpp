@@ -1,6 +1,6 @@
 #include "qbank/levels/history_keeping.h"
 
-#include "bank/file_calls.h"
+#include "bank/files/file_calls.h"
 #include "qbank/formats/question_file.h"
 #include "qbank/levels/history_file.h"
 #include "qbank/levels/level_contents.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
 #include "qbank/levels/bank_file_target.h"
 #include "qbank/levels/level_history.h"
 #include "qbank/text/text_out.h"

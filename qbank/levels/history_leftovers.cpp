@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "bank/bank_path.h"
-#include "bank/file_calls.h"
-#include "bank/leftover_files.h"
-#include "bank/level_file_name.h"
+#include "bank/base/bank_path.h"
+#include "bank/base/level_file_name.h"
+#include "bank/files/file_calls.h"
+#include "bank/protocols/leftover_files.h"
 #include "qbank/levels/history_file.h"
 #include "qbank/levels/history_folder.h"
 

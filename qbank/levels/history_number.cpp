@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "bank/bank_path.h"
-#include "bank/in_out_error.h"
+#include "bank/base/bank_path.h"
+#include "bank/base/in_out_error.h"
 #include "qbank/levels/history_name.h"
 
 namespace qbank {

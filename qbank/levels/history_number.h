@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bank/file_calls.h"
+#include "bank/files/file_calls.h"
 
 namespace qbank {
 

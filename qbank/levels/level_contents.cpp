@@ -1,7 +1,7 @@
 #include "qbank/levels/level_contents.h"
 
-#include "bank/in_out_error.h"
-#include "bank/level_file_reader.h"
+#include "bank/base/in_out_error.h"
+#include "bank/protocols/level_file_reader.h"
 
 namespace qbank {
 

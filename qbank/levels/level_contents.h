@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/question_record.h"
+#include "bank/records/question_record.h"
 
 namespace qbank {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/question_record.h"
+#include "bank/records/question_record.h"
 #include "qbank/formats/record_row.h"
 
 namespace qbank {

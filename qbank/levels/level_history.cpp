@@ -1,8 +1,8 @@
 #include "qbank/levels/level_history.h"
 
-#include "bank/bank_path.h"
-#include "bank/file_calls.h"
-#include "bank/in_out_error.h"
+#include "bank/base/bank_path.h"
+#include "bank/base/in_out_error.h"
+#include "bank/files/file_calls.h"
 #include "qbank/levels/history_file.h"
 #include "qbank/levels/history_number.h"
 

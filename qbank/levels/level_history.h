@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bank/question_record.h"
+#include "bank/records/question_record.h"
 #include "qbank/levels/history_folder.h"
 #include "qbank/levels/history_leftovers.h"
 #include "qbank/platform/utc_clock.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/question_record.h"
+#include "bank/records/question_record.h"
 #include "qbank/lint/lint_kinds.h"
 
 namespace qbank {

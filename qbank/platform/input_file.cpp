@@ -1,6 +1,6 @@
 #include "qbank/platform/input_file.h"
 
-#include "bank/file_calls.h"
+#include "bank/files/file_calls.h"
 
 namespace qbank {
 namespace {

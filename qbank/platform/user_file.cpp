@@ -1,7 +1,7 @@
 #include "qbank/platform/user_file.h"
 
-#include "bank/file_calls.h"
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
+#include "bank/files/file_calls.h"
 #include "qbank/platform/input_file.h"
 #include "text_formats/error_box_text.h"
 

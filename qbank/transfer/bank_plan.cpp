@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
 #include "qbank/formats/question_bank_file.h"
 #include "qbank/formats/record_row.h"
 #include "qbank/levels/bank_folder.h"

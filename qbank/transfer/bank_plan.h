@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "bank/level_plan.h"
-#include "bank/question_record.h"
+#include "bank/protocols/level_plan.h"
+#include "bank/records/question_record.h"
 #include "qbank/levels/bank_file_target.h"
 #include "qbank/levels/level_diff.h"
 #include "qbank/text/refusal.h"

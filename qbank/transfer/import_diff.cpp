@@ -1,6 +1,6 @@
 #include "qbank/transfer/import_diff.h"
 
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
 #include "qbank/levels/diff_report.h"
 #include "qbank/levels/level_contents.h"
 #include "text_formats/error_box_text.h"

@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "bank/bank_path.h"
-#include "bank/file_calls.h"
-#include "bank/in_out_error.h"
-#include "bank/leftover_files.h"
-#include "bank/prize_levels.h"
+#include "bank/base/bank_path.h"
+#include "bank/base/in_out_error.h"
+#include "bank/files/file_calls.h"
+#include "bank/protocols/leftover_files.h"
+#include "bank/records/prize_levels.h"
 #include "qbank/formats/spreadsheet_text.h"
 #include "qbank/platform/input_file.h"
 #include "qbank/platform/user_file.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "bank/bank_path.h"
-#include "bank/file_calls.h"
+#include "bank/base/bank_path.h"
+#include "bank/files/file_calls.h"
 #include "qbank/levels/bank_own_names.h"
 #include "qbank/levels/history_folder.h"
 #include "qbank/text/exit_status.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
 #include "qbank/levels/bank_folder.h"
 
 namespace qbank {

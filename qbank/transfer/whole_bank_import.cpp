@@ -3,11 +3,11 @@
 #include <utility>
 #include <vector>
 
-#include "bank/bank_path.h"
-#include "bank/commit_journal.h"
-#include "bank/file_calls.h"
-#include "bank/in_out_error.h"
-#include "bank/level_commit.h"
+#include "bank/base/bank_path.h"
+#include "bank/base/in_out_error.h"
+#include "bank/files/file_calls.h"
+#include "bank/protocols/commit_journal.h"
+#include "bank/protocols/level_commit.h"
 #include "qbank/levels/diff_report.h"
 #include "qbank/levels/history_keeping.h"
 #include "qbank/text/exit_status.h"

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
 #include "test_support.h"
 
 namespace bank {
@@ -38,7 +38,7 @@ TEST_F(InspectionTest, AFolderInTheFilesPlaceExistsAndIsUnreadable) {
 
 TEST_F(InspectionTest, FaultsInjectedIntoTheCallTableReachIt) {
     test::writeBytes(folder_.file("dane100.dat"), test::bytesOf(test::statusOneRecords(3)));
-    test::FileCallsOverride override;
+    ScopedFileCalls override;
     override.calls().openReadOnly = [](const std::string&, FileHandle&) {
         return io_code::kSharingViolation;
     };

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/bank_path.h"
+#include "bank/base/bank_path.h"
 #include "test_support.h"
 
 namespace bank {

@@ -1,4 +1,4 @@
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,8 @@
 // rewrite of their level by one rule: a backup is never deleted (the newest complete one goes
 // back, without overwriting, only where the level's name is free), and a temporary file goes
 // only when no writer holds it and the level file is there.
-#include "bank/leftover_files.h"
+#include "bank/protocols/bank_recovery.h"
+#include "bank/protocols/leftover_files.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,14 @@
 #include <map>
 
 #include "bank/bank_file_inspection.h"
-#include "bank/file_calls.h"
-#include "bank/in_out_error.h"
-#include "bank/level_file_reader.h"
-#include "bank/level_file_writer.h"
-#include "bank/level_waits.h"
+#include "bank/files/file_calls.h"
+#include "bank/base/in_out_error.h"
+#include "bank/protocols/level_file_reader.h"
+#include "bank/protocols/level_file_writer.h"
+#include "bank/protocols/level_waits.h"
 #include "bank/restore.h"
 #include "bank/restore_plan.h"
-#include "bank/temporary_file.h"
+#include "bank/files/temporary_file.h"
 #include "test_support.h"
 
 namespace bank {
@@ -97,7 +98,7 @@ class LeftoverTest : public ::testing::Test {
     }
 
     test::TempBankFolder folder_;
-    test::FileCallsOverride override_;
+    ScopedFileCalls override_;
     std::vector<QuestionRecord> records_;
 };
 
@@ -451,10 +452,10 @@ TEST(HeldByWriter, HoldsUntilTheReplaceHasTakenTheFile) {
     test::TempBankFolder folder;
     const std::vector<QuestionRecord> records = test::statusOneRecords(3);
     test::writeBytes(folder.file("dane500.dat"), test::bytesOf(records));
-    test::FileCallsOverride override;
+    ScopedFileCalls override;
     std::vector<CleanUpStep> cleanUp;
     override.calls().replace = [&](FileHandle h, const std::string& from, const std::string& to) {
-        cleanUp = recoverEndedRewrites(to);
+        cleanUp = recoverLevelFile(to);
         return override.original().replace(h, from, to);
     };
     EXPECT_EQ(test::restoreCode("500", folder.path()), 0);

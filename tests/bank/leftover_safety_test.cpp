@@ -7,10 +7,11 @@
 #include <filesystem>
 
 #include "bank/bank_file_inspection.h"
-#include "bank/file_calls.h"
-#include "bank/in_out_error.h"
-#include "bank/leftover_files.h"
-#include "bank/level_file_writer.h"
+#include "bank/files/file_calls.h"
+#include "bank/base/in_out_error.h"
+#include "bank/protocols/bank_recovery.h"
+#include "bank/protocols/leftover_files.h"
+#include "bank/protocols/level_file_writer.h"
 #include "bank/restore.h"
 #include "test_support.h"
 
@@ -32,7 +33,7 @@ class BackupKeptTest : public ::testing::Test {
     }
 
     test::TempBankFolder folder_;
-    test::FileCallsOverride override_;
+    ScopedFileCalls override_;
     test::ByteVector backup_;
 };
 
@@ -83,7 +84,7 @@ TEST_F(BackupKeptTest, ThePutBackNeverOverwritesALevelFileThatAppeared) {
         }
         return code;
     };
-    recoverEndedRewrites(file("dane500.dat"));
+    recoverLevelFile(file("dane500.dat"));
     EXPECT_EQ(test::readBytes(file("dane500.dat")), imported);
     EXPECT_EQ(test::readBytes(file("dane500.dat.~qr111b")), backup_);
 }
@@ -94,13 +95,13 @@ TEST(LiveWriter, HoldsItsTemporaryFileUntilTheReplace) {
     test::TempBankFolder folder;
     const auto records = test::statusOneRecords(2);
     test::writeBytes(folder.file("dane500.dat"), test::bytesOf(records));
-    test::FileCallsOverride override;
+    ScopedFileCalls override;
     const FileCalls real = override.original();
     int replaces = 0;
     override.calls().replace = [&](FileHandle handle, const std::string& from,
                                    const std::string& to) {
         ++replaces;
-        recoverEndedRewrites(to);  // another process's restore starts right now
+        recoverLevelFile(to);  // another process's restore starts right now
         return real.replace(handle, from, to);
     };
     EXPECT_EQ(test::restoreCode("500", folder.path()), 0);

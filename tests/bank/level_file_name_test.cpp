@@ -1,8 +1,8 @@
-#include "bank/level_file_name.h"
+#include "bank/base/level_file_name.h"
 
 #include <gtest/gtest.h>
 
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
 #include "test_support.h"
 
 namespace bank {

@@ -1,11 +1,11 @@
 // The one read loop: the restore's read phase, the dry run and inspection read a file the
 // same way, and differ only where their options say.
-#include "bank/level_file_reader.h"
+#include "bank/protocols/level_file_reader.h"
 
 #include <gtest/gtest.h>
 
 #include "bank/bank_file_inspection.h"
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
 #include "bank/restore_plan.h"
 #include "test_support.h"
 
@@ -38,7 +38,7 @@ std::vector<QuestionRecord> alternating(std::size_t count) {
 // Every platform call the loop makes, in order, by name.
 class CallTrace {
   public:
-    explicit CallTrace(test::FileCallsOverride& override) {
+    explicit CallTrace(ScopedFileCalls& override) {
         FileCalls& calls = override.calls();
         const FileCalls& real = override.original();
         calls.openExisting = [this, &real](const std::string& n, FileHandle& h) {
@@ -76,7 +76,7 @@ TEST_P(ReadLoopShapes, RestoreDryRunAndInspectionAgree) {
     ByteVector bytes = test::bytesOf(records);
     bytes.resize(bytes.size() + GetParam().tail, 0x77);
     test::writeBytes(folder_.file("dane.dat"), bytes);
-    test::FileCallsOverride override;
+    ScopedFileCalls override;
     CallTrace trace(override);
 
     QuestionSlots slots;
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadLoop, AFailingReadStopsItWithTheCodeAndTellsHowFarItGot) {
     test::TempBankFolder folder_;
     test::writeBytes(folder_.file("dane.dat"), test::bytesOf(alternating(5)));
-    test::FileCallsOverride override;
+    ScopedFileCalls override;
     int reads = 0;
     override.calls().read = [&](FileHandle h, void* b, std::size_t c, std::size_t& d) {
         return ++reads == 3 ? 1117 : override.original().read(h, b, c, d);

@@ -5,12 +5,12 @@
 
 #include <stdexcept>
 
-#include "bank/bank_path.h"
-#include "bank/in_out_error.h"
-#include "bank/leftover_files.h"
-#include "bank/level_file_writer.h"
+#include "bank/base/bank_path.h"
+#include "bank/base/in_out_error.h"
+#include "bank/protocols/leftover_files.h"
+#include "bank/protocols/level_file_writer.h"
 #include "bank/restore.h"
-#include "bank/temporary_file.h"
+#include "bank/files/temporary_file.h"
 #include "test_support.h"
 
 namespace bank {
@@ -41,7 +41,7 @@ class RewriteSafetyTest : public ::testing::Test {
     }
 
     test::TempBankFolder folder_;
-    test::FileCallsOverride override_;
+    ScopedFileCalls override_;
     std::vector<QuestionRecord> records_;
     ByteVector original_;
 };
@@ -457,7 +457,7 @@ TEST(TemporaryFileName, TakesTheShortFormWhenTheLevelsNameIsLong) {
     test::TempBankFolder folder;
     const std::vector<QuestionRecord> records = test::statusOneRecords(2);
     test::writeBytes(folder.file(name), test::bytesOf(records));
-    test::FileCallsOverride override;
+    ScopedFileCalls override;
     std::vector<std::string> created;
     override.calls().createNew = [&](const std::string& path, FileHandle& h) {
         created.push_back(path);

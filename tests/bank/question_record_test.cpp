@@ -1,4 +1,4 @@
-#include "bank/question_record.h"
+#include "bank/records/question_record.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "bank/question_slots.h"
+#include "bank/records/question_slots.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "bank/record_file.h"
+#include "bank/files/record_file.h"
 
 #include <gtest/gtest.h>
 
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
 #include "test_support.h"
 
 namespace bank {
@@ -10,7 +10,6 @@ namespace {
 
 using test::ByteVector;
 using test::codeOf;
-using test::FileCallsOverride;
 
 class RecordFileTest : public ::testing::Test {
   protected:
@@ -111,7 +110,7 @@ TEST_P(ReadUnlessAtEnd, AgreesWithTheEndTestFollowedByARead) {
         }
     }
 
-    test::FileCallsOverride override;
+    ScopedFileCalls override;
     int calls = 0;
     override.calls().read = [&](FileHandle h, void* buffer, std::size_t count, std::size_t& done) {
         ++calls;
@@ -174,7 +173,7 @@ TEST_F(RecordFileTest, CreateNewRefusesATakenName) {
 
 TEST_F(RecordFileTest, EachRecordIsOneCallOfTheSystem) {
     test::writeBytes(folder_.file("dane.dat"), test::bytesOf(test::statusOneRecords(4)));
-    FileCallsOverride override;
+    ScopedFileCalls override;
     std::vector<std::size_t> readSizes;
     std::vector<std::size_t> writeSizes;
     override.calls().read = [&](FileHandle h, void* buffer, std::size_t count, std::size_t& done) {
@@ -204,7 +203,7 @@ TEST_F(RecordFileTest, EachRecordIsOneCallOfTheSystem) {
 }
 
 TEST_F(RecordFileTest, AShortWriteFailsWithOneHundredOneAndAFailedWriteWithTheSystemsCode) {
-    FileCallsOverride override;
+    ScopedFileCalls override;
     int call = 0;
     override.calls().write = [&](FileHandle h, const void* buffer, std::size_t count,
                                  std::size_t& done) {
@@ -230,7 +229,7 @@ TEST_F(RecordFileTest, AShortWriteFailsWithOneHundredOneAndAFailedWriteWithTheSy
 
 TEST_F(RecordFileTest, AFailedReadCallReportsTheSystemsCode) {
     test::writeBytes(folder_.file("dane.dat"), test::bytesOf(test::statusOneRecords(1)));
-    FileCallsOverride override;
+    ScopedFileCalls override;
     override.calls().read = [](FileHandle, void*, std::size_t, std::size_t&) { return 1117; };
     RecordFile file;
     file.bind(folder_.file("dane.dat"));
@@ -241,7 +240,7 @@ TEST_F(RecordFileTest, AFailedReadCallReportsTheSystemsCode) {
 
 TEST_F(RecordFileTest, AFailedEndTestReportsTheSystemsCode) {
     test::writeBytes(folder_.file("dane.dat"), {});
-    FileCallsOverride override;
+    ScopedFileCalls override;
     override.calls().size = [](FileHandle, std::uint64_t&) { return 6; };
     RecordFile file;
     file.bind(folder_.file("dane.dat"));
@@ -251,7 +250,7 @@ TEST_F(RecordFileTest, AFailedEndTestReportsTheSystemsCode) {
 
 TEST_F(RecordFileTest, AFailedCloseStillLeavesTheVariableClosed) {
     test::writeBytes(folder_.file("dane.dat"), {});
-    FileCallsOverride override;
+    ScopedFileCalls override;
     override.calls().close = [&](FileHandle h) {
         override.original().close(h);
         return 1117;

@@ -1,6 +1,6 @@
 // A replace that moved the old file away and could not move the new one in: every step is
 // checked, and the level's name ends with a complete file, or the error names where it is.
-#include "bank/replace_recovery.h"
+#include "bank/files/replace_recovery.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
 
 namespace bank {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "bank/in_out_error.h"
-#include "bank/prize_levels.h"
+#include "bank/base/in_out_error.h"
+#include "bank/records/prize_levels.h"
 #include "bank/restore.h"
 #include "test_support.h"
 

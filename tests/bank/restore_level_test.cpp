@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
 #include "bank/restore.h"
 #include "test_support.h"
 
@@ -86,7 +86,7 @@ TEST_F(RestoreLevelTest, AFullFileOfThirtyFiveHundredRecordsIsRewrittenWhole) {
 TEST_F(RestoreLevelTest, MoreThanThirtyFiveHundredRecordsAreRefusedBeforeAnythingIsWritten) {
     const ByteVector bytes = test::bytesOf(test::statusOneRecords(3501));
     test::writeBytes(folder_.file("dane1000.dat"), bytes);
-    test::FileCallsOverride override;
+    ScopedFileCalls override;
     int reads = 0;
     int creates = 0;
     override.calls().read = [&](FileHandle h, void* buffer, std::size_t count, std::size_t& done) {
@@ -119,7 +119,7 @@ TEST_F(RestoreLevelTest, AFileGrowingDuringTheReadNeverOverflowsTheSlots) {
     ByteVector bytes = test::bytesOf(test::statusOneRecords(3500));
     test::writeBytes(folder_.file("dane1000.dat"), bytes);
     const QuestionRecord appended = distinctRecord(1, 0, 42);
-    test::FileCallsOverride override;
+    ScopedFileCalls override;
     int reads = 0;
     // Another program appends a record just as the last slot is filled.
     override.calls().read = [&](FileHandle h, void* buffer, std::size_t count, std::size_t& done) {
@@ -211,7 +211,7 @@ TEST_P(RefusedLevelName, IsAnInvalidNameAndTouchesNoFile) {
     test::writeBytes(folder_.file("danesub/100.dat"), bytes);
     test::writeBytes(folder_.file("dane100.dat"), bytes);
     const auto entries = folder_.entries();
-    test::FileCallsOverride override;
+    ScopedFileCalls override;
     int opens = 0;
     override.calls().openExisting = [&](const std::string& name, FileHandle& h) {
         ++opens;

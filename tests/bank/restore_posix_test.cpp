@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "bank/errno_codes.h"
-#include "bank/in_out_error.h"
-#include "bank/level_file_writer.h"
+#include "bank/posix/errno_codes.h"
+#include "bank/base/in_out_error.h"
+#include "bank/protocols/level_file_writer.h"
 #include "bank/restore.h"
 #include "test_support.h"
 
@@ -150,7 +150,7 @@ TEST_F(RestorePosixTest, AFolderThatCannotBeOpenedAfterTheRenameIsReportedWithou
     test::writeBytes(folder_.file("dane100.dat"), test::bytesOf(records));
     // Names can be added and renamed, but the folder cannot be opened to flush it.
     ASSERT_EQ(::chmod(folder_.path().c_str(), 0300), 0);
-    test::FileCallsOverride override;
+    ScopedFileCalls override;
     int inPlace = 0;
     override.calls().createAlways = [&](const std::string& name, FileHandle& h) {
         ++inPlace;

@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
 #include "bank/restore.h"
-#include "bank/temporary_file.h"
+#include "bank/files/temporary_file.h"
 #include "test_support.h"
 
 namespace bank {

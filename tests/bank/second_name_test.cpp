@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
-#include "bank/file_calls.h"
-#include "bank/in_out_error.h"
-#include "bank/leftover_files.h"
-#include "bank/level_file_writer.h"
+#include "bank/files/file_calls.h"
+#include "bank/base/in_out_error.h"
+#include "bank/protocols/leftover_files.h"
+#include "bank/protocols/level_file_writer.h"
 #include "bank/restore.h"
 #include "bank/restore_plan.h"
 #include "test_support.h"
@@ -39,7 +39,7 @@ class SecondNameTest : public ::testing::Test {
     std::string level() const { return folder_.file("dane500.dat"); }
 
     test::TempBankFolder folder_;
-    test::FileCallsOverride override_;
+    ScopedFileCalls override_;
     std::vector<QuestionRecord> records_;
     test::ByteVector original_;
 };

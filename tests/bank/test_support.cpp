@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "bank/bank_path.h"
-#include "bank/in_out_error.h"
+#include "bank/base/bank_path.h"
+#include "bank/base/in_out_error.h"
 #include "bank/restore.h"
 
 namespace bank::test {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "bank/file_calls.h"
-#include "bank/question_record.h"
+#include "bank/files/file_calls.h"
+#include "bank/records/question_record.h"
 
 namespace bank::test {
 
@@ -73,22 +73,6 @@ ByteVector restoredBytes(const std::vector<QuestionRecord>& records);
 int codeOf(const std::function<void()>& operation);
 // The code RestoreLevel(levelText, folder) fails with, or 0 when it succeeds.
 int restoreCode(std::string_view levelText, std::string_view folder);
-
-// Replaces some of the layer's platform calls for the life of the object; the calls in
-// effect before are restored afterwards. `original()` are those replaced calls, to delegate to.
-class FileCallsOverride {
-  public:
-    FileCallsOverride() : saved_(fileCalls()) {}
-    FileCallsOverride(const FileCallsOverride&) = delete;
-    FileCallsOverride& operator=(const FileCallsOverride&) = delete;
-    ~FileCallsOverride() { fileCalls() = saved_; }
-
-    FileCalls& calls() { return fileCalls(); }
-    const FileCalls& original() const { return saved_; }
-
-  private:
-    FileCalls saved_;
-};
 
 // Removes every write permission from the file.
 void makeReadOnly(const std::filesystem::path& file);

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "bank/bank_file_inspection.h"
-#include "bank/file_calls.h"
-#include "bank/in_out_error.h"
-#include "bank/level_file_reader.h"
-#include "bank/question_slots.h"
+#include "bank/files/file_calls.h"
+#include "bank/base/in_out_error.h"
+#include "bank/protocols/level_file_reader.h"
+#include "bank/records/question_slots.h"
 #include "fuzz_check.h"
 #include "fuzz_reach.h"
 
@@ -76,8 +76,7 @@ bank::FileCalls memoryCalls() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool installed = (bank::fileCalls() = memoryCalls(), true);
-    (void)installed;
+    static const bank::ScopedFileCalls memory(memoryCalls());
     file = MemoryFile{data, size};
     const std::uint64_t whole = size / bank::QuestionRecord::kSize;
     const std::uint64_t partial = size % bank::QuestionRecord::kSize;

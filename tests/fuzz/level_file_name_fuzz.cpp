@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "bank/in_out_error.h"
-#include "bank/level_file_name.h"
+#include "bank/base/in_out_error.h"
+#include "bank/base/level_file_name.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -9,7 +9,7 @@
 #include <random>
 #include <set>
 
-#include "bank/file_calls.h"
+#include "bank/files/file_calls.h"
 #include "qbank/commands/import_command.h"
 #include "qbank/text/text_out.h"
 

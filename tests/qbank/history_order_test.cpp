@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/file_calls.h"
+#include "bank/files/file_calls.h"
 #include "qbank/levels/level_history.h"
 
 namespace qbank {

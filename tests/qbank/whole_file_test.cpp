@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "bank/file_calls.h"
+#include "bank/files/file_calls.h"
 
 namespace qbank {
 namespace {
@@ -28,12 +28,12 @@ class WriteWholeFileTest : public ::testing::Test {
         std::filesystem::create_directories(folder_);
     }
     void TearDown() override {
-        bank::fileCalls() = real_;
         std::filesystem::remove_all(folder_);
     }
 
     std::filesystem::path folder_;
-    const bank::FileCalls real_ = bank::fileCalls();
+    bank::ScopedFileCalls guard_;
+    const bank::FileCalls& real_ = guard_.original();
 };
 
 // Another process may take the temporary name once the replace has freed it (a qbank with

@@ -1,6 +1,6 @@
 #include "bank_fixture.h"
 
-#include "bank/prize_levels.h"
+#include "bank/records/prize_levels.h"
 #include "test_support.h"
 
 namespace bank::explorer {

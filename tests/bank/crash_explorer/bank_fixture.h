@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/question_record.h"
+#include "bank/records/question_record.h"
 #include "bank_invariant.h"
 
 namespace bank::explorer {

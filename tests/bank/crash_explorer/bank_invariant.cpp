@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
-#include "bank/commit_journal.h"
-#include "bank/leftover_files.h"
-#include "bank/level_file_name.h"
+#include "bank/protocols/commit_journal.h"
+#include "bank/protocols/leftover_files.h"
+#include "bank/base/level_file_name.h"
 
 namespace bank::explorer {
 namespace {

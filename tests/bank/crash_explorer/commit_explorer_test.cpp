@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "bank/commit_journal.h"
-#include "bank/level_commit.h"
+#include "bank/protocols/commit_journal.h"
+#include "bank/protocols/level_commit.h"
 #include "commit_fixture.h"
 #include "explorer_test_support.h"
 
@@ -56,9 +56,9 @@ TEST_F(CommitExplorer, CommitRecoveredByARestore) {
 // replace: a crash between them leaves one level new and the journal cut.
 class FlushAfterFirstReplace {
   public:
-    FlushAfterFirstReplace() : saved_(fileCalls()) {
-        FileCalls& calls = fileCalls();
-        const FileCalls real = saved_;
+    FlushAfterFirstReplace() {
+        FileCalls& calls = guard_.calls();
+        const FileCalls real = guard_.original();
         calls.createNew = [this, real](const std::string& name, FileHandle& handle) {
             const int code = real.createNew(name, handle);
             if (code == 0 && name.ends_with(std::string(kCommitJournalName))) {
@@ -90,10 +90,9 @@ class FlushAfterFirstReplace {
     }
     FlushAfterFirstReplace(const FlushAfterFirstReplace&) = delete;
     FlushAfterFirstReplace& operator=(const FlushAfterFirstReplace&) = delete;
-    ~FlushAfterFirstReplace() { fileCalls() = saved_; }
 
   private:
-    FileCalls saved_;
+    ScopedFileCalls guard_;
     std::optional<FileHandle> journal_;
     int writes_ = 0;
     bool deferred_ = false;

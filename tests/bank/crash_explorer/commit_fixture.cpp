@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "bank/bank_path.h"
-#include "bank/leftover_files.h"
+#include "bank/base/bank_path.h"
+#include "bank/base/in_out_error.h"
+#include "bank/protocols/bank_recovery.h"
+#include "bank/protocols/leftover_files.h"
 #include "bank_fixture.h"
 #include "test_support.h"
 #include "writer_schedule.h"
@@ -13,15 +15,18 @@ namespace bank::explorer {
 const std::vector<std::string> kCommitted{"dane100.dat", "dane500.dat", "dane1000.dat"};
 
 CommitFixture::CommitFixture(NewSetSize size) {
+    const std::uint8_t newRecords = size == NewSetSize::kShorter ? 1
+                                    : size == NewSetSize::kSame  ? 2
+                                                                 : 16;
     std::uint8_t seed = 10;
     for (const std::string& name : kCommitted) {
         const std::vector<QuestionRecord> before{test::distinctRecord(1, 0, seed),
                                                  test::distinctRecord(1, 0, seed + 1)};
-        std::vector<QuestionRecord> after{test::distinctRecord(1, 0, seed + 2)};
-        if (size == NewSetSize::kSame) {
-            after.push_back(test::distinctRecord(1, 0, seed + 3));
+        std::vector<QuestionRecord> after;
+        for (std::uint8_t i = 0; i < newRecords; ++i) {
+            after.push_back(test::distinctRecord(1, 0, static_cast<std::uint8_t>(seed + 2 + i)));
         }
-        seed = static_cast<std::uint8_t>(seed + 10);
+        seed = static_cast<std::uint8_t>(seed + 2 + std::max<std::uint8_t>(newRecords, 8));
         old.push_back(bytesOf(before));
         fresh.push_back(bytesOf(after));
         restoredOld.push_back(test::restoredBytes(before));
@@ -92,7 +97,21 @@ std::function<std::vector<std::string>(const FolderImage&)> CommitFixture::allOl
 void nextCommand() {
     finishInterruptedCommit(kFolder);
     for (const std::string& name : kCommitted) {
+        recoverLevelFile(pathInFolder(kFolder, name));
+    }
+}
+
+void nextCommandReportingWhatItKeeps() {
+    const CommitRecovery recovery = finishInterruptedCommit(kFolder);
+    for (const std::string& name : kCommitted) {
         recoverEndedRewrites(pathInFolder(kFolder, name));
+    }
+    std::string report;
+    for (const std::string& kept : recovery.kept) {
+        report += kept + "\n";
+    }
+    if (!report.empty()) {
+        throw EInOutError(io_code::kCommitPending, report);
     }
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "bank/level_commit.h"
-#include "bank/question_record.h"
+#include "bank/protocols/level_commit.h"
+#include "bank/records/question_record.h"
 #include "bank_invariant.h"
 
 namespace bank::explorer {
@@ -18,6 +18,7 @@ extern const std::vector<std::string> kCommitted;
 enum class NewSetSize {
     kShorter,  // one record where there were two
     kSame,     // two other records: an import that edits texts keeps a level's size
+    kTwoBlocks,  // sixteen records, more than a block of the journal (kJournalBlockSize)
 };
 
 // Three levels, each with an old and a new set of questions; dane2000.dat is not committed.
@@ -45,6 +46,9 @@ struct CommitFixture {
 
 // What the next command does first: the commit's recovery, then each level's clean-up.
 void nextCommand();
+// The same, with what the recovery keeps raised afterwards as the command's report (qbank
+// warns of each), so that the files it names are reported.
+void nextCommandReportingWhatItKeeps();
 
 // For two processes, which end with no crash: what holds once the next command has run.
 std::function<std::vector<std::string>(const FolderImage&)> afterNextCommand(

@@ -3,8 +3,8 @@
 // interleaved at every pair of points. Each test prints what it explored.
 #include <gtest/gtest.h>
 
-#include "bank/level_file_name.h"
-#include "bank/level_file_writer.h"
+#include "bank/base/level_file_name.h"
+#include "bank/protocols/level_file_writer.h"
 #include "bank/restore.h"
 #include "explorer_test_support.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
 
 namespace bank::explorer {
 namespace {

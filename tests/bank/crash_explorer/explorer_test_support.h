@@ -7,9 +7,10 @@
 #include <iostream>
 #include <span>
 
-#include "bank/leftover_files.h"
-#include "bank/level_file_name.h"
-#include "bank/level_file_writer.h"
+#include "bank/protocols/bank_recovery.h"
+#include "bank/protocols/leftover_files.h"
+#include "bank/base/level_file_name.h"
+#include "bank/protocols/level_file_writer.h"
 #include "bank/restore.h"
 #include "bank_fixture.h"
 #include "exploration.h"
@@ -67,7 +68,7 @@ inline void restoreLevel500() {
 }
 
 inline void cleanUpLevel500() {
-    recoverEndedRewrites(pathInFolder(kFolder, "dane500.dat"));
+    recoverLevelFile(pathInFolder(kFolder, "dane500.dat"));
 }
 
 inline std::string leftover(std::uint32_t processId, const std::string& suffix = "") {

@@ -8,8 +8,8 @@
 
 #include <cerrno>
 
-#include "bank/errno_codes.h"
-#include "bank/level_file_writer.h"
+#include "bank/posix/errno_codes.h"
+#include "bank/protocols/level_file_writer.h"
 #include "bank/restore.h"
 #include "test_support.h"
 

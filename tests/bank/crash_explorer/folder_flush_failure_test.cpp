@@ -3,9 +3,9 @@
 // it, with the new content in place and nothing left behind.
 #include <gtest/gtest.h>
 
-#include "bank/in_out_error.h"
-#include "bank/level_file_name.h"
-#include "bank/level_file_writer.h"
+#include "bank/base/in_out_error.h"
+#include "bank/base/level_file_name.h"
+#include "bank/protocols/level_file_writer.h"
 #include "bank/restore.h"
 #include "bank_fixture.h"
 #include "memory_file_system.h"

@@ -10,9 +10,9 @@
 #include <memory>
 #include <optional>
 
-#include "bank/commit_journal.h"
-#include "bank/level_commit.h"
-#include "bank/level_plan.h"
+#include "bank/protocols/commit_journal.h"
+#include "bank/protocols/level_commit.h"
+#include "bank/protocols/level_plan.h"
 #include "bank/restore.h"
 #include "explorer_test_support.h"
 #include "test_support.h"

@@ -4,8 +4,10 @@
 #include <set>
 #include <stdexcept>
 
-#include "bank/in_out_error.h"
-#include "bank/replace_recovery.h"
+#include "bank/files/posix_file_calls.h"
+#include "bank/files/windows_file_calls.h"
+#include "bank/base/in_out_error.h"
+#include "bank/files/replace_recovery.h"
 
 namespace bank::explorer {
 namespace {
@@ -563,7 +565,26 @@ FileCalls MemoryFileSystem::memoryCalls() {
     };
     calls.write = [this, step](FileHandle handle, const void* buffer, std::size_t count,
                                std::size_t& done) {
-        return step("write", [&] {
+        done = 0;
+        // The bytes up to the next page's start (all of them when writes are not torn).
+        const auto piece = [&] {
+            const std::size_t at =
+                static_cast<std::size_t>(open_.at(handle).position);
+            return tornPage_ == 0 ? count - done
+                                  : std::min(count - done, tornPage_ - at % tornPage_);
+        };
+        const auto land = [&](std::size_t length) {
+            OpenFile& file = open_.at(handle);
+            Bytes& data = inodes_[file.inode].data;
+            const std::size_t at = static_cast<std::size_t>(file.position);
+            data.resize(std::max(data.size(), at + length));
+            const auto* bytes = static_cast<const std::uint8_t*>(buffer) + done;
+            std::copy(bytes, bytes + length, data.begin() + static_cast<std::ptrdiff_t>(at));
+            file.position = at + length;
+            inodes_[file.inode].written = now();
+            done += length;
+        };
+        const int code = step("write", [&] {
             const auto file = open_.find(handle);
             if (file == open_.end()) {
                 return io_code::kInvalidHandle;
@@ -571,16 +592,18 @@ FileCalls MemoryFileSystem::memoryCalls() {
             if (!file->second.writable) {
                 return io_code::kAccessDenied;
             }
-            Bytes& data = inodes_[file->second.inode].data;
-            const std::size_t at = static_cast<std::size_t>(file->second.position);
-            data.resize(std::max(data.size(), at + count));
-            const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-            std::copy(bytes, bytes + count, data.begin() + static_cast<std::ptrdiff_t>(at));
-            file->second.position = at + count;
-            inodes_[file->second.inode].written = now();
-            done = count;
+            land(piece());
             return 0;
         });
+        // The rest page by page, each a step: a crash between them leaves the pages before.
+        while (code == 0 && done < count) {
+            if (!enter()) {
+                return kCrashedCode;
+            }
+            land(piece());
+            leave("write, its next page");
+        }
+        return code;
     };
     calls.flush = [this, step](FileHandle handle) {
         return step("flush", [&] {
@@ -707,20 +730,24 @@ FileCalls MemoryFileSystem::memoryCalls() {
             return 0;
         });
     };
+    // Its locks can always be asked about.
+    calls.writerLockState = [this, step](const std::string& name, bool& isHeld) {
+        return step("writerLockState " + stored(name), [&] {
+            isHeld = true;
+            const auto entry = entries_.find(stored(name));
+            if (entry == entries_.end()) {
+                return io_code::kFileNotFound;
+            }
+            isHeld = held(entry->second);
+            return 0;
+        });
+    };
     calls.pause = [this](unsigned) {
         if (pauseHook_ && !crashed_) {
             pauseHook_();
         }
     };
     return calls;
-}
-
-CallsScope::CallsScope(MemoryFileSystem& files) : saved_(fileCalls()) {
-    fileCalls() = files.calls();
-}
-
-CallsScope::~CallsScope() {
-    fileCalls() = saved_;
 }
 
 }  // namespace bank::explorer

@@ -30,9 +30,9 @@
 #include <string>
 #include <vector>
 
-#include "bank/file_calls.h"
-#include "bank/posix_calls.h"
-#include "bank/windows_calls.h"
+#include "bank/files/file_calls.h"
+#include "bank/posix/posix_calls.h"
+#include "bank/windows/windows_calls.h"
 
 namespace bank::explorer {
 
@@ -140,6 +140,9 @@ class MemoryFileSystem {
     // Whether a crash may leave a grown, un-flushed file its size without its data (with the
     // system calls only; on by default).
     void loseDataKeepingSize(bool may) { zeroFill_ = may; }
+    // Each write lands `page` bytes of the file at a time, each page a step of its own, as a
+    // kill in the middle of write(2) leaves the pages before it (0: a write is one step).
+    void tearWrites(std::size_t page) { tornPage_ = page; }
     // The folder's flush fails with this code (0: it works).
     void failFolderFlush(int code) { folderFlushFailure_ = code; }
     // The next `count` moves onto `name` fail, as while another program holds the name
@@ -220,6 +223,7 @@ class MemoryFileSystem {
     std::size_t crashAfter_ = SIZE_MAX;
     bool crashed_ = false;
     int folderFlushFailure_ = 0;
+    std::size_t tornPage_ = 0;
     std::string blockedName_;
     int blockedMoves_ = 0;
     std::function<void()> hook_;
@@ -237,13 +241,10 @@ class MemoryFileSystem {
 // The layer's calls are those of `files` for the life of the object.
 class CallsScope {
   public:
-    explicit CallsScope(MemoryFileSystem& files);
-    CallsScope(const CallsScope&) = delete;
-    CallsScope& operator=(const CallsScope&) = delete;
-    ~CallsScope();
+    explicit CallsScope(MemoryFileSystem& files) : guard_(files.calls()) {}
 
   private:
-    FileCalls saved_;
+    ScopedFileCalls guard_;
 };
 
 // The process id the calling thread stands for, for the life of the object.

@@ -3,7 +3,7 @@
 // a rename, link or unlink is durable at the folder's fsync, a file's data at its own.
 #include <algorithm>
 
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
 #include "memory_file_system.h"
 
 namespace bank::explorer {

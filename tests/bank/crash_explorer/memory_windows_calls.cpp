@@ -7,7 +7,7 @@
 // nothing, and GetFullPathNameW gives the name as it is.
 #include <algorithm>
 
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
 #include "memory_file_system.h"
 
 namespace bank::explorer {

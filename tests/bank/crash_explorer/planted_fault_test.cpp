@@ -8,7 +8,7 @@
 #include <memory>
 #include <set>
 
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
 #include "explorer_test_support.h"
 #include "planted_commit_faults.h"
 
@@ -299,7 +299,9 @@ std::string rowName(const ::testing::TestParamInfo<PlantedFault>& row) {
                                         "OwnBackupNeverPutBack",
                                         "CommitRecoveryReplacesNotFlushed",
                                         "CommitLevelTakenForNewBySize",
-                                        "UnaskableLockTakenAsFree"};
+                                        "UnaskableLockTakenAsFree",
+                                        "CommitRecoveryTakesAnyCutFileForItsOwn",
+                                        "CommitTakesAnUnaskableLockForItsOwn"};
     return names[row.index];
 }
 
@@ -383,7 +385,17 @@ INSTANTIATE_TEST_SUITE_P(
                      ReplaceMode::kPosixWithoutLocks,
                      importBesideAnEndedWriter,
                      {unaskableTakenAsFree},
-                     "which the live writer 70001 holds"}),
+                     "which the live writer 70001 holds"},
+        PlantedFault{"a commit's recovery that takes any cut prepared file for its own",
+                     ReplaceMode::kPosixSystemCalls,
+                     cutCommitBesideAFileNotItsOwn,
+                     {cutPreparedFileReadsAsNothing},
+                     "imported of dane500.dat is lost"},
+        PlantedFault{"a commit that takes a lock it cannot ask about for its journal's",
+                     ReplaceMode::kPosixWithoutLocks,
+                     commitWithoutLocks,
+                     {unaskableLockTakenAsHeld},
+                     "dane100.dat holds new dane100.dat"}),
     rowName);
 }  // namespace
 }  // namespace bank::explorer

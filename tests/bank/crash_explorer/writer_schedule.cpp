@@ -6,7 +6,7 @@
 #include <mutex>
 #include <utility>
 
-#include "bank/in_out_error.h"
+#include "bank/base/in_out_error.h"
 #include "writer_threads.h"
 
 namespace bank::explorer {

@@ -9,9 +9,9 @@
 #include <iostream>
 #include <string>
 
-#include "bank/file_calls.h"
-#include "bank/in_out_error.h"
-#include "bank/level_file_name.h"
+#include "bank/files/file_calls.h"
+#include "bank/base/in_out_error.h"
+#include "bank/base/level_file_name.h"
 #include "bank/restore.h"
 
 int main(int argc, char** argv) {

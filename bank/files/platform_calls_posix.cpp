@@ -1,0 +1,12 @@
+// POSIX: the platform's real calls are the layer's calls over the system's own.
+#include "bank/files/file_calls.h"
+#include "bank/files/posix_file_calls.h"
+
+namespace bank {
+
+const FileCalls& platformFileCalls() {
+    static const FileCalls calls = posix::fileCallsOver(posix::systemCalls());
+    return calls;
+}
+
+}  // namespace bank
