@@ -4,6 +4,7 @@
 
 #include <array>
 #include <map>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,7 +33,7 @@ struct PositionalRule {
 // misspelt name throws, so that the tests meet it, rather than an option silently unset.
 class Given {
   public:
-    explicit Given(const std::vector<OptionRule>& rules) : rules_(&rules) {}
+    explicit Given(std::span<const OptionRule> rules) : rules_(rules) {}
 
     bool flag(std::string_view name) const { return values_.contains(known(name)); }
     std::string value(std::string_view name) const {
@@ -53,7 +54,7 @@ class Given {
 
   private:
     std::string_view known(std::string_view name) const {
-        for (const OptionRule& rule : *rules_) {
+        for (const OptionRule& rule : rules_) {
             if (rule.name == name) {
                 return rule.name;
             }
@@ -61,7 +62,7 @@ class Given {
         throw std::logic_error("qbank: the command has no option " + std::string(name));
     }
 
-    const std::vector<OptionRule>* rules_;
+    std::span<const OptionRule> rules_;
     std::map<std::string_view, std::string, std::less<>> values_;
 };
 

@@ -271,7 +271,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if (program.command == arguments.size()) {
         return program.help ? mainHelp : usageError("", "no command given");
     }
-    const std::vector<Command>& rules = commands();
+    const std::span<const Command> rules = commands();
     const std::string& name = arguments[program.command];
     const auto rule = std::find_if(rules.begin(), rules.end(),
                                    [&](const Command& each) { return each.name == name; });

@@ -35,6 +35,7 @@ CommandFacts factsOf(const UndoOptions& options) { return {.folder = options.fol
 CommandFacts factsOf(const LintOptions& options) {
     return {.folder = options.folder, .writesData = options.json};
 }
+CommandFacts factsOf(const CommandLineMessage&) { return {}; }
 
 // The index of `Options` in ParsedCommandLine.
 template <class Options, std::size_t index = 0>
@@ -54,9 +55,6 @@ constexpr CommandCalls callsOf() {
         .run = [](const ParsedCommandLine& parsed, TextOut& out, TextOut& err) {
             return run(*std::get_if<Options>(&parsed), out, err);
         },
-        .facts = [](const ParsedCommandLine& parsed) {
-            return factsOf(*std::get_if<Options>(&parsed));
-        },
     };
 }
 
@@ -68,14 +66,50 @@ constexpr OptionRule kNoHistory{"--no-history"};
 constexpr OptionRule kFormat{"--format", 0, true, {"csv", "json", "xlsx"}};
 constexpr OptionRule kEncoding{"--encoding", 0, true, {"utf-8", "windows-1250"}};
 
+// Each command's options and positionals, as the parser takes them.
+constexpr OptionRule kStatusOptions[] = {kDir, kJson};
+constexpr OptionRule kShowOptions[] = {kDir, {"--used"}, {"--available"}, kJson};
+constexpr PositionalRule kShowPositionals[] = {{"LEVEL|FILE", true, false}};
+constexpr OptionRule kRestoreOptions[] = {kAll, kDir, kDryRun, kNoHistory};
+constexpr PositionalRule kRestorePositionals[] = {{"LEVEL", false, true}};
+constexpr OptionRule kExportOptions[] = {kFormat, kDir, {"--output", 'o', true}, kAll};
+constexpr PositionalRule kExportPositionals[] = {{"LEVEL", false, false}};
+constexpr OptionRule kImportOptions[] = {kFormat,
+                                         kDir,
+                                         kDryRun,
+                                         kEncoding,
+                                         {"--new-level"},
+                                         {"--other-level"},
+                                         {"--allow-empty"},
+                                         {"--sheet", 0, true},
+                                         kAll,
+                                         kNoHistory};
+constexpr PositionalRule kImportPositionals[] = {{"LEVEL", false, false}, {"FILE", false, false}};
+constexpr OptionRule kCheckOptions[] = {kDir};
+constexpr PositionalRule kCheckPositionals[] = {{"LEVEL|FILE", false, true}};
+constexpr OptionRule kLintOptions[] = {
+    kDir, kJson, {"--all-records"}, {"--min-available", 0, true}, {"--ignore", 0, true}};
+constexpr PositionalRule kLintPositionals[] = {{"LEVEL", false, true}};
+constexpr OptionRule kDiffOptions[] = {kFormat, kDir,       kEncoding, {"--other-level"},
+                                       kJson,   {"--stat"}, kAll};
+constexpr PositionalRule kDiffPositionals[] = {{"LEVEL", false, false}, {"FILE", false, false}};
+constexpr OptionRule kHistoryOptions[] = {kDir, {"--prune"}, {"--keep", 0, true}};
+constexpr PositionalRule kHistoryPositionals[] = {{"LEVEL", false, false}};
+constexpr OptionRule kUndoOptions[] = {kDir, {"--to", 0, true}, kNoHistory};
+constexpr PositionalRule kUndoPositionals[] = {{"LEVEL", true, false}};
+
 }  // namespace
 
-const std::vector<Command>& commands() {
-    static const std::vector<Command> table{
+CommandFacts commandFacts(const ParsedCommandLine& parsed) {
+    return std::visit([](const auto& options) { return factsOf(options); }, parsed);
+}
+
+std::span<const Command> commands() {
+    static const Command table[] = {
         {
             .name = "status",
             .help = kStatusHelp,
-            .options = {kDir, kJson},
+            .options = kStatusOptions,
             .positionals = {},
             .parse = statusOptions,
             .calls = callsOf<StatusOptions, runStatus>(),
@@ -84,8 +118,8 @@ const std::vector<Command>& commands() {
         {
             .name = "show",
             .help = kShowHelp,
-            .options = {kDir, {"--used"}, {"--available"}, kJson},
-            .positionals = {{"LEVEL|FILE", true, false}},
+            .options = kShowOptions,
+            .positionals = kShowPositionals,
             .parse = showOptions,
             .calls = callsOf<ShowOptions, runShow>(),
             .setup = kBankSetup | kListing,
@@ -93,8 +127,8 @@ const std::vector<Command>& commands() {
         {
             .name = "restore",
             .help = kRestoreHelp,
-            .options = {kAll, kDir, kDryRun, kNoHistory},
-            .positionals = {{"LEVEL", false, true}},
+            .options = kRestoreOptions,
+            .positionals = kRestorePositionals,
             .parse = restoreOptions,
             .calls = callsOf<RestoreOptions, runRestore>(),
             .setup = kBankSetup,
@@ -102,8 +136,8 @@ const std::vector<Command>& commands() {
         {
             .name = "export",
             .help = kExportHelp,
-            .options = {kFormat, kDir, {"--output", 'o', true}, kAll},
-            .positionals = {{"LEVEL", false, false}},
+            .options = kExportOptions,
+            .positionals = kExportPositionals,
             .parse = exportOptions,
             .calls = callsOf<ExportOptions, runExport>(),
             .setup = kBankSetup,
@@ -111,9 +145,8 @@ const std::vector<Command>& commands() {
         {
             .name = "import",
             .help = kImportHelp,
-            .options = {kFormat, kDir, kDryRun, kEncoding, {"--new-level"}, {"--other-level"},
-                        {"--allow-empty"}, {"--sheet", 0, true}, kAll, kNoHistory},
-            .positionals = {{"LEVEL", false, false}, {"FILE", false, false}},
+            .options = kImportOptions,
+            .positionals = kImportPositionals,
             .parse = importOptions,
             .calls = callsOf<ImportOptions, runImport>(),
             .setup = kBankSetup,
@@ -121,8 +154,8 @@ const std::vector<Command>& commands() {
         {
             .name = "check",
             .help = kCheckHelp,
-            .options = {kDir},
-            .positionals = {{"LEVEL|FILE", false, true}},
+            .options = kCheckOptions,
+            .positionals = kCheckPositionals,
             .parse = checkOptions,
             .calls = callsOf<CheckOptions, runCheck>(),
             .setup = kBankSetup | kListing,
@@ -130,9 +163,8 @@ const std::vector<Command>& commands() {
         {
             .name = "lint",
             .help = kLintHelp,
-            .options = {kDir, kJson, {"--all-records"}, {"--min-available", 0, true},
-                        {"--ignore", 0, true}},
-            .positionals = {{"LEVEL", false, true}},
+            .options = kLintOptions,
+            .positionals = kLintPositionals,
             .parse = lintOptions,
             .calls = callsOf<LintOptions, runLint>(),
             .setup = kBankSetup,
@@ -140,8 +172,8 @@ const std::vector<Command>& commands() {
         {
             .name = "diff",
             .help = kDiffHelp,
-            .options = {kFormat, kDir, kEncoding, {"--other-level"}, kJson, {"--stat"}, kAll},
-            .positionals = {{"LEVEL", false, false}, {"FILE", false, false}},
+            .options = kDiffOptions,
+            .positionals = kDiffPositionals,
             .parse = diffOptions,
             .calls = callsOf<DiffOptions, runDiff>(),
             .setup = kBankSetup | kListing,
@@ -149,8 +181,8 @@ const std::vector<Command>& commands() {
         {
             .name = "history",
             .help = kHistoryHelp,
-            .options = {kDir, {"--prune"}, {"--keep", 0, true}},
-            .positionals = {{"LEVEL", false, false}},
+            .options = kHistoryOptions,
+            .positionals = kHistoryPositionals,
             .parse = historyOptions,
             .calls = callsOf<HistoryOptions, runHistory>(),
             .setup = kBankSetup | kListing,
@@ -158,8 +190,8 @@ const std::vector<Command>& commands() {
         {
             .name = "undo",
             .help = kUndoHelp,
-            .options = {kDir, {"--to", 0, true}, kNoHistory},
-            .positionals = {{"LEVEL", true, false}},
+            .options = kUndoOptions,
+            .positionals = kUndoPositionals,
             .parse = undoOptions,
             .calls = callsOf<UndoOptions, runUndo>(),
             .setup = kBankSetup,

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <string_view>
-#include <vector>
+#include <span>
 
 #include "qbank/cli/command_arguments.h"
 #include "qbank/cli/parsed_command_line.h"
@@ -43,7 +43,6 @@ struct CommandFacts {
 struct CommandCalls {
     std::size_t kind;  // the index of its options in ParsedCommandLine
     int (*run)(const ParsedCommandLine& parsed, TextOut& out, TextOut& err);
-    CommandFacts (*facts)(const ParsedCommandLine& parsed);
 
     bool holds(const ParsedCommandLine& parsed) const { return parsed.index() == kind; }
 };
@@ -51,14 +50,17 @@ struct CommandCalls {
 struct Command {
     std::string_view name;
     std::string_view help;
-    std::vector<OptionRule> options;
-    std::vector<PositionalRule> positionals;
+    std::span<const OptionRule> options;
+    std::span<const PositionalRule> positionals;
     ParsedCommandLine (*parse)(const Given& given);
     CommandCalls calls;
     unsigned setup = 0;  // CommandSetup
 };
 
+// What the setup reads from the options of the command that `parsed` holds.
+CommandFacts commandFacts(const ParsedCommandLine& parsed);
+
 // Every command, in the order of the main help.
-const std::vector<Command>& commands();
+std::span<const Command> commands();
 
 }  // namespace qbank

@@ -17,7 +17,7 @@ namespace {
 // The command's setup, as its row asks, then the command.
 int runCommand(const Command& command, const ParsedCommandLine& parsed, TextOut& out,
                TextOut& err) {
-    const CommandFacts facts = command.calls.facts(parsed);
+    const CommandFacts facts = commandFacts(parsed);
     if ((command.setup & kListing) != 0 && !facts.changesBank) {
         out.readerMayStop();
     }

@@ -39,7 +39,7 @@ TEST(CommandTable, EachCommandIsRunByItsOwnRowInTheFolderGiven) {
         EXPECT_TRUE(command.calls.holds(parsed));
         EXPECT_EQ(rowsHolding(parsed), 1U);
         // The interrupted commit that the setup finishes first is the given bank's.
-        const CommandFacts facts = command.calls.facts(parsed);
+        const CommandFacts facts = commandFacts(parsed);
         EXPECT_EQ(facts.folder, "bank folder");
         EXPECT_FALSE(facts.changesBank);
     }
@@ -74,8 +74,8 @@ TEST(CommandTable, JsonMakesStandardOutputDataForEveryCommandThatTakesIt) {
         arguments.emplace_back("--json");
         const ParsedCommandLine json = parseCommandLine(arguments);
         ASSERT_TRUE(command.calls.holds(json));
-        EXPECT_FALSE(command.calls.facts(plain).writesData);
-        EXPECT_TRUE(command.calls.facts(json).writesData);
+        EXPECT_FALSE(commandFacts(plain).writesData);
+        EXPECT_TRUE(commandFacts(json).writesData);
     }
 }
 
