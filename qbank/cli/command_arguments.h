@@ -2,7 +2,6 @@
 // What the parser knows of a command's arguments: the rules of its options and positionals,
 // and what it was given, for the builder of its options (command_options.h).
 
-#include <array>
 #include <map>
 #include <span>
 #include <stdexcept>
@@ -19,7 +18,7 @@ struct OptionRule {
     char shortName = 0;     // 'o' for -o
     bool takesValue = false;
     // The values it accepts, when they are few ("csv", "json"); empty: any non-empty text.
-    std::array<std::string_view, 3> choices{};
+    std::span<const std::string_view> choices{};
 };
 
 struct PositionalRule {

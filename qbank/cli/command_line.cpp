@@ -159,11 +159,11 @@ class CommandParser {
         if (value.empty()) {
             return "option " + quoted(name) + " needs a value that is not empty";
         }
-        if (!option.choices[0].empty() && std::find(option.choices.begin(), option.choices.end(),
-                                                    value) == option.choices.end()) {
+        if (!option.choices.empty() && std::find(option.choices.begin(), option.choices.end(),
+                                                 value) == option.choices.end()) {
             std::string choices;
-            for (std::size_t i = 0; i < option.choices.size() && !option.choices[i].empty(); ++i) {
-                const bool last = i + 1 == option.choices.size() || option.choices[i + 1].empty();
+            for (std::size_t i = 0; i < option.choices.size(); ++i) {
+                const bool last = i + 1 == option.choices.size();
                 choices += (i == 0 ? "" : last ? " or " : ", ") + std::string(option.choices[i]);
             }
             return "option " + quoted(name) + " must be " + choices + ", not " + quoted(value);

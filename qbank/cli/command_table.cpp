@@ -63,8 +63,10 @@ constexpr OptionRule kJson{"--json"};
 constexpr OptionRule kDryRun{"--dry-run"};
 constexpr OptionRule kAll{"--all"};
 constexpr OptionRule kNoHistory{"--no-history"};
-constexpr OptionRule kFormat{"--format", 0, true, {"csv", "json", "xlsx"}};
-constexpr OptionRule kEncoding{"--encoding", 0, true, {"utf-8", "windows-1250"}};
+constexpr std::string_view kFormats[] = {"csv", "json", "xlsx"};
+constexpr std::string_view kEncodings[] = {"utf-8", "windows-1250"};
+constexpr OptionRule kFormat{"--format", 0, true, kFormats};
+constexpr OptionRule kEncoding{"--encoding", 0, true, kEncodings};
 
 // Each command's options and positionals, as the parser takes them.
 constexpr OptionRule kStatusOptions[] = {kDir, kJson};

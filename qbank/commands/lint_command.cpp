@@ -28,12 +28,12 @@ OrRefusal<std::vector<BankFileTarget>> lintTargets(const LintOptions& options) {
         } catch (const bank::EInOutError&) {
             RefusalText why;
             why << "qbank: " << notALevel(level) << '\n';
-            return why.refusal();
+            return refusal(why);
         }
         if (std::count(options.levels.begin(), options.levels.end(), level) > 1) {
             RefusalText why;
             why << "qbank: level " << level << " is named twice\n";
-            return why.refusal();
+            return refusal(why);
         }
     }
     if (targets.empty()) {
@@ -53,7 +53,7 @@ OrRefusal<IgnoreList> ignoreListOf(const LintOptions& options) {
     if (!file.bytes) {
         RefusalText why;
         why << "qbank: " << options.ignoreFile << ": " << file.failure << '\n';
-        return why.refusal();
+        return refusal(why);
     }
     IgnoreList ignore = parseIgnoreList(*file.bytes);
     if (!ignore.problems.empty()) {
@@ -61,7 +61,7 @@ OrRefusal<IgnoreList> ignoreListOf(const LintOptions& options) {
         for (const std::string& problem : ignore.problems) {
             why << "qbank: " << options.ignoreFile << ": " << problem << '\n';
         }
-        return why.refusal();
+        return refusal(why);
     }
     return ignore;
 }

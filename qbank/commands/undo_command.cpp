@@ -52,23 +52,23 @@ OrRefusal<KeptFile> fileToPutBack(const UndoOptions& options, const BankFileTarg
         if (options.to.empty()) {
             why << "qbank: " << target.description()
                 << ": the history holds no file of this level\n";
-            return why.refusal(kExitFailure);
+            return refusal(why, kExitFailure);
         }
         why << "qbank: " << target.description() << ": the history holds no file " << options.to
             << " of this level (see qbank history " << options.level << ")\n";
-        return why.refusal();
+        return refusal(why);
     }
     if (bank::fileCalls().isLink(entry->path)) {
         why << "qbank: " << entry->id << ": a link to another file, not a copy the history kept; "
             << target.description() << " is left untouched\n";
-        return why.refusal(kExitFailure);
+        return refusal(why, kExitFailure);
     }
     LevelContents back = readLevelContents(entry->path);
     if (back.partialBytes != 0 || back.records.size() > kMaxImportedRecords) {
         why << "qbank: " << entry->id << ": damaged ("
             << (back.partialBytes != 0 ? "a partial last record" : "more than 3500 records")
             << "); " << target.description() << " is left untouched\n";
-        return why.refusal(kExitFailure);
+        return refusal(why, kExitFailure);
     }
     return KeptFile{*entry, std::move(back)};
 }

@@ -14,7 +14,7 @@ std::optional<Refusal> bankFolderRefusal(const std::string& folder) {
     }
     RefusalText why;
     why << "qbank: " << folder << ": no such folder\n";
-    return why.refusal();
+    return refusal(why);
 }
 
 bool usableBankFolder(const std::string& folder, TextOut& err) {

@@ -17,10 +17,12 @@ struct Refusal {
 };
 
 // A refusal's lines, written as a command writes them to standard error.
-class RefusalText : public TextOut {
-  public:
-    Refusal refusal(int exitStatus = kExitUsage) const { return {text(), exitStatus}; }
-};
+using RefusalText = TextOut;
+
+// The lines written to `why`, with the status the command ends with.
+inline Refusal refusal(const RefusalText& why, int exitStatus = kExitUsage) {
+    return {why.text(), exitStatus};
+}
 
 // The refusal's text on `err`; its exit status.
 inline int report(const Refusal& refusal, TextOut& err) {

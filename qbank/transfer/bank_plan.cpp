@@ -58,13 +58,13 @@ OrRefusal<BankFile> readBankFile(const ImportOptions& options, const std::string
         why << "qbank: " << fileName
             << ": --all reads an .xlsx workbook (a sheet per level) or a JSON file of every "
                "level; CSV holds one level: import it with qbank import LEVEL FILE\n";
-        return why.refusal();
+        return refusal(why);
     }
     const WholeFile file = readWholeFile(options.file);
     if (!file.bytes) {
         RefusalText why;
         why << "qbank: " << fileName << ": " << file.failure << '\n';
-        return why.refusal(kExitFailure);
+        return refusal(why, kExitFailure);
     }
     const std::optional<QuestionFormat> held = formatOfContent(*file.bytes);
     const QuestionFormat format = named.value_or(held.value_or(QuestionFormat::Csv));
@@ -74,7 +74,7 @@ OrRefusal<BankFile> readBankFile(const ImportOptions& options, const std::string
             << formatDescription(held.value_or(QuestionFormat::Csv)) << ", not "
             << formatDescription(format)
             << "; --all reads a workbook or a JSON file as export --all writes them\n";
-        return why.refusal();
+        return refusal(why);
     }
     const bool sheets = format == QuestionFormat::Xlsx;
     return BankFile{sheets ? readBankXlsx(*file.bytes) : readBankJson(*file.bytes), sheets};
@@ -103,13 +103,13 @@ std::optional<Refusal> bankFileRefusal(const ImportOptions& options, SourceUse u
         why << "qbank: " << problem << '\n';
     }
     why << "qbank: nothing " << pastTense(use) << "; every level is left untouched\n";
-    return why.refusal(kExitFailure);
+    return refusal(why, kExitFailure);
 }
 
 // The refusal of a whole-bank import or diff for one level's reason, written to `why`.
 Refusal untouched(SourceUse use, RefusalText& why) {
     why << "; nothing " << pastTense(use) << "; every level is left untouched\n";
-    return why.refusal(kExitFailure);
+    return refusal(why, kExitFailure);
 }
 
 // One level of the file beside what its level's file holds now. `planned` is noted before

@@ -51,7 +51,7 @@ OrRefusal<BankFileTarget> levelToImportInto(const ImportOptions& options, Source
         why << target.refusal().text << "qbank: the level comes first: qbank "
             << (use == SourceUse::kImport ? "import " : "diff ") << options.file << ' '
             << options.level << '\n';
-        return why.refusal(target.refusal().exitStatus);
+        return refusal(why, target.refusal().exitStatus);
     }
     return target;
 }
@@ -78,7 +78,7 @@ std::optional<Refusal> newLevelRefusal(const ImportOptions& options, SourceUse u
         why << "qbank: " << target.description()
             << ": none of the fifteen prize levels, and it has no file; give --new-level to "
                "make it\n";
-        return why.refusal();
+        return refusal(why);
     }
     return std::nullopt;
 }
@@ -115,7 +115,7 @@ OrRefusal<QuestionFormat> settledFormat(const ImportOptions& options, SourceUse 
     } else {
         return format;
     }
-    return why.refusal();
+    return refusal(why);
 }
 
 // Refused when a row has a problem, or when the file says it holds another level.
@@ -135,7 +135,7 @@ std::optional<Refusal> recordsRefusal(const ImportOptions& options, SourceUse us
             << "; give --other-level to import them all the same\n";
     }
     writeUntouched(use, source.target, why);
-    return why.refusal(kExitFailure);
+    return refusal(why, kExitFailure);
 }
 
 }  // namespace
@@ -162,7 +162,7 @@ OrRefusal<ImportSource> readImportSource(const ImportOptions& options, SourceUse
     if (!file.bytes) {
         RefusalText why;
         why << "qbank: " << source.fileName << ": " << file.failure << '\n';
-        return why.refusal(kExitFailure);
+        return refusal(why, kExitFailure);
     }
     const OrRefusal<QuestionFormat> format =
         settledFormat(options, use, source, *named, *file.bytes);

@@ -14,7 +14,7 @@ OrRefusal<QuestionFormat> transferFormat(const std::string& formatOption,
         if (!chosen) {  // the option's own rule lets no other value through
             RefusalText why;
             why << "qbank: --format " << formatOption << ": give csv, json or xlsx\n";
-            return why.refusal();
+            return refusal(why);
         }
         return *chosen;
     }
@@ -26,7 +26,7 @@ OrRefusal<QuestionFormat> transferFormat(const std::string& formatOption,
         RefusalText why;
         why << "qbank: " << fileName
             << ": the name ends in none of .csv, .json and .xlsx; give --format\n";
-        return why.refusal();
+        return refusal(why);
     }
     return *named;
 }
@@ -44,7 +44,7 @@ OrRefusal<BankFileTarget> bankFile(const std::string& argument, const std::strin
     } catch (const bank::EInOutError&) {
         RefusalText why;
         why << "qbank: " << notALevel(argument) << hint << '\n';
-        return why.refusal();
+        return refusal(why);
     }
 }
 
