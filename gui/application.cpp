@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "bank/error_box_text.h"
 #include "gui/application_title.h"
 #include "gui/failure_reports.h"
 #include "gui/form.h"
+#include "text_formats/error_box_text.h"
 #include "win32/executable_path.h"
 #include "win32/utf16.h"
 
@@ -248,7 +248,7 @@ void TApplication::handleException(std::exception_ptr error) noexcept {
 }
 
 void TApplication::showException(std::string_view message) {
-    messageBox(bank::errorBoxText(message), Title(), MB_OK | MB_ICONSTOP);
+    messageBox(text_formats::errorBoxText(message), Title(), MB_OK | MB_ICONSTOP);
 }
 
 }  // namespace gui

@@ -1,8 +1,8 @@
 // qbank: the question bank companion for maintainers.
 #include <exception>
 
-#include "qbank/console.h"
-#include "qbank/qbank_app.h"
+#include "qbank/cli/qbank_app.h"
+#include "qbank/platform/console.h"
 #ifdef _WIN32
 #include "win32/dll_search.h"
 #endif

@@ -47,6 +47,13 @@ struct FileCalls {
     // on a read-only bank and never blocks the game. A folder is refused as a refused access,
     // and opening never waits (a named pipe in a bank's place cannot stall it).
     std::function<int(const std::string& name, FileHandle& handle)> openReadOnly;
+    // The same for a file that a user names to be read to its end (a file, a named pipe, a
+    // process substitution): a named pipe is waited for until its writer opens it (POSIX:
+    // without O_NONBLOCK). A folder is refused as a refused access.
+    std::function<int(const std::string& name, FileHandle& handle)> openForInput;
+    // The process's standard input, read as an input file and never closed (POSIX: descriptor
+    // 0; Windows: GetStdHandle).
+    std::function<int(FileHandle& handle)> standardInput;
     std::function<int(FileHandle handle, std::uint64_t& size)> size;
     // The identity of the open file (fstat; GetFileInformationByHandle).
     std::function<int(FileHandle handle, FileIdentity& identity)> identity;
@@ -93,6 +100,21 @@ struct FileCalls {
     std::function<int(const std::string& folder, std::vector<std::string>& names)> listFolder;
     // Whether `name` is a folder (a link to one counts); false when it cannot be asked about.
     std::function<bool(const std::string& name)> isFolder;
+    // Makes the folder `name` (POSIX: mkdir, mode 0777 less the umask; Windows:
+    // CreateDirectoryW, written through); io_code::kFileExists or kAlreadyExists when the name
+    // is taken, by a folder or anything else.
+    std::function<int(const std::string& name)> makeFolder;
+    // The identity of what `name` names after the system's own name rules (links followed; on
+    // Windows, trailing dots and blanks dropped), a folder too. POSIX: stat; Windows: CreateFileW
+    // for its attributes alone (so that it shares with any open), GetFileInformationByHandle.
+    std::function<int(const std::string& name, FileIdentity& identity)> identityOf;
+    // Whether `name` is itself a symbolic link (on Windows, any reparse point); false when it
+    // cannot be asked about.
+    std::function<bool(const std::string& name)> isLink;
+    // Moves the file `from` to the name `to`, replacing what that name is (a link is replaced
+    // itself, never written through). POSIX: rename; Windows: MoveFileExW with
+    // MOVEFILE_REPLACE_EXISTING, written through.
+    std::function<int(const std::string& from, const std::string& to)> renameOver;
     // Whether a live writer holds the file `name` (see createNew), asked without waiting:
     // POSIX: open read-only, F_OFD_GETLK for a write lock over the whole file, close; Windows:
     // open with delete access sharing everything (a sharing violation means held), then an

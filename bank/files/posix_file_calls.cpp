@@ -138,9 +138,10 @@ int heldByWriter(const PosixCalls& os, const std::string& name, bool& held) {
     return code == io_code::kFileNotFound ? code : 0;
 }
 
-int openReadOnly(const PosixCalls& os, const std::string& name, FileHandle& handle) {
+int openReadOnly(const PosixCalls& os, const std::string& name, FileHandle& handle,
+                 unsigned flags = kNonBlock) {
     FileHandle fd{};
-    if (const int code = os.open(name, kReadOnly | kNonBlock, fd); code != 0) {
+    if (const int code = os.open(name, kReadOnly | flags, fd); code != 0) {
         return code;
     }
     FileStatus status;
@@ -170,6 +171,13 @@ FileCalls fileCallsOver(PosixCalls calls) {
     };
     result.openReadOnly = [os](const std::string& name, FileHandle& handle) {
         return openReadOnly(*os, name, handle);
+    };
+    result.openForInput = [os](const std::string& name, FileHandle& handle) {
+        return openReadOnly(*os, name, handle, 0);
+    };
+    result.standardInput = [os](FileHandle& handle) {
+        handle = os->standardInput();
+        return 0;
     };
     result.size = [os](FileHandle handle, std::uint64_t& size) {
         FileStatus status;
@@ -215,6 +223,22 @@ FileCalls fileCallsOver(PosixCalls calls) {
     result.isFolder = [os](const std::string& name) {
         FileStatus status;
         return os->stat(name, status) == 0 && status.kind == FileKind::kDirectory;
+    };
+    result.makeFolder = [os](const std::string& name) { return os->mkdir(name); };
+    result.identityOf = [os](const std::string& name, FileIdentity& identity) {
+        FileStatus status;
+        if (const int code = os->stat(name, status); code != 0) {
+            return code;
+        }
+        identity = status.identity;
+        return 0;
+    };
+    result.isLink = [os](const std::string& name) {
+        FileStatus status;
+        return os->lstat(name, status) == 0 && status.kind == FileKind::kSymbolicLink;
+    };
+    result.renameOver = [os](const std::string& from, const std::string& to) {
+        return os->rename(from, to);
     };
     result.moveNoReplace = [os](const std::string& from, const std::string& to) {
         return moveNoReplace(*os, from, to);

@@ -213,6 +213,9 @@ FileCalls fileCallsOver(WindowsCalls calls) {
         // Sharing deletion as well lets a restore put a rewritten file in place meanwhile.
         return openFile(*os, name, kGenericRead, kShareAll, Disposition::kOpenExisting, handle);
     };
+    // Opening never waits on Windows: a pipe's reads do.
+    result.openForInput = result.openReadOnly;
+    result.standardInput = [os](FileHandle& handle) { return os->standardInput(handle); };
     result.size = [os](FileHandle handle, std::uint64_t& size) {
         return os->getFileSizeEx(handle, size);
     };
@@ -246,6 +249,31 @@ FileCalls fileCallsOver(WindowsCalls calls) {
         std::uint32_t attributes = 0;
         return os->getFileAttributes(name, attributes) == 0 &&
                (attributes & kAttributeDirectory) != 0;
+    };
+    // A new folder's entry is written through, as the moves are.
+    result.makeFolder = [os](const std::string& name) { return os->createDirectory(name); };
+    result.identityOf = [os](const std::string& name, FileIdentity& identity) {
+        FileHandle handle = 0;
+        if (const int code = os->createFile(name, kReadAttributes, kShareAll,
+                                            Disposition::kOpenExisting, kBackupSemantics, handle);
+            code != 0) {
+            return code;
+        }
+        FileInformation information;
+        const int code = os->getFileInformationByHandle(handle, information);
+        os->closeHandle(handle);
+        if (code == 0) {
+            identity = {information.volumeSerial, information.fileIndex};
+        }
+        return code;
+    };
+    result.isLink = [os](const std::string& name) {
+        std::uint32_t attributes = 0;
+        return os->getFileAttributes(name, attributes) == 0 &&
+               (attributes & kAttributeReparsePoint) != 0;
+    };
+    result.renameOver = [os](const std::string& from, const std::string& to) {
+        return os->moveFileReplacing(from, to);
     };
     result.moveNoReplace = [os](const std::string& from, const std::string& to) {
         return moveNoReplace(*os, from, to);

@@ -169,6 +169,8 @@ posix::PosixCalls makeSystemCalls() {
     calls.chmod = [](const std::string& name, std::uint32_t permissions) {
         return done(::chmod(name.c_str(), permissions));
     };
+    calls.standardInput = [] { return FileHandle{STDIN_FILENO}; };
+    calls.mkdir = [](const std::string& name) { return done(::mkdir(name.c_str(), 0777)); };
     calls.listFolder = listFolder;
     calls.sleep = [](unsigned milliseconds) {
         timespec wait{static_cast<time_t>(milliseconds / 1000),

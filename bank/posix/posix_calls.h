@@ -63,8 +63,12 @@ struct PosixCalls {
     std::function<int(const std::string& name)> unlink;
     std::function<int(const std::string& name, std::uint32_t owner, std::uint32_t group)> lchown;
     std::function<int(const std::string& name, std::uint32_t permissions)> chmod;
+    // mkdir(2), mode 0777.
+    std::function<int(const std::string& name)> mkdir;
     // opendir, readdir until its end, closedir: every entry but "." and "..".
     std::function<int(const std::string& folder, std::vector<std::string>& names)> listFolder;
+    // The descriptor of standard input.
+    std::function<FileHandle()> standardInput;
     // nanosleep, resumed after a signal.
     std::function<void(unsigned milliseconds)> sleep;
 };

@@ -222,6 +222,30 @@ windows::WindowsCalls makeSystemCalls() {
         }
         return codeOf(::MoveFileExW(wideFrom->c_str(), wideTo->c_str(), MOVEFILE_WRITE_THROUGH));
     };
+    calls.moveFileReplacing = [](const std::string& from, const std::string& to) {
+        const std::optional<std::wstring> wideFrom = win32::toWideExact(from);
+        const std::optional<std::wstring> wideTo = win32::toWideExact(to);
+        if (!wideFrom || !wideTo) {
+            return io_code::kInvalidName;
+        }
+        return codeOf(::MoveFileExW(wideFrom->c_str(), wideTo->c_str(),
+                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    };
+    calls.createDirectory = [](const std::string& name) {
+        const std::optional<std::wstring> wide = win32::toWideExact(name);
+        if (!wide) {
+            return io_code::kInvalidName;
+        }
+        return codeOf(::CreateDirectoryW(wide->c_str(), nullptr));
+    };
+    calls.standardInput = [](FileHandle& handle) {
+        const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+        if (input == nullptr || input == INVALID_HANDLE_VALUE) {
+            return static_cast<int>(ERROR_INVALID_HANDLE);
+        }
+        handle = reinterpret_cast<FileHandle>(input);
+        return 0;
+    };
     calls.deleteFile = [](const std::string& name) {
         const std::optional<std::wstring> wide = win32::toWideExact(name);
         if (!wide) {

@@ -83,6 +83,10 @@ struct WindowsCalls {
     std::function<int(const std::string& name, std::string& full)> getFullPathName;
     // MoveFileExW with MOVEFILE_WRITE_THROUGH, never over an existing file.
     std::function<int(const std::string& from, const std::string& to)> moveFileWriteThrough;
+    // MoveFileExW with MOVEFILE_REPLACE_EXISTING and MOVEFILE_WRITE_THROUGH.
+    std::function<int(const std::string& from, const std::string& to)> moveFileReplacing;
+    // CreateDirectoryW without security attributes.
+    std::function<int(const std::string& name)> createDirectory;
     std::function<int(const std::string& name)> deleteFile;
     // ReplaceFileW(replaced, replacement, backup) without flags.
     std::function<int(const std::string& replaced, const std::string& replacement,
@@ -92,6 +96,8 @@ struct WindowsCalls {
     // every entry but "." and "..".
     std::function<int(const std::string& folder, std::vector<std::string>& names)> listFolder;
     std::function<void(unsigned milliseconds)> sleep;
+    // GetStdHandle(STD_INPUT_HANDLE); ERROR_INVALID_HANDLE when the process has none.
+    std::function<int(FileHandle& handle)> standardInput;
 };
 
 // The system's own calls (Windows builds only).

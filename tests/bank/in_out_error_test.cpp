@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text_formats/error_box_text.h"
+
 namespace bank {
 namespace {
 
@@ -42,6 +44,17 @@ TEST(InOutError, IsTheOneExceptionTypeAndARuntimeError) {
         return;
     }
     FAIL() << "not caught as std::runtime_error";
+}
+
+TEST(ErrorBoxMessages, EveryMessageOfTheLayerEndsWithAPeriodInTheBox) {
+    // Each message reads as a sentence in the error box, the one of an overfull file too.
+    for (const int code : {2, 3, 4, 5, 100, 101, 106, 32, io_code::kTooManyRecords}) {
+        const std::string shown = text_formats::errorBoxText(inOutErrorMessage(code));
+        EXPECT_EQ(shown.back(), '.') << shown;
+        EXPECT_EQ(shown.size(), inOutErrorMessage(code).size() + 1) << shown;
+    }
+    EXPECT_EQ(text_formats::errorBoxText(inOutErrorMessage(io_code::kTooManyRecords)),
+              "Too many records: more than 3500.");
 }
 
 }  // namespace

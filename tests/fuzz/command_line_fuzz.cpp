@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "qbank/command_line.h"
-#include "qbank/exit_status.h"
+#include "qbank/cli/command_line.h"
+#include "qbank/text/exit_status.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> arguments;

@@ -10,9 +10,9 @@
 
 #include "fuzz_check.h"
 #include "fuzz_reach.h"
-#include "qbank/question_file.h"
-#include "qbank/record_row.h"
-#include "qbank/spreadsheet_text.h"
+#include "qbank/formats/question_file.h"
+#include "qbank/formats/record_row.h"
+#include "qbank/formats/spreadsheet_text.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "qbank/question_file.h"
-#include "qbank/record_row.h"
+#include "qbank/formats/question_file.h"
+#include "qbank/formats/record_row.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

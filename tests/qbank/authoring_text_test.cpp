@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "qbank/question_file.h"
-#include "qbank/record_row.h"
+#include "qbank/formats/question_file.h"
+#include "qbank/formats/record_row.h"
 
 namespace qbank {
 namespace {

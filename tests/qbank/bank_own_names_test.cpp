@@ -1,5 +1,5 @@
 // The bank's own names, which no output may take, in any folder and as Windows reads names.
-#include "qbank/bank_own_names.h"
+#include "qbank/levels/bank_own_names.h"
 
 #include <gtest/gtest.h>
 

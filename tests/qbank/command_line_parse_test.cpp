@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "qbank/command_line.h"
+#include "qbank/cli/command_line.h"
 
 namespace qbank {
 namespace {

@@ -10,8 +10,8 @@
 #include <set>
 
 #include "bank/files/file_calls.h"
-#include "qbank/import_command.h"
-#include "qbank/text_out.h"
+#include "qbank/commands/import_command.h"
+#include "qbank/text/text_out.h"
 
 namespace qbank {
 namespace {
@@ -36,8 +36,10 @@ class FullDiskTest : public ::testing::TestWithParam<bool> {
         std::ofstream(folder_ / "in.csv", std::ios::binary)
             << "status,number,question,answer1,answer2,answer3,answer4,extra,available,raw\r\n"
                "1,9,Nowe?,,,,,0,0,\r\n";
+        saved_ = bank::fileCalls();
     }
     void TearDown() override {
+        bank::fileCalls() = saved_;
         fs::remove_all(folder_);
     }
 
@@ -64,8 +66,7 @@ class FullDiskTest : public ::testing::TestWithParam<bool> {
     }
 
     fs::path folder_;
-    bank::ScopedFileCalls guard_;
-    const bank::FileCalls& saved_ = guard_.original();
+    bank::FileCalls saved_;
     std::set<bank::FileHandle> full_;
 };
 
@@ -93,6 +94,30 @@ TEST_P(FullDiskTest, ImportReplacesNothingAndKeepsNoCopy) {
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "bank"), {}), 2)
         << "a temporary file stayed beside the level";
+}
+
+TEST_F(FullDiskTest, TheHistoryFolderIsMadeThroughTheCallTable) {
+    // A bank's folder that takes no new folder: the import goes on without a copy and says
+    // why. Made past the table, the folder would be there and the copy kept in it.
+    std::vector<std::string> asked;
+    bank::fileCalls().makeFolder = [&asked](const std::string& name) {
+        asked.push_back(name);
+        return 5;  // access denied
+    };
+    ImportOptions options;
+    options.level = "500";
+    options.file = (folder_ / "in.csv").string();
+    options.folder = (folder_ / "bank").string();
+    TextOut out;
+    TextOut err;
+
+    const int status = runImport(options, out, err);
+
+    EXPECT_EQ(status, 0) << err.text();
+    ASSERT_EQ(asked.size(), 1U);
+    EXPECT_NE(asked[0].find(".qbank-history"), std::string::npos) << asked[0];
+    EXPECT_FALSE(fs::exists(folder_ / "bank" / ".qbank-history"));
+    EXPECT_NE(out.text().find("no history was kept"), std::string::npos) << out.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, FullDiskTest, ::testing::Values(true, false),

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "qbank/level_history.h"
+#include "qbank/levels/level_history.h"
 
 namespace qbank {
 namespace {

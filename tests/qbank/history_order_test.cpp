@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bank/files/file_calls.h"
-#include "qbank/level_history.h"
+#include "qbank/levels/level_history.h"
 
 namespace qbank {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "qbank/level_diff.h"
+#include "qbank/levels/level_diff.h"
 
 namespace qbank {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "qbank/comparison_text.h"
-#include "qbank/level_bar.h"
-#include "qbank/lint_ignore_list.h"
+#include "qbank/levels/level_bar.h"
+#include "qbank/lint/lint_ignore_list.h"
+#include "qbank/text/comparison_text.h"
 #include "text_formats/windows1250.h"
 
 namespace qbank {

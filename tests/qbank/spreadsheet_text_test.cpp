@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "qbank/spreadsheet_text.h"
+#include "qbank/formats/spreadsheet_text.h"
 
 namespace qbank::test {
 namespace {

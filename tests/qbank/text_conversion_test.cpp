@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "qbank/terminal_text.h"
+#include "qbank/text/terminal_text.h"
 
 namespace qbank {
 namespace {

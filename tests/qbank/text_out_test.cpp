@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "qbank/text_out.h"
+#include "qbank/text/text_out.h"
 
 namespace qbank {
 namespace {

@@ -1,6 +1,6 @@
 // The output file of `-o`: written to a temporary file beside it, put in its place, and the
 // temporary file removed only while the name still holds it.
-#include "qbank/whole_file.h"
+#include "qbank/platform/user_file.h"
 
 #include <gtest/gtest.h>
 

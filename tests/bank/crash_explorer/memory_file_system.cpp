@@ -600,6 +600,9 @@ FileCalls MemoryFileSystem::memoryCalls() {
         return step("openReadOnly " + stored(name),
                     [&] { return open(name, false, false, false, false, handle); });
     };
+    calls.openForInput = calls.openReadOnly;
+    // A test's process has no standard input to give.
+    calls.standardInput = [](FileHandle&) { return io_code::kInvalidHandle; };
     calls.size = [this, step](FileHandle handle, std::uint64_t& size) {
         return step("size", [&] {
             const auto file = open_.find(handle);
@@ -789,6 +792,30 @@ FileCalls MemoryFileSystem::memoryCalls() {
             leave("isFolder " + stored(name));
         }
         return false;
+    };
+    // It holds one folder: a new one is refused, as a folder that takes none refuses it.
+    calls.makeFolder = [step](const std::string& name) {
+        return step("makeFolder " + name, [] { return io_code::kAccessDenied; });
+    };
+    calls.identityOf = [this, step](const std::string& name, FileIdentity& identity) {
+        return step("identityOf " + stored(name), [&] {
+            const auto entry = entries_.find(stored(name));
+            if (entry == entries_.end()) {
+                return io_code::kFileNotFound;
+            }
+            identity = {0, entry->second};
+            return 0;
+        });
+    };
+    calls.isLink = [this](const std::string& name) {
+        if (enter()) {
+            leave("isLink " + stored(name));
+        }
+        return false;
+    };
+    calls.renameOver = [this, step](const std::string& from, const std::string& to) {
+        return step("renameOver " + stored(from) + " to " + stored(to),
+                    [&] { return replacePosix(stored(from), stored(to)); });
     };
     calls.heldByWriter = [this, step](const std::string& name, bool& isHeld) {
         return step("heldByWriter " + stored(name), [&] {

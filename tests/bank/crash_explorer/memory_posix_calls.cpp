@@ -180,6 +180,11 @@ posix::PosixCalls MemoryFileSystem::posixCalls() {
         return step("chmod " + stored(name),
                     [&] { return entries_.contains(stored(name)) ? 0 : io_code::kFileNotFound; });
     };
+    // It holds one folder: a new one is refused, as a folder that takes none refuses it.
+    calls.mkdir = [this](const std::string& name) {
+        return step("mkdir " + name, [] { return io_code::kAccessDenied; });
+    };
+    calls.standardInput = [] { return FileHandle{-1}; };
     calls.listFolder = plain.listFolder;
     calls.sleep = plain.pause;
     if (fault_) {

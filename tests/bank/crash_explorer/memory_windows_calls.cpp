@@ -222,6 +222,22 @@ WindowsCalls MemoryFileSystem::windowsCalls() {
                         io_code::kSharingViolation);
         });
     };
+    calls.moveFileReplacing = [this, move](const std::string& from, const std::string& to) {
+        return step("MoveFileExW replacing " + stored(from) + " to " + stored(to), [&] {
+            if (const auto taken = entries_.find(stored(to)); taken != entries_.end()) {
+                if (!deleteShared(taken->second)) {
+                    return io_code::kAccessDenied;
+                }
+                change({EntryChange::kRemove, stored(to), {}, 0});
+            }
+            return move(stored(from), stored(to), io_code::kAlreadyExists,
+                        io_code::kSharingViolation);
+        });
+    };
+    // It holds one folder: a new one is refused, as a folder that takes none refuses it.
+    calls.createDirectory = [this](const std::string& name) {
+        return step("CreateDirectoryW " + name, [] { return io_code::kAccessDenied; });
+    };
     calls.deleteFile = [this](const std::string& name) {
         return step("DeleteFileW " + stored(name), [&] {
             const auto entry = entries_.find(stored(name));
@@ -275,6 +291,7 @@ WindowsCalls MemoryFileSystem::windowsCalls() {
                        : io_code::kUnableToMoveReplacement2;
         });
     };
+    calls.standardInput = plain.standardInput;
     calls.listFolder = plain.listFolder;
     calls.sleep = plain.pause;
     if (windowsFault_) {

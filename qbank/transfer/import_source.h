@@ -1,0 +1,37 @@
+#pragma once
+// What import and diff settle alike before either compares or writes: the level's file, and
+// the records of the file to import, read and checked.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qbank/formats/question_file.h"
+#include "qbank/levels/bank_file_target.h"
+#include "qbank/text/refusal.h"
+#include "qbank/transfer/import_options.h"
+
+namespace qbank {
+
+struct ImportSource {
+    BankFileTarget target;
+    std::string fileName;        // the file to import as messages name it ("standard input" for -)
+    ImportedQuestions imported;  // without problems
+    std::vector<std::string> warnings;  // whole lines for standard error, read but not refused
+};
+
+// What reads the source: an import also refuses a level text that is none of the prize
+// levels and has no file, unless options.newLevel.
+enum class SourceUse { kImport, kDiff };
+
+// What is then not done: "imported", "compared".
+std::string_view pastTense(SourceUse use);
+
+// Refused, with every problem, when the options, the level or the file will not do.
+OrRefusal<ImportSource> readImportSource(const ImportOptions& options, SourceUse use);
+
+// The file that an import of the level replaces: the level's file, or a backup that the
+// import's clean-up puts back under the level's name first.
+std::string fileBeforeImport(const BankFileTarget& target);
+
+}  // namespace qbank
