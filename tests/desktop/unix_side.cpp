@@ -128,10 +128,12 @@ ArmedShell::ArmedShell(const std::string& command)
     : command_(command), status_(newStatusFile()), go_(newStatusFile()) {
     const std::string go = shellQuoted(unixPath(go_.wstring()));
     // A sleep of a millisecond between looks: the command starts within a few milliseconds
-    // of the go, and the wait costs next to nothing.
-    startShell("while [ ! -e " + go + " ]; do sleep 0.001; done; arguments=$(cat " + go +
-                   "); rm -f " + go + "; case $arguments in cancel) exit 0 ;; esac; " + command +
-                   " $arguments",
+    // of the go, and the wait costs next to nothing. Never told, it gives up after a minute
+    // or more: Wine's end does not end a Unix process.
+    startShell("looks=0; while [ ! -e " + go + " ] && [ $looks -lt 60000 ]; do sleep 0.001; " +
+                   "looks=$((looks + 1)); done; [ -e " + go + " ] || exit 0; arguments=$(cat " +
+                   go + "); rm -f " + go + "; case $arguments in cancel) exit 0 ;; esac; " +
+                   command + " $arguments",
                status_);
 }
 
@@ -141,7 +143,7 @@ ArmedShell::~ArmedShell() {
         writeWhole(go_, "cancel");
         waitForStatus(status_, std::chrono::seconds(5), command_);
     } catch (...) {
-        // The waiting shell ends with the session at the latest.
+        // The waiting shell gives up by itself.
     }
 }
 

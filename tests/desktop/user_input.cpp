@@ -12,16 +12,12 @@ namespace desktoptest {
 
 namespace {
 
-// Gives Wine's desktop a moment to pass the input on.
-void letWinePassItOn() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-}
-
 void xdotool(const std::string& arguments) {
     if (runShell("xdotool " + arguments) != 0) {
         throw std::runtime_error("xdotool " + arguments + " failed");
     }
-    letWinePassItOn();
+    // Give Wine's desktop a moment to pass the input on.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
 std::string position(POINT screen) {
