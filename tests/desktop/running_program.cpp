@@ -113,12 +113,14 @@ HWND RunningProgram::findWindow(const wchar_t* className, const std::wstring& ca
 }
 
 HWND RunningProgram::waitForWindow(const wchar_t* className, const std::wstring& caption,
-                                   std::chrono::milliseconds timeout) const {
+                                   std::chrono::milliseconds timeout, WindowReady ready) const {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     HWND found = nullptr;
+    // Looked for closely when the moment it becomes visible counts.
+    const std::chrono::milliseconds every(ready == WindowReady::visible ? 1 : 20);
     waitUntil([&] { return (found = findWindow(className, caption)) != nullptr || hasExited(); },
-              timeout);
-    if (found == nullptr) return nullptr;
+              timeout, every);
+    if (found == nullptr || ready == WindowReady::visible) return found;
     // A window is visible before the call that shows it returns: Wine activates it (makes it
     // the foreground window) after that. A test that covers it or clicks at it meanwhile has
     // the late activation undo what it did. A message sent to the window is answered only
@@ -133,7 +135,8 @@ HWND RunningProgram::waitForWindow(const wchar_t* className, const std::wstring&
 
 HWND startForWindow(std::optional<RunningProgram>& program, const std::wstring& executable,
                     const std::wstring& workingFolder, const wchar_t* className,
-                    const std::wstring& caption, std::chrono::milliseconds timeout) {
+                    const std::wstring& caption, std::chrono::milliseconds timeout,
+                    WindowReady ready) {
     for (int attempt = 1;; ++attempt) {
         try {
             program.emplace(executable, workingFolder);
@@ -148,7 +151,7 @@ HWND startForWindow(std::optional<RunningProgram>& program, const std::wstring& 
             if (attempt == 3) throw;
             continue;
         }
-        const HWND window = program->waitForWindow(className, caption, timeout);
+        const HWND window = program->waitForWindow(className, caption, timeout, ready);
         if (window != nullptr || !startRefused(*program)) return window;
         noteRetry("startForWindow: the loader refused to start " + win32::toUtf8(executable) +
                   " (" + program->state() + ", a DLL failed to initialise); start " +

@@ -13,6 +13,11 @@
 
 namespace desktoptest {
 
+// When a window counts as there: once the program has answered a message sent to it (its
+// show, activation included, is done), or as soon as it is visible, before the call that shows
+// it has returned (what a quick user can already see and click).
+enum class WindowReady { shown, visible };
+
 // CreateProcessW refused to start the program; error() is its GetLastError.
 class StartFailed : public std::runtime_error {
   public:
@@ -41,11 +46,11 @@ class RunningProgram {
     // For a test's message: "it still runs" or "it ended with code 0x…".
     std::string state() const;
 
-    // The program's visible top-level window of that class (and caption when not empty),
-    // once the program has answered a message sent to it (its show, activation included, is
-    // done); null when there is none within the time-out.
+    // The program's visible top-level window of that class (and caption when not empty), once
+    // it is ready; null when there is none within the time-out.
     HWND waitForWindow(const wchar_t* className, const std::wstring& caption,
-                       std::chrono::milliseconds timeout) const;
+                       std::chrono::milliseconds timeout,
+                       WindowReady ready = WindowReady::shown) const;
     // The same without waiting; hidden windows too when visibleOnly is false.
     HWND findWindow(const wchar_t* className, const std::wstring& caption,
                     bool visibleOnly = true) const;
@@ -67,7 +72,8 @@ class RunningProgram {
 // (null), as with waitForWindow; program->state() tells how it ended.
 HWND startForWindow(std::optional<RunningProgram>& program, const std::wstring& executable,
                     const std::wstring& workingFolder, const wchar_t* className,
-                    const std::wstring& caption, std::chrono::milliseconds timeout);
+                    const std::wstring& caption, std::chrono::milliseconds timeout,
+                    WindowReady ready = WindowReady::shown);
 
 using desktoptest::waitUntil;
 

@@ -60,13 +60,18 @@ std::string shellQuoted(std::string_view text) {
     return quoted + "'";
 }
 
-int runShell(const std::string& script, std::chrono::milliseconds timeout) {
-    // Wine hands out no handle to wait on for a Unix process: the script reports its end in
-    // a status file instead, written whole by a rename.
+namespace {
+
+std::filesystem::path newStatusFile() {
     static std::atomic<int> counter{0};
-    const std::filesystem::path status =
-        statusFolder() / ("desktop-test-shell-" + std::to_string(GetCurrentProcessId()) + "-" +
-                          std::to_string(counter++));
+    return statusFolder() / ("desktop-test-shell-" + std::to_string(GetCurrentProcessId()) +
+                             "-" + std::to_string(counter++));
+}
+
+// Starts script with /bin/sh, not waiting; its output goes nowhere, and its exit status is
+// written whole (by a rename) to status: Wine hands out no handle to wait on for a Unix
+// process.
+void startShell(const std::string& script, const std::filesystem::path& status) {
     const std::string statusUnix = unixPath(status.wstring());
     const std::string wrapped = "( " + script + " ) >/dev/null 2>&1; echo $? > " +
                                 shellQuoted(statusUnix + ".part") + " && mv " +
@@ -85,7 +90,11 @@ int runShell(const std::string& script, std::chrono::milliseconds timeout) {
     }
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
+}
 
+// The exit status that the script wrote to status; throws when it does not come in time.
+int waitForStatus(const std::filesystem::path& status, std::chrono::milliseconds timeout,
+                  const std::string& script) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!std::filesystem::exists(status)) {
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -97,6 +106,52 @@ int runShell(const std::string& script, std::chrono::milliseconds timeout) {
     std::ifstream(status) >> result;
     std::filesystem::remove(status);
     return result;
+}
+
+// Writes text to file whole: the reader sees no file or all of it.
+void writeWhole(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::path part = file;
+    part += ".part";
+    std::ofstream(part, std::ios::binary) << text;
+    std::filesystem::rename(part, file);
+}
+
+}  // namespace
+
+int runShell(const std::string& script, std::chrono::milliseconds timeout) {
+    const std::filesystem::path status = newStatusFile();
+    startShell(script, status);
+    return waitForStatus(status, timeout, script);
+}
+
+ArmedShell::ArmedShell(const std::string& command)
+    : command_(command), status_(newStatusFile()), go_(newStatusFile()) {
+    const std::string go = shellQuoted(unixPath(go_.wstring()));
+    // A sleep of a millisecond between looks: the command starts within a few milliseconds
+    // of the go, and the wait costs next to nothing. Never told, it gives up after a minute
+    // or more: Wine's end does not end a Unix process.
+    startShell("looks=0; while [ ! -e " + go + " ] && [ $looks -lt 60000 ]; do sleep 0.001; " +
+                   "looks=$((looks + 1)); done; [ -e " + go + " ] || exit 0; arguments=$(cat " +
+                   go + "); rm -f " + go + "; case $arguments in cancel) exit 0 ;; esac; " +
+                   command + " $arguments",
+               status_);
+}
+
+ArmedShell::~ArmedShell() {
+    if (fired_) return;
+    try {
+        writeWhole(go_, "cancel");
+        waitForStatus(status_, std::chrono::seconds(5), command_);
+    } catch (...) {
+        // The waiting shell gives up by itself.
+    }
+}
+
+int ArmedShell::fire(const std::string& arguments, std::chrono::milliseconds timeout) {
+    if (fired_) throw std::logic_error("ArmedShell: fired twice");
+    fired_ = true;
+    writeWhole(go_, arguments);
+    return waitForStatus(status_, timeout, command_ + " " + arguments);
 }
 
 }  // namespace desktoptest

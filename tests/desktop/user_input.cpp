@@ -1,5 +1,6 @@
 #include "user_input.h"
 
+#include <cctype>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -59,6 +60,20 @@ void typeText(std::string_view text) {
         if (c < ' ' || c > '~') throw std::invalid_argument("typeText: printable ASCII only");
     }
     xdotool("type " + shellQuoted(text));
+}
+
+PromptInput::PromptInput() : xdotool_("xdotool") {}
+
+void PromptInput::leftClick(POINT screen, std::string_view keysFirst) {
+    for (char c : keysFirst) {
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '_')) {
+            throw std::invalid_argument("PromptInput: key names only");
+        }
+    }
+    const std::string keys = keysFirst.empty() ? "" : "key " + std::string(keysFirst) + " ";
+    if (xdotool_.fire(keys + moveOnto(screen) + " click 1") != 0) {
+        throw std::runtime_error("xdotool failed to click");
+    }
 }
 
 }  // namespace desktoptest

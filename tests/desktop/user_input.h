@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "desktop/unix_side.h"
 #include "win32/windows_api.h"
 
 namespace desktoptest {
@@ -20,5 +21,19 @@ void rightClick(POINT screen);
 void pressKey(std::string_view keys);
 // Printable ASCII, typed key by key.
 void typeText(std::string_view text);
+
+// Input given within a few milliseconds of a moment the test sees (a window's first paint):
+// xdotool is started ahead and waits. Used once; it returns when xdotool has ended (its click
+// pauses 100 ms after the release), without the settling pause of the calls above, since the
+// caller waits for what the input does.
+class PromptInput {
+  public:
+    PromptInput();
+    // As leftClick does, after the keys (as pressKey names them) when there are any.
+    void leftClick(POINT screen, std::string_view keysFirst = {});
+
+  private:
+    ArmedShell xdotool_;
+};
 
 }  // namespace desktoptest

@@ -91,11 +91,11 @@ ThanksProgram::~ThanksProgram() {
     }
 }
 
-HWND ThanksProgram::start() {
+HWND ThanksProgram::start(desktoptest::WindowReady ready) {
     // The first window after a new Wine prefix can take many seconds.
     window_ =
         desktoptest::startForWindow(program_, programFolder_ + L"\\thanks.exe", workingFolder_,
-                                    kFormClass, kCaption, std::chrono::seconds(40));
+                                    kFormClass, kCaption, std::chrono::seconds(40), ready);
     return window_;
 }
 

@@ -42,7 +42,7 @@ class ThanksProgram {
     const std::wstring& scratchFolder() const { return scratch_; }
 
     // Starts thanks.exe and waits for its offer window; null when none comes.
-    HWND start();
+    HWND start(desktoptest::WindowReady ready = desktoptest::WindowReady::shown);
     HWND window() const { return window_; }
     // The flat button with that caption.
     HWND button(const std::wstring& caption) const;
