@@ -38,10 +38,19 @@ void dropCopies(KeptCopies& kept, TextOut& out) {
     }
 }
 
-// What a commit that failed with `error` left: a journal that the next command finishes
-// (every copy still needed), a bank that another command changed meanwhile, or nothing.
+// What a commit that failed with `error` left: nothing (refused before it wrote), a journal
+// that the next command finishes (every copy still needed), a bank that another command
+// changed meanwhile, or nothing after a failed write.
 void reportFailedCommit(const ImportOptions& options, const BankPlan& plan, KeptCopies& kept,
                         const bank::EInOutError& error, TextOut& out, TextOut& err) {
+    // Refused before its first write (another's journal in the way, a folder without locks):
+    // the levels are as they were, the copies of them are not needed, and the reason says so.
+    if (error.code() == bank::io_code::kCommitPending ||
+        error.code() == bank::io_code::kLocksUnsupported) {
+        dropCopies(kept, out);
+        err << "qbank: " << text_formats::errorBoxText(error.what()) << '\n';
+        return;
+    }
     // A journal left behind is finished by the next command: every copy is still needed.
     bank::FileHandle journal{};
     const bool committing =

@@ -288,6 +288,30 @@ TEST_F(BankImportTest, TheNextCommandUndoesACommitWhoseJournalWasCut) {
     EXPECT_EQ(bankSnapshot(), expected);
 }
 
+// A whole-bank import that the commit refuses before it writes anything (here beside a
+// damaged journal that is kept for a person to look at) says once that nothing was changed,
+// and keeps no history entry for an import that never happened.
+TEST_F(BankImportTest, ACommitRefusedBeforeItsFirstWriteSaysSoOnce) {
+    const std::string file = "../bank.json";
+    ASSERT_EQ(run({"export", "--all", "--format", "json", "-o", file}).exitStatus, 0);
+    writeLevel("500", levelBytes(9, 1));
+    const std::string damaged = "not a journal\n";
+    writeBytes(folder_.bank() / "qbank-commit.journal", Bytes(damaged.begin(), damaged.end()));
+    const auto before = bankSnapshot();
+
+    const ProgramRun imported = run({"import", "--all", file});
+    EXPECT_EQ(imported.exitStatus, 1);
+    EXPECT_THAT(imported.err, HasSubstr("qbank-commit.journal is in the bank's folder"));
+    EXPECT_THAT(imported.err, HasSubstr("nothing was changed"));
+    EXPECT_EQ(imported.err.find("nothing was changed"), imported.err.rfind("nothing was changed"))
+        << imported.err;
+    EXPECT_THAT(imported.err, Not(HasSubstr("nothing imported")));
+    EXPECT_THAT(imported.out, Not(HasSubstr("kept in the history"))) << imported.out;
+    auto after = bankSnapshot();
+    after.erase(".qbank-history");  // the folder may stay, empty: no entry is in it
+    EXPECT_EQ(after, before);
+}
+
 // A prepared file that no journal names (its commit was undone, and the undo ended early) is
 // no journal's to remove and no clean-up's either: it stays, and check says what it is.
 TEST_F(BankImportTest, APreparedFileWithoutItsJournalIsKeptAndNamed) {
