@@ -27,18 +27,22 @@ void ProcessTree::adopt(HANDLE process, HANDLE thread) const {
     ResumeThread(thread);
 }
 
+unsigned ProcessTree::running() const {
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+    if (!QueryInformationJobObject(job_.get(), JobObjectBasicAccountingInformation, &accounting,
+                                   sizeof accounting, nullptr)) {
+        throw std::runtime_error("cannot count the processes of qbank.exe's job");
+    }
+    return accounting.ActiveProcesses;
+}
+
 bool ProcessTree::awaitEmpty(DWORD milliseconds) const {
     const ULONGLONG deadline = GetTickCount64() + milliseconds;
-    for (;;) {
-        JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
-        if (!QueryInformationJobObject(job_.get(), JobObjectBasicAccountingInformation,
-                                       &accounting, sizeof accounting, nullptr)) {
-            return false;
-        }
-        if (accounting.ActiveProcesses == 0) return true;
+    while (running() != 0) {
         if (GetTickCount64() >= deadline) return false;
         Sleep(10);
     }
+    return true;
 }
 
 bool ProcessTree::end(DWORD milliseconds) const {

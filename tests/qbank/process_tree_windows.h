@@ -19,6 +19,8 @@ class ProcessTree {
     void adopt(HANDLE process, HANDLE thread) const;
     // Whether every process of the tree has ended within the time.
     bool awaitEmpty(DWORD milliseconds) const;
+    // How many of its processes run now.
+    unsigned running() const;
     // Ends every process of the tree; whether they were gone within the time.
     bool end(DWORD milliseconds) const;
 
