@@ -2,13 +2,15 @@
 #include "win32/windows_api.h"
 
 #include <cwchar>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <utility>
 
 #include "desktop/retry_log.h"
+#include "process_tree_windows.h"
 #include "qbank_process.h"
 #include "win32/scoped.h"
 #include "win32/utf16.h"
@@ -96,18 +98,54 @@ std::wstring environmentWithUtf8Switch() {
     return block;
 }
 
+// A thread that the run waits for only so long: a pipe end that some process outside the run
+// still held would keep it reading or writing for ever. It owns all that it uses, so one that
+// does not end can be left to the test program's exit.
+class Worker {
+  public:
+    template <class Work>
+    explicit Worker(Work work) {
+        auto owned = std::make_unique<Work>(std::move(work));
+        thread_.reset(CreateThread(nullptr, 0, &run<Work>, owned.get(), 0, nullptr));
+        if (!thread_) throw std::runtime_error("cannot start a thread");
+        owned.release();
+    }
+    // Whether it ended within the time; if not, the read or write that it waits in is
+    // cancelled and it has a second more.
+    bool join(DWORD milliseconds) const {
+        if (WaitForSingleObject(thread_.get(), milliseconds) == WAIT_OBJECT_0) return true;
+        CancelSynchronousIo(thread_.get());
+        return WaitForSingleObject(thread_.get(), 1000) == WAIT_OBJECT_0;
+    }
+
+  private:
+    template <class Work>
+    static DWORD WINAPI run(void* parameter) {
+        const std::unique_ptr<Work> work(static_cast<Work*>(parameter));
+        try {
+            (*work)();
+        } catch (...) {
+            // Nothing crosses a thread's start; the run finds the capture short.
+        }
+        return 0;
+    }
+
+    win32::ScopedHandle thread_;
+};
+
 // Starts qbank.exe in the folder with the three standard handles; its process handle, for
 // the caller to close. With a code page, it starts in a console of its own through the
-// console host, which sets the code page first.
+// console host, which sets the code page first. With a tree, it is in it before it runs.
 HANDLE startQbank(const std::vector<std::string>& arguments,
                   const std::filesystem::path& workingFolder, HANDLE in, HANDLE out, HANDLE err,
-                  const ProgramStreams& streams = {}) {
+                  const ProgramStreams& streams = {}, const ProcessTree* tree = nullptr) {
     std::wstring commandLine = quoted(programPath());
     for (const std::string& argument : arguments) {
         commandLine += L" " + quoted(win32::toWide(argument));
     }
     std::wstring application = programPath();
     DWORD flags = CREATE_UNICODE_ENVIRONMENT;
+    if (tree != nullptr) flags |= CREATE_SUSPENDED;
     if (streams.consoleCodePage != 0) {
         application = win32::toWide(QBANK_CONSOLE_HOST);
         commandLine = quoted(std::as_const(application)) + L" " +
@@ -146,8 +184,10 @@ HANDLE startQbank(const std::vector<std::string>& arguments,
     if (error != ERROR_SUCCESS) {
         throw std::runtime_error("cannot start qbank.exe, error " + std::to_string(error));
     }
-    CloseHandle(process.hThread);
-    return process.hProcess;
+    const win32::ScopedHandle thread{process.hThread};
+    win32::ScopedHandle started{process.hProcess};
+    if (tree != nullptr) tree->adopt(started.get(), thread.get());
+    return started.release();
 }
 
 }  // namespace
@@ -178,14 +218,15 @@ int runQbankWithOutputIn(const std::vector<std::string>& arguments,
         out = inheritedFile(outFile, GENERIC_WRITE, CREATE_ALWAYS);
     }
     const win32::ScopedHandle err = inheritedFile(errFile, GENERIC_WRITE, CREATE_ALWAYS);
+    const ProcessTree tree;
     const win32::ScopedHandle process{
-        startQbank(arguments, workingFolder, in.get(), out.get(), err.get(), streams)};
+        startQbank(arguments, workingFolder, in.get(), out.get(), err.get(), streams, &tree)};
     in.reset();
     out.reset();
-    std::thread drainer;
+    std::optional<Worker> drainer;
     if (streams.outputPipe) {
         // Read to the end as "| more" would, into the capture file.
-        drainer = std::thread([reader = std::move(outReader), outFile] {
+        drainer.emplace([reader = std::move(outReader), outFile] {
             const win32::ScopedHandle capture{CreateFileW(outFile.c_str(), GENERIC_WRITE, 0,
                                                           nullptr, CREATE_ALWAYS,
                                                           FILE_ATTRIBUTE_NORMAL, nullptr)};
@@ -197,10 +238,10 @@ int runQbankWithOutputIn(const std::vector<std::string>& arguments,
             }
         });
     }
-    std::thread feeder;
+    std::optional<Worker> feeder;
     if (streams.input) {
         // From a thread: more than a pipe holds waits until the program reads it.
-        feeder = std::thread([text = streams.input, writer = std::move(inWriter)]() mutable {
+        feeder.emplace([text = streams.input, writer = std::move(inWriter)]() mutable {
             std::size_t done = 0;
             while (done < text->size()) {
                 DWORD put = 0;
@@ -214,19 +255,36 @@ int runQbankWithOutputIn(const std::vector<std::string>& arguments,
             writer.reset();  // the end of the input
         });
     }
-    const DWORD waited = WaitForSingleObject(process.get(), 60000);
-    if (waited != WAIT_OBJECT_0) {
-        TerminateProcess(process.get(), 99);
-        WaitForSingleObject(process.get(), 5000);
+    // Every wait is bounded and says which step did not end. The run is over only when the
+    // whole tree has gone: Wine's conhost, given the console host's handles, holds the
+    // captures a while after qbank.exe; a capture deleted then would vanish later from under
+    // the test's clean-up.
+    const std::string started = streams.consoleCodePage != 0
+                                    ? "the console host, and qbank.exe in its console,"
+                                    : "qbank.exe";
+    std::string failure;
+    if (WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0) {
+        failure = started + " did not end within a minute";
+    } else if (!tree.awaitEmpty(30000)) {
+        failure = started +
+                  " ended, but a process started beside it (such as Wine's conhost.exe for "
+                  "its console) still ran 30 s later, holding its standard handles";
     }
-    if (feeder.joinable()) {
-        feeder.join();
+    if (!failure.empty() && !tree.end(10000)) {
+        failure += "; nor did its processes end within 10 s when terminated";
     }
-    if (drainer.joinable()) {
-        drainer.join();
+    if (feeder && !feeder->join(10000)) {
+        failure += (failure.empty() ? "" : "; and ") +
+                   std::string("the writer of qbank.exe's standard input did not end 10 s after "
+                               "its processes had gone");
     }
-    if (waited != WAIT_OBJECT_0) {
-        throw std::runtime_error("qbank.exe did not end within a minute");
+    if (drainer && !drainer->join(10000)) {
+        failure += (failure.empty() ? "" : "; and ") +
+                   std::string("the reader of qbank.exe's output pipe did not end 10 s after its "
+                               "processes had gone");
+    }
+    if (!failure.empty()) {
+        throw std::runtime_error(failure);
     }
     DWORD exitCode = 0;
     GetExitCodeProcess(process.get(), &exitCode);
