@@ -102,13 +102,31 @@ TestFolder::TestFolder() {
     throw std::runtime_error("no temporary test folder could be made");
 }
 
-TestFolder::~TestFolder() {
+namespace {
+
+// Depth first, each entry listed once and removed once. The library's remove_all goes round
+// for ever on Windows when an entry it listed is gone before its turn (a file that a process
+// still ending held, marked for deletion, vanishes when it ends).
+void removeTree(const fs::path& path) {
     std::error_code ignored;
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    for (const auto& entry : fs::recursive_directory_iterator(root_, ignored)) {
-        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+    if (fs::is_directory(fs::symlink_status(path, ignored))) {
+        std::vector<fs::path> children;
+        for (fs::directory_iterator entry(path, ignored), end; !ignored && entry != end;
+             entry.increment(ignored)) {
+            children.push_back(entry->path());
+        }
+        for (const fs::path& child : children) {
+            removeTree(child);
+        }
     }
-    fs::remove_all(root_, ignored);
+    fs::remove(path, ignored);
+}
+
+}  // namespace
+
+TestFolder::~TestFolder() {
+    removeTree(root_);
 }
 
 void makeReadOnly(const fs::path& path) {
