@@ -46,6 +46,8 @@ class Given {
     explicit Given(const std::vector<OptionRule>& rules) : rules_(&rules) {}
 
     bool flag(std::string_view name) const { return values_.contains(known(name)); }
+    // --all, for the checks that commands with and without it share.
+    bool all() const { return values_.contains("--all"); }
     std::string value(std::string_view name) const {
         const auto found = values_.find(known(name));
         return found == values_.end() ? std::string() : found->second;
@@ -115,7 +117,7 @@ std::optional<CommandLineMessage> levelSlip(std::string_view command, std::strin
 
 // A lone argument of import or diff that is a file, not a level: the level was left out.
 std::optional<CommandLineMessage> levelLeftOut(std::string_view command, const Given& given) {
-    if (given.flag("--all") || given.positionals.size() != 1) {
+    if (given.all() || given.positionals.size() != 1) {
         return std::nullopt;
     }
     const std::string& only = given.positionals[0];
@@ -193,7 +195,7 @@ ParsedCommandLine restoreOptions(const Given& given) {
 std::optional<CommandLineMessage> levelOrAll(std::string_view command, const Given& given,
                                              std::size_t fileArguments) {
     const std::size_t count = given.positionals.size();
-    if (given.flag("--all")) {
+    if (given.all()) {
         if (count > fileArguments) {
             return usageError(command, "--all takes every level: name no level (" +
                                            quoted(given.positionals[0]) + ")");
@@ -259,6 +261,31 @@ ParsedCommandLine importOptions(const Given& given) {
     options.allowEmpty = given.flag("--allow-empty");
     options.sheet = given.value("--sheet");
     options.noHistory = given.flag("--no-history");
+    return options;
+}
+
+ParsedCommandLine addOptions(const Given& given) {
+    if (auto slip = levelLeftOut("add", given)) {
+        return *slip;
+    }
+    if (auto problem = levelOrAll("add", given, 1)) {
+        return *problem;
+    }
+    if (auto slip = levelSlip("add", given.positional(0), false)) {
+        return *slip;
+    }
+    AddOptions options;
+    options.source.level = given.positional(0);
+    options.source.file = given.positional(1);
+    options.source.format = given.value("--format");
+    options.source.folder = given.value("--dir");
+    options.source.dryRun = given.flag("--dry-run");
+    options.source.encoding = given.value("--encoding");
+    options.source.newLevel = given.flag("--new-level");
+    options.source.otherLevel = given.flag("--other-level");
+    options.source.sheet = given.value("--sheet");
+    options.source.noHistory = given.flag("--no-history");
+    options.allowDuplicates = given.flag("--allow-duplicates");
     return options;
 }
 
@@ -399,6 +426,19 @@ const std::vector<CommandRule>& commandRules() {
           kNoHistory},
          {{"LEVEL", false, false}, {"FILE", false, false}},
          importOptions},
+        {"add",
+         kAddHelp,
+         {kFormat,
+          kDir,
+          kDryRun,
+          {"--encoding", 0, true, {"utf-8", "windows-1250"}},
+          {"--new-level"},
+          {"--other-level"},
+          {"--sheet", 0, true},
+          {"--allow-duplicates"},
+          kNoHistory},
+         {{"LEVEL", false, false}, {"FILE", false, false}},
+         addOptions},
         {"check", kCheckHelp, {kDir}, {{"LEVEL|FILE", false, true}}, checkOptions},
         {"lint",
          kLintHelp,

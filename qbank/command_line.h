@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "qbank/add_command.h"
 #include "qbank/check_command.h"
 #include "qbank/diff_command.h"
 #include "qbank/export_command.h"
@@ -31,7 +32,7 @@ struct CommandLineMessage {
 using ParsedCommandLine =
     std::variant<CommandLineMessage, StatusOptions, ShowOptions, RestoreOptions, ExportOptions,
                  ImportOptions, CheckOptions, DiffOptions, HistoryOptions, UndoOptions,
-                 LintOptions>;
+                 LintOptions, AddOptions>;
 
 // The arguments after the program's name (UTF-8).
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);

@@ -11,20 +11,23 @@
 
 namespace qbank {
 
+LevelContents contentsImportReplaces(const BankFileTarget& target) {
+    // The import's clean-up runs first: a backup it would put back under the level's name is
+    // what the import replaces.
+    std::string current = target.path;
+    for (const bank::CleanUpStep& step : bank::planCleanUp(target.path)) {
+        if (step.action == bank::CleanUpAction::PutBack) {
+            current = bank::pathInFolder(bank::splitPath(target.path).folder, step.file.name);
+        }
+    }
+    return readLevelContents(current);
+}
+
 std::optional<bool> showImportDiff(const ImportSource& source, const std::string& level, bool json,
                                    bool stat, TextOut& out, TextOut& err) {
     LevelContents before;
     try {
-        // The import's clean-up runs first: a backup it would put back under the level's
-        // name is what the import replaces, so that is what the records are compared with.
-        std::string current = source.target.path;
-        for (const bank::CleanUpStep& step : bank::planCleanUp(source.target.path)) {
-            if (step.action == bank::CleanUpAction::PutBack) {
-                current =
-                    bank::pathInFolder(bank::splitPath(source.target.path).folder, step.file.name);
-            }
-        }
-        before = readLevelContents(current);
+        before = contentsImportReplaces(source.target);
     } catch (const bank::EInOutError& error) {
         err << "qbank: " << source.target.description() << ": " << bank::errorBoxText(error.what())
             << '\n';

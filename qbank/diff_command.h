@@ -6,6 +6,7 @@
 
 #include "qbank/import_command.h"
 #include "qbank/import_source.h"
+#include "qbank/level_contents.h"
 #include "qbank/level_diff.h"
 #include "qbank/text_out.h"
 
@@ -21,6 +22,11 @@ struct DiffOptions {
 // 2 for a usage error or when the two cannot be compared (a file with problems, a level file
 // that cannot be read).
 int runDiff(const DiffOptions& options, TextOut& out, TextOut& err);
+
+// What an import of the level replaces, and so what it is compared with: the level's file, or
+// the backup that the import's clean-up would put back under its name. Raises EInOutError
+// when it cannot be read.
+LevelContents contentsImportReplaces(const BankFileTarget& target);
 
 // The level's file compared with the source's records and written to `out`: whether the
 // import would change the file; nothing, with the reason on `err`, when the level's file

@@ -29,6 +29,8 @@ struct ImportOptions {
     bool all = false;
     // Replace the level's file without keeping it in the history first.
     bool noHistory = false;
+    // The file is a pack of new questions for add (row_columns.h: columns may be left out).
+    bool pack = false;
 };
 
 // 0 when imported (or, dry, when it would be); 1 when the rows have problems (every one is

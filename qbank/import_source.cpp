@@ -42,7 +42,8 @@ std::optional<ImportSource> readImportSource(const ImportOptions& options, bool 
         transferLevelFile(options.level, options.folder, err, exitStatus);
     if (!levelFile) {
         if (!fromStandardInput && isPrizeLevel(options.file)) {
-            err << "qbank: the level comes first: qbank " << (forImport ? "import " : "diff ")
+            err << "qbank: the level comes first: qbank "
+                << (options.pack ? "add " : forImport ? "import " : "diff ")
                 << options.file << ' ' << options.level << '\n';
         }
         return std::nullopt;
@@ -117,7 +118,8 @@ std::optional<ImportSource> readImportSource(const ImportOptions& options, bool 
     source.imported = readQuestionFile(*file.bytes, *format,
                                        windows1250 ? text_formats::AssumedEncoding::Windows1250
                                                    : text_formats::AssumedEncoding::Utf8,
-                                       WantedSheet{target.name, options.sheet});
+                                       WantedSheet{target.name, options.sheet},
+                                       options.pack ? RowColumns::Pack : RowColumns::Export);
     const ImportedQuestions& imported = source.imported;
     if (!imported.problems.empty()) {
         for (const ImportProblem& problem : imported.problems) {

@@ -57,7 +57,8 @@ int runQbank(const std::vector<std::string>& arguments, TextOut& out, TextOut& e
     std::visit(
         [&err](const auto& options) {
             using Options = std::decay_t<decltype(options)>;
-            if constexpr (std::is_same_v<Options, DiffOptions>) {
+            if constexpr (std::is_same_v<Options, DiffOptions> ||
+                          std::is_same_v<Options, AddOptions>) {
                 finishInterruptedCommitFirst(options.source.folder, err);
             } else if constexpr (!std::is_same_v<Options, CommandLineMessage>) {
                 finishInterruptedCommitFirst(options.folder, err);
@@ -75,6 +76,9 @@ int runQbank(const std::vector<std::string>& arguments, TextOut& out, TextOut& e
     }
     if (const auto* importOptions = std::get_if<ImportOptions>(&parsed)) {
         return runImport(*importOptions, out, err);
+    }
+    if (const auto* add = std::get_if<AddOptions>(&parsed)) {
+        return runAdd(*add, out, err);
     }
     if (const auto* check = std::get_if<CheckOptions>(&parsed)) {
         return runCheck(*check, out, err);

@@ -21,16 +21,17 @@ std::string headerLine() {
     return line;
 }
 
-bool isHeader(const CsvRow& row) {
-    if (row.fieldCount != kRowFieldCount) {
-        return false;
+// The columns of a first row that is the header `rule` wants, with what differs otherwise.
+std::optional<RowColumnMap> headerOf(const CsvRow& row, RowColumns rule, std::string& problem) {
+    if (row.fieldCount != row.fields.size()) {
+        problem = std::to_string(row.fieldCount) + " fields, more than any header has";
+        return std::nullopt;
     }
-    for (std::size_t i = 0; i < kRowFieldCount; ++i) {
-        if (row.fields[i].text != rowFieldName(static_cast<RowField>(i))) {
-            return false;
-        }
+    std::vector<std::string> names;
+    for (const CsvField& field : row.fields) {
+        names.push_back(field.text);
     }
-    return true;
+    return headerColumns(names, rule, problem);
 }
 
 // How a first row that is not the header differs from it, by the first field that does.
@@ -78,7 +79,7 @@ std::string writeQuestionCsv(std::span<const RecordRow> rows) {
     return csv;
 }
 
-ImportedQuestions readQuestionCsv(std::string_view bytes) {
+ImportedQuestions readQuestionCsv(std::string_view bytes, RowColumns rule) {
     ImportedQuestions result;
     CsvLimits limits;
     // The header, the records a level holds, and one more to tell that there are too many.
@@ -94,9 +95,10 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
     headerOnly.fieldsPerRow = 4 * kRowFieldCount;
     // Failing a header, the separator that splits the first row most is the one meant.
     std::size_t mostFields = 0;
+    std::string problem;
     for (const char candidate : {',', ';', '\t'}) {
         const CsvDocument first = parseCsv(bytes, headerOnly, candidate);
-        if (!first.rows.empty() && isHeader(first.rows[0])) {
+        if (!first.rows.empty() && headerOf(first.rows[0], rule, problem)) {
             separator = candidate;
             break;
         }
@@ -112,10 +114,20 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
         result.problems.push_back({1, 0, 0, "", "no header line (" + headerLine() + ")", ""});
         return result;
     }
+    RowColumnMap columns = exportColumns();
     if (!document.rows.empty()) {
         const CsvRow& header = document.rows[index++];
-        if (!isHeader(header)) {
-            const CsvDocument first = parseCsv(bytes, headerOnly, separator);
+        const CsvDocument first = parseCsv(bytes, headerOnly, separator);
+        const std::optional<RowColumnMap> found = headerOf(first.rows.at(0), rule, problem);
+        if (!found && rule == RowColumns::Pack) {
+            result.problems.push_back({header.line, 0, 0, "",
+                                       "the first line must be the header: " + packHeaderRule() +
+                                           " (separated by commas, semicolons or tabs), but " +
+                                           problem,
+                                       ""});
+            return result;
+        }
+        if (!found) {
             result.problems.push_back({header.line, 0, 0, "",
                                        "the first line must be the header " + headerLine() +
                                            " (its fields separated by commas, semicolons or "
@@ -124,6 +136,7 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
                                        ""});
             return result;
         }
+        columns = *found;
     }
 
     ImportedRows rows(result, true);
@@ -135,21 +148,24 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
             tooMany = true;
             break;
         }
-        if (row.fieldCount != kRowFieldCount) {
+        if (row.fieldCount != columns.count) {
             result.problems.push_back({row.line, 0, *recordNumber, "",
                                        std::to_string(row.fieldCount) + " fields, but " +
-                                           std::to_string(kRowFieldCount) + " columns are expected",
+                                           std::to_string(columns.count) + " columns are expected",
                                        ""});
             continue;
         }
-        RecordRow values;
-        for (std::size_t i = 0; i < kRowFieldCount; ++i) {
-            values.values[i] = row.fields[i].text;
-        }
-        rows.add(values, {}, [&row](RowField field) {
-            const CsvField& at = row.fields[static_cast<std::size_t>(field)];
-            return ImportProblem{at.line, at.column, 0, "", "", ""};
-        });
+        const RecordRow values = rowFromColumns(
+            columns, [&row](std::size_t column) -> const std::string& {
+                return row.fields[column].text;
+            });
+        rows.add(
+            values, {},
+            [&row, &columns](RowField field) {
+                const CsvField& at = row.fields[*columns.columnOf[static_cast<std::size_t>(field)]];
+                return ImportProblem{at.line, at.column, 0, "", "", ""};
+            },
+            columns.has(RowField::Number));
     }
     if (document.moreRows && !tooMany) {
         result.problems.push_back({0, 0, 0, "", tooManyRecords(), ""});
