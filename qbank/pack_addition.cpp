@@ -111,7 +111,7 @@ class Addition {
             }
             const std::size_t index = finding.at.place - held_ - 1;
             addition.duplicates.push_back(packPlace(index) + " " + quoteOf(addition.added[index]) +
-                                          ": the same question as " + placeOf(*finding.other) +
+                                          ": the same question as " + placeOf(*finding.other, addition) +
                                           (same ? ", with the same answers"
                                                 : ", with other answers"));
         }
@@ -123,9 +123,10 @@ class Addition {
     }
 
     // A record that lint names: the bank's, or one of the pack's placed after the level.
-    std::string placeOf(const RecordPlace& place) const {
+    std::string placeOf(const RecordPlace& place, const PackAddition& addition) const {
         if (place.level == level_ && place.place > held_) {
-            return packPlace(place.place - held_ - 1);
+            const std::size_t index = place.place - held_ - 1;
+            return packPlace(index) + " " + quoteOf(addition.added[index]);
         }
         // A level's records are placed 1, 2, ... in file order.
         std::string quote;

@@ -50,8 +50,12 @@ std::optional<RowColumnMap> headerColumns(std::span<const std::string> names, Ro
         }
     }
     if (at < names.size()) {
+        bool known = false;
+        for (std::size_t i = 0; i < kRowFieldCount; ++i) {
+            known = known || names[at] == rowFieldName(static_cast<RowField>(i));
+        }
         problem = "column " + std::to_string(at + 1) + " is " + quoted(names[at]) +
-                  ", after the last of the columns";
+                  (known ? ", out of the export's order" : ", which no export has");
         return std::nullopt;
     }
     columns.count = at;
