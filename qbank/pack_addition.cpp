@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
+#include <unordered_map>
 
 #include "qbank/lint_report.h"
 #include "qbank/question_file.h"
@@ -41,13 +41,13 @@ class Addition {
         for (const std::size_t index : unnumbered) {
             given[index] = false;
         }
-        std::map<std::uint32_t, std::string> used;  // each number, and where it is
+        // Each number in use, and the first record that has it (named only when needed).
+        std::unordered_map<std::uint32_t, RecordPlace> used;
         std::uint32_t highest = 0;
         for (const LevelRecords& each : bank_) {
             for (const PlacedRecord& placed : each.records) {
                 const std::uint32_t number = placed.record.Number();
-                used.try_emplace(number, bankPlace(each.level, placed.place, number) + " " +
-                                             quoteOf(placed.record));
+                used.try_emplace(number, RecordPlace{each.level, placed.place, number});
                 highest = std::max(highest, number);
             }
         }
@@ -57,12 +57,12 @@ class Addition {
                 continue;
             }
             highest = std::max(highest, number);
-            const auto [at, isNew] =
-                used.try_emplace(number, packPlace(i) + " " + quoteOf(addition.added[i]));
+            const auto [at, isNew] = used.try_emplace(number, RecordPlace{level_, held_ + 1 + i, number});
             if (!isNew) {
                 addition.problems.push_back(packPlace(i) + " " + quoteOf(addition.added[i]) +
                                             ": number " + std::to_string(number) +
-                                            " is in use already, by " + at->second);
+                                            " is in use already, by " +
+                                            placeOf(at->second, addition));
             }
         }
         if (unnumbered.empty()) {

@@ -2,6 +2,8 @@
 // after the bank's highest number, checked as import checks a file, kept in the history and
 // taken back by undo; questions or numbers that the bank holds already, and a level that
 // would hold too many, are refused before anything is written.
+#include <algorithm>
+
 #include "export_samples.h"
 #include "qbank_test.h"
 #include "workbook_fixture.h"
