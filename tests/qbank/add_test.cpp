@@ -308,6 +308,22 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"question,answer1,answer2,answer3,answer4,extra,note",
                    "column 7 is 'note', which no export has"}));
 
+// A value typed beside a sheet's columns belongs to no field: refused at its cell, not dropped.
+TEST_F(AddTest, AValueBesideAPacksColumnsInASheetIsRefusedAtItsCell) {
+    FixtureSheet sheet{"dane100.dat", {{{"Nowe?"}, {"a"}, {"b"}, {"c"}, {"d"}, numberCell("0"),
+                                        {"zapomniane"}}}};
+    sheet.columns = {"question", "answer1", "answer2", "answer3", "answer4", "extra"};
+    const auto before = bankSnapshot();
+
+    const ProgramRun refused =
+        run({"add", "100", pack("beside.xlsx", workbookBytes(FixtureWorkbook{{sheet}}))});
+
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_THAT(refused.err,
+                HasSubstr("../beside.xlsx:G2: a value in a column that the header does not name"));
+    EXPECT_EQ(bankSnapshot(), before);
+}
+
 // Import reads the same files as before: a pack's header is no export's.
 TEST_F(AddTest, ImportStillWantsEveryColumn) {
     const ProgramRun refused = run({"import", "100", pack("pack.csv", kPackCsv)});
