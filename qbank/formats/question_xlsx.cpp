@@ -124,8 +124,7 @@ SheetLimits questionSheetLimits() {
 }
 
 // The records of one sheet that has been read.
-ImportedQuestions questionsOfSheet(const SheetDocument& document,
-                                   RowColumns rule = RowColumns::Export) {
+ImportedQuestions questionsOfSheet(const SheetDocument& document, RowColumns rule) {
     ImportedQuestions result;
     if (document.error) {
         result.problems.push_back(
@@ -151,10 +150,9 @@ ImportedQuestions questionsOfSheet(const SheetDocument& document,
         std::string problem;
         const std::optional<RowColumnMap> found = headerColumns(names, rule, problem);
         if (!found) {
-            result.problems.push_back(
-                {0, 0, 0, "", "the first row must be the header: " + packHeaderRule() + ", but " +
-                                  problem,
-                 cellName(1, 0)});
+            result.problems.push_back({.message = "the first row must be the header: " +
+                                                  packHeaderRule() + ", but " + problem,
+                                       .cell = cellName(1, 0)});
             return result;
         }
         columns = *found;
@@ -183,8 +181,8 @@ ImportedQuestions questionsOfSheet(const SheetDocument& document,
         for (std::size_t i = columns.count; i < row.cells.size(); ++i) {
             if (!row.cells[i].text.empty()) {
                 result.problems.push_back(
-                    {0, 0, 0, "", "a value in a column that the header does not name",
-                     cellName(row.number, i)});
+                    {.message = "a value in a column that the header does not name",
+                     .cell = cellName(row.number, i)});
             }
         }
         const std::string empty;
@@ -274,8 +272,8 @@ ImportedBank readBankXlsx(std::string_view bytes) {
         return bank;
     }
     for (const SheetDocument& document : documents) {
-        bank.levels.push_back(
-            {prizeLevelFileOf(document.sheetName), document.sheetName, questionsOfSheet(document)});
+        bank.levels.push_back({prizeLevelFileOf(document.sheetName), document.sheetName,
+                               questionsOfSheet(document, RowColumns::Export)});
     }
     return bank;
 }
