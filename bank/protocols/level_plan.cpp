@@ -47,6 +47,12 @@ std::string levelName(const std::string& path) {
 }  // namespace
 
 PlannedLevel planLevel(const std::string& path) {
+    std::string bytes;
+    return planLevel(path, bytes);
+}
+
+PlannedLevel planLevel(const std::string& path, std::string& bytes) {
+    bytes.clear();
     PlannedLevel planned;
     FileHandle handle = 0;
     const int opened =
@@ -57,7 +63,6 @@ PlannedLevel planLevel(const std::string& path) {
     if (opened != 0) {
         throw EInOutError(opened);
     }
-    std::string bytes;
     int code = fileCalls().identity(handle, planned.identity);
     if (code == 0) {
         code = fileCalls().size(handle, planned.size);

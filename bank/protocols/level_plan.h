@@ -27,6 +27,9 @@ struct PlannedLevel {
 // What the level file at `path` holds now (missing: exists false). Raises EInOutError when it
 // cannot be read.
 PlannedLevel planLevel(const std::string& path);
+// The same, with the bytes it read and hashed in `bytes` (empty for a missing file): a writer
+// that builds on the level's content (an add) plans against exactly what it builds on.
+PlannedLevel planLevel(const std::string& path, std::string& bytes);
 
 // Raises EInOutError(io_code::kLevelChanged) when the level file at `path` no longer holds
 // `planned`, or another writer's temporary or prepared file of the level is at work beside it

@@ -35,6 +35,8 @@ class Given {
     explicit Given(std::span<const OptionRule> rules) : rules_(rules) {}
 
     bool flag(std::string_view name) const { return values_.contains(known(name)); }
+    // --all, for the checks that commands with and without it share.
+    bool all() const { return values_.contains("--all"); }
     std::string value(std::string_view name) const {
         const auto found = values_.find(known(name));
         return found == values_.end() ? std::string() : found->second;

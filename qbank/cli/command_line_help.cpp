@@ -17,6 +17,7 @@ Commands:
   restore   Make every question of some levels, or of all, available again
   export    A level's records as an .xlsx workbook, CSV or JSON, without loss
   import    Build a level's file from an .xlsx, CSV or JSON file
+  add       Append new questions from an .xlsx, CSV or JSON pack to a level
   check     Check every prize level's file as import would check it
   lint      The questions as a maintainer sees them: duplicates, blanks, ...
   diff      What an import of a file would change in a level; writes nothing
@@ -212,6 +213,61 @@ Where an edited text is now longer than it was, it covers the leftover bytes
 that raw lists for its field: the text is written and those bytes are dropped
 (import says how many). The level's file is replaced through a temporary
 file, as a restore does, so a failure never leaves half a file.
+)help";
+
+const std::string_view kAddHelp = R"help(Usage: qbank add [OPTIONS] LEVEL FILE
+
+Append the questions of a pack (an .xlsx, CSV or JSON file) to a level's file
+(dane<LEVEL>.dat), after the records it holds. The pack has the columns of an
+export, in their order; it may leave out number, status, available and raw. A
+record without a number takes the next free one: one above the highest number
+in the bank (all fifteen levels) and in the pack, in the pack's order. Left
+out, status and available are 1 and raw is empty (every byte beyond the texts
+is 0). The pack is read and checked as import reads a file, and nothing is
+written unless there is no problem.
+
+Refused, with their places, and then nothing is written:
+  - a question that the bank holds already, in any level, or that the pack
+    holds twice: the same question as lint compares them (capitals, blanks,
+    quotes and dashes aside), among the records whose status is 1; with
+    --allow-duplicates they are added all the same, and named as warnings
+  - a number that a record of the bank (of any status) or of the pack has
+  - more than 3500 records in the level after the add
+A pack of no questions adds nothing: it is said, the exit status is 0, and
+no file is written and no history kept.
+
+Arguments:
+  LEVEL                The prize level
+  FILE                 The pack: .xlsx, .csv or .json; - for standard input
+
+Input:
+      --format FORMAT  csv, json or xlsx (default: from FILE's name; for
+                       standard input, from what it holds)
+      --encoding ENC   A CSV file's character set when it has no byte-order
+                       mark: utf-8 (the default) or windows-1250
+      --sheet NAME     The sheet of an .xlsx file to read (default: the one
+                       named for the level's file, or the only one)
+
+Checks:
+      --allow-duplicates
+                       Add questions that the bank or the pack holds already
+      --new-level      LEVEL is none of the fifteen prize levels and has no
+                       file yet: make its file
+      --other-level    Take a JSON file or a sheet that names another level's
+                       file
+
+Options:
+      --dir DIR        Folder of the question bank (default: the working
+                       folder)
+      --dry-run        Check FILE, report what would be added, record by
+                       record (as qbank diff does), and write nothing
+      --no-history     Keep no copy of the replaced file in the history (an
+                       add refuses to go on when the history cannot take one)
+  -h, --help           Print this help and exit
+
+The level's file is kept in the history first, as import keeps it, and then
+replaced through a temporary file, only while it still holds what the add
+read: qbank undo LEVEL puts it back as it was.
 )help";
 
 const std::string_view kCheckHelp = R"help(Usage: qbank check [OPTIONS] [LEVEL|FILE]...

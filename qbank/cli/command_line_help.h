@@ -11,6 +11,7 @@ extern const std::string_view kShowHelp;
 extern const std::string_view kRestoreHelp;
 extern const std::string_view kExportHelp;
 extern const std::string_view kImportHelp;
+extern const std::string_view kAddHelp;
 extern const std::string_view kCheckHelp;
 extern const std::string_view kDiffHelp;
 extern const std::string_view kHistoryHelp;

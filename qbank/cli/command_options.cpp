@@ -31,9 +31,9 @@ std::optional<CommandLineMessage> levelSlip(std::string_view command, std::strin
     return std::nullopt;
 }
 
-// A lone argument of import or diff that is a file, not a level: the level was left out.
+// A lone argument of import, diff or add that is a file, not a level: the level was left out.
 std::optional<CommandLineMessage> levelLeftOut(std::string_view command, const Given& given) {
-    if (given.flag("--all") || given.positionals.size() != 1) {
+    if (given.all() || given.positionals.size() != 1) {
         return std::nullopt;
     }
     const std::string& only = given.positionals[0];
@@ -49,7 +49,7 @@ std::optional<CommandLineMessage> levelLeftOut(std::string_view command, const G
 std::optional<CommandLineMessage> levelOrAll(std::string_view command, const Given& given,
                                              std::size_t fileArguments) {
     const std::size_t count = given.positionals.size();
-    if (given.flag("--all")) {
+    if (given.all()) {
         if (count > fileArguments) {
             return usageError(command, "--all takes every level: name no level (" +
                                            quoted(given.positionals[0]) + ")");
@@ -156,6 +156,31 @@ ParsedCommandLine importOptions(const Given& given) {
     options.allowEmpty = given.flag("--allow-empty");
     options.sheet = given.value("--sheet");
     options.noHistory = given.flag("--no-history");
+    return options;
+}
+
+ParsedCommandLine addOptions(const Given& given) {
+    if (auto slip = levelLeftOut("add", given)) {
+        return *slip;
+    }
+    if (auto problem = levelOrAll("add", given, 1)) {
+        return *problem;
+    }
+    if (auto slip = levelSlip("add", given.positional(0), false)) {
+        return *slip;
+    }
+    AddOptions options;
+    options.source.level = given.positional(0);
+    options.source.file = given.positional(1);
+    options.source.format = given.value("--format");
+    options.source.folder = given.value("--dir");
+    options.source.dryRun = given.flag("--dry-run");
+    options.source.encoding = given.value("--encoding");
+    options.source.newLevel = given.flag("--new-level");
+    options.source.otherLevel = given.flag("--other-level");
+    options.source.sheet = given.value("--sheet");
+    options.source.noHistory = given.flag("--no-history");
+    options.allowDuplicates = given.flag("--allow-duplicates");
     return options;
 }
 

@@ -12,6 +12,7 @@ ParsedCommandLine showOptions(const Given& given);
 ParsedCommandLine restoreOptions(const Given& given);
 ParsedCommandLine exportOptions(const Given& given);
 ParsedCommandLine importOptions(const Given& given);
+ParsedCommandLine addOptions(const Given& given);
 ParsedCommandLine checkOptions(const Given& given);
 ParsedCommandLine diffOptions(const Given& given);
 ParsedCommandLine historyOptions(const Given& given);

@@ -24,6 +24,7 @@ CommandFacts factsOf(const ExportOptions& options) {
             .writesData = options.output.empty() || options.output == kStandardStream};
 }
 CommandFacts factsOf(const ImportOptions& options) { return {.folder = options.folder}; }
+CommandFacts factsOf(const AddOptions& options) { return {.folder = options.source.folder}; }
 CommandFacts factsOf(const CheckOptions& options) { return {.folder = options.folder}; }
 CommandFacts factsOf(const DiffOptions& options) {
     return {.folder = options.source.folder, .writesData = options.json};
@@ -87,6 +88,16 @@ constexpr OptionRule kImportOptions[] = {kFormat,
                                          kAll,
                                          kNoHistory};
 constexpr PositionalRule kImportPositionals[] = {{"LEVEL", false, false}, {"FILE", false, false}};
+constexpr OptionRule kAddOptions[] = {kFormat,
+                                      kDir,
+                                      kDryRun,
+                                      kEncoding,
+                                      {"--new-level"},
+                                      {"--other-level"},
+                                      {"--sheet", 0, true},
+                                      {"--allow-duplicates"},
+                                      kNoHistory};
+constexpr PositionalRule kAddPositionals[] = {{"LEVEL", false, false}, {"FILE", false, false}};
 constexpr OptionRule kCheckOptions[] = {kDir};
 constexpr PositionalRule kCheckPositionals[] = {{"LEVEL|FILE", false, true}};
 constexpr OptionRule kLintOptions[] = {
@@ -151,6 +162,15 @@ std::span<const Command> commands() {
             .positionals = kImportPositionals,
             .parse = importOptions,
             .calls = callsOf<ImportOptions, runImport>(),
+            .setup = kBankSetup,
+        },
+        {
+            .name = "add",
+            .help = kAddHelp,
+            .options = kAddOptions,
+            .positionals = kAddPositionals,
+            .parse = addOptions,
+            .calls = callsOf<AddOptions, runAdd>(),
             .setup = kBankSetup,
         },
         {

@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "qbank/commands/add_command.h"
 #include "qbank/commands/check_command.h"
 #include "qbank/commands/diff_command.h"
 #include "qbank/commands/export_command.h"
@@ -28,6 +29,6 @@ struct CommandLineMessage {
 using ParsedCommandLine =
     std::variant<CommandLineMessage, StatusOptions, ShowOptions, RestoreOptions, ExportOptions,
                  ImportOptions, CheckOptions, DiffOptions, HistoryOptions, UndoOptions,
-                 LintOptions>;
+                 LintOptions, AddOptions>;
 
 }  // namespace qbank

@@ -16,7 +16,10 @@ std::optional<std::size_t> ImportedRows::next(const ImportProblem& rowPlace) {
 }
 
 void ImportedRows::add(const RecordRow& row, std::vector<FieldProblem> problems,
-                       const std::function<ImportProblem(RowField)>& placeOf) {
+                       const std::function<ImportProblem(RowField)>& placeOf, bool numbered) {
+    if (!numbered) {
+        result_.unnumbered.push_back(result_.records.size());
+    }
     result_.records.push_back(recordFromRow(row, problems, &result_.replacedLeftovers));
     if (fromSpreadsheet_) {
         refuseSpreadsheetErrors(row, problems);

@@ -24,9 +24,10 @@ class ImportedRows {
     std::optional<std::size_t> next(const ImportProblem& rowPlace);
 
     // The row of the record `next` numbered: its record, and its problems (those the reader
-    // found first, in `problems`) each at its field's place.
+    // found first, in `problems`) each at its field's place; `numbered` false for a pack's
+    // row that left its number out.
     void add(const RecordRow& row, std::vector<FieldProblem> problems,
-             const std::function<ImportProblem(RowField)>& placeOf);
+             const std::function<ImportProblem(RowField)>& placeOf, bool numbered = true);
 
   private:
     ImportedQuestions& result_;

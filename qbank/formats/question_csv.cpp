@@ -23,16 +23,17 @@ std::string headerLine() {
     return line;
 }
 
-bool isHeader(const CsvRow& row) {
-    if (row.fieldCount != kRowFieldCount) {
-        return false;
+// The columns of a first row that is the header `rule` wants, with what differs otherwise.
+std::optional<RowColumnMap> headerOf(const CsvRow& row, RowColumns rule, std::string& problem) {
+    if (row.fieldCount != row.fields.size()) {
+        problem = std::to_string(row.fieldCount) + " fields, more than any header has";
+        return std::nullopt;
     }
-    for (std::size_t i = 0; i < kRowFieldCount; ++i) {
-        if (row.fields[i].text != rowFieldName(static_cast<RowField>(i))) {
-            return false;
-        }
+    std::vector<std::string> names;
+    for (const CsvField& field : row.fields) {
+        names.push_back(field.text);
     }
-    return true;
+    return headerColumns(names, rule, problem);
 }
 
 // How a first row that is not the header differs from it, by the first field that does.
@@ -85,12 +86,13 @@ namespace {
 // The separator is the one that makes the first row the header: a comma, or what a
 // spreadsheet saves in a locale whose decimal mark is a comma (a semicolon), or in
 // "Unicode text" (a tab). Failing a header, the one that splits the first row most is meant.
-char separatorOf(std::string_view bytes, const CsvLimits& headerOnly) {
+char separatorOf(std::string_view bytes, const CsvLimits& headerOnly, RowColumns rule) {
     char separator = ',';
     std::size_t mostFields = 0;
+    std::string problem;
     for (const char candidate : {',', ';', '\t'}) {
         const CsvDocument first = parseCsv(bytes, headerOnly, candidate);
-        if (!first.rows.empty() && isHeader(first.rows[0])) {
+        if (!first.rows.empty() && headerOf(first.rows[0], rule, problem)) {
             return candidate;
         }
         if (!first.rows.empty() && first.rows[0].fieldCount > mostFields) {
@@ -101,31 +103,39 @@ char separatorOf(std::string_view bytes, const CsvLimits& headerOnly) {
     return separator;
 }
 
-// The problem of a document whose first row is not the header; nothing when it is.
+// The problem of a document whose first row is not the header `rule` wants; nothing when
+// only the document's own error is to be told.
 std::optional<ImportProblem> headerProblem(std::string_view bytes, const CsvDocument& document,
-                                           const CsvLimits& headerOnly, char separator) {
+                                           const CsvLimits& headerOnly, char separator,
+                                           RowColumns rule) {
     if (document.rows.empty()) {
         if (document.error) {
             return std::nullopt;  // told as the document's own error
         }
         return ImportProblem{.line = 1, .message = "no header line (" + headerLine() + ")"};
     }
-    const CsvRow& header = document.rows[0];
-    if (isHeader(header)) {
-        return std::nullopt;
-    }
     const CsvDocument first = parseCsv(bytes, headerOnly, separator);
+    if (rule == RowColumns::Pack) {
+        std::string difference;
+        headerOf(first.rows.at(0), rule, difference);
+        return ImportProblem{
+            .line = document.rows[0].line,
+            .message = "the first line must be the header: " + packHeaderRule() +
+                       " (separated by commas, semicolons or tabs), but " + difference,
+        };
+    }
     return ImportProblem{
-        .line = header.line,
+        .line = document.rows[0].line,
         .message = "the first line must be the header " + headerLine() +
                    " (its fields separated by commas, semicolons or tabs), but its " +
                    headerDifference(first.rows.at(0)),
     };
 }
 
-// Every row after the header, as records or problems; whether there were more rows than a
-// level holds.
-bool readRecordRows(const CsvDocument& document, ImportedQuestions& result) {
+// Every row after the header, as records or problems, each field from the column that
+// `columns` gives it; whether there were more rows than a level holds.
+bool readRecordRows(const CsvDocument& document, const RowColumnMap& columns,
+                    ImportedQuestions& result) {
     ImportedRows rows(result, true);
     for (std::size_t index = 1; index < document.rows.size(); ++index) {
         const CsvRow& row = document.rows[index];
@@ -133,30 +143,33 @@ bool readRecordRows(const CsvDocument& document, ImportedQuestions& result) {
         if (!recordNumber) {
             return true;
         }
-        if (row.fieldCount != kRowFieldCount) {
+        if (row.fieldCount != columns.count) {
             result.problems.push_back({
                 .line = row.line,
                 .record = *recordNumber,
                 .message = std::to_string(row.fieldCount) + " fields, but " +
-                           std::to_string(kRowFieldCount) + " columns are expected",
+                           std::to_string(columns.count) + " columns are expected",
             });
             continue;
         }
-        RecordRow values;
-        for (std::size_t i = 0; i < kRowFieldCount; ++i) {
-            values.values[i] = row.fields[i].text;
-        }
-        rows.add(values, {}, [&row](RowField field) {
-            const CsvField& at = row.fields[static_cast<std::size_t>(field)];
-            return ImportProblem{.line = at.line, .column = at.column};
-        });
+        const RecordRow values = rowFromColumns(
+            columns, [&row](std::size_t column) -> const std::string& {
+                return row.fields[column].text;
+            });
+        rows.add(
+            values, {},
+            [&row, &columns](RowField field) {
+                const CsvField& at = row.fields[*columns.columnOf[static_cast<std::size_t>(field)]];
+                return ImportProblem{.line = at.line, .column = at.column};
+            },
+            columns.has(RowField::Number));
     }
     return false;
 }
 
 }  // namespace
 
-ImportedQuestions readQuestionCsv(std::string_view bytes) {
+ImportedQuestions readQuestionCsv(std::string_view bytes, RowColumns rule) {
     ImportedQuestions result;
     CsvLimits limits;
     // The header, the records a level holds, and one more to tell that there are too many.
@@ -166,14 +179,19 @@ ImportedQuestions readQuestionCsv(std::string_view bytes) {
     headerOnly.rows = 1;
     // Enough fields to tell what differs in a first row that is not the header.
     headerOnly.fieldsPerRow = 4 * kRowFieldCount;
-    const char separator = separatorOf(bytes, headerOnly);
+    const char separator = separatorOf(bytes, headerOnly, rule);
     const CsvDocument document = parseCsv(bytes, limits, separator);
-    if (std::optional<ImportProblem> problem =
-            headerProblem(bytes, document, headerOnly, separator)) {
-        result.problems.push_back(std::move(*problem));
-        return result;
+    std::string difference;
+    const std::optional<RowColumnMap> columns =
+        document.rows.empty() ? std::nullopt : headerOf(document.rows[0], rule, difference);
+    if (!columns) {
+        if (std::optional<ImportProblem> problem =
+                headerProblem(bytes, document, headerOnly, separator, rule)) {
+            result.problems.push_back(std::move(*problem));
+            return result;
+        }
     }
-    const bool tooMany = readRecordRows(document, result);
+    const bool tooMany = readRecordRows(document, columns.value_or(exportColumns()), result);
     if (document.moreRows && !tooMany) {
         result.problems.push_back({.message = tooManyRecords()});
     }

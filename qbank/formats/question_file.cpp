@@ -96,9 +96,9 @@ std::string tooManyRecords() {
 
 ImportedQuestions readQuestionFile(std::string_view bytes, QuestionFormat format,
                                    text_formats::AssumedEncoding encoding,
-                                   const WantedSheet& wantedSheet) {
+                                   const WantedSheet& wantedSheet, RowColumns columns) {
     if (format == QuestionFormat::Xlsx) {
-        return readQuestionXlsx(bytes, wantedSheet);
+        return readQuestionXlsx(bytes, wantedSheet, columns);
     }
     const text_formats::DecodedText text = text_formats::decodeText(bytes, encoding);
     if (!text.failure.empty()) {
@@ -112,7 +112,8 @@ ImportedQuestions readQuestionFile(std::string_view bytes, QuestionFormat format
                                               : "")});
         return refused;
     }
-    return format == QuestionFormat::Csv ? readQuestionCsv(text.utf8) : readQuestionJson(text.utf8);
+    return format == QuestionFormat::Csv ? readQuestionCsv(text.utf8, columns)
+                                         : readQuestionJson(text.utf8, columns);
 }
 
 std::string describeProblem(std::string_view fileName, const ImportProblem& problem) {

@@ -31,6 +31,7 @@
 
 #include "bank/records/question_record.h"
 #include "qbank/formats/record_row.h"
+#include "qbank/formats/row_columns.h"
 #include "qbank/formats/warning_tally.h"
 #include "text_formats/text_encoding.h"
 
@@ -84,6 +85,8 @@ struct ImportedQuestions {
     // Texts that may be what a spreadsheet left in place of others, by the kind of
     // spreadsheetLookAlike; to be told, not refused.
     WarningTally lookAlikes;
+    // The records (counted from 0) whose number a pack left out, for add to number.
+    std::vector<std::size_t> unnumbered;
 };
 
 // A level holds at most this many records.
@@ -100,16 +103,19 @@ struct WantedSheet {
 };
 
 // The bytes decoded (a file that is not UTF-8 is refused with a hint at --encoding), then read;
-// an .xlsx file is read as it is (its parts say their encoding).
+// an .xlsx file is read as it is (its parts say their encoding). A pack's (`columns`) header,
+// or a JSON row, may leave out the fields that row_columns.h names.
 ImportedQuestions readQuestionFile(
     std::string_view bytes, QuestionFormat format,
     text_formats::AssumedEncoding encoding = text_formats::AssumedEncoding::Utf8,
-    const WantedSheet& wantedSheet = {});
+    const WantedSheet& wantedSheet = {}, RowColumns columns = RowColumns::Export);
 // From UTF-8.
-ImportedQuestions readQuestionCsv(std::string_view utf8);   // question_csv.cpp
-ImportedQuestions readQuestionJson(std::string_view utf8);  // question_json.cpp
-ImportedQuestions readQuestionXlsx(std::string_view bytes,
-                                   const WantedSheet& wantedSheet = {});  // question_xlsx.cpp
+ImportedQuestions readQuestionCsv(std::string_view utf8,
+                                  RowColumns columns = RowColumns::Export);  // question_csv.cpp
+ImportedQuestions readQuestionJson(std::string_view utf8,
+                                   RowColumns columns = RowColumns::Export);  // question_json.cpp
+ImportedQuestions readQuestionXlsx(std::string_view bytes, const WantedSheet& wantedSheet = {},
+                                   RowColumns columns = RowColumns::Export);  // question_xlsx.cpp
 
 // "questions.csv:4:12: record 3, answer2: 27 characters, but the field holds 25"; in a sheet
 // "questions.xlsx:E4: record 3, ...".

@@ -25,14 +25,15 @@ constexpr std::array<RowField, 4> kAnswerFields{RowField::Answer1, RowField::Ans
 struct RowKey {
     const char* name;
     Kind kind;
+    RowField field;  // the first, for the answers
 };
-constexpr std::array<RowKey, 7> kRowKeys{{{"number", Kind::Number},
-                                          {"status", Kind::Number},
-                                          {"available", Kind::Number},
-                                          {"question", Kind::String},
-                                          {"answers", Kind::Array},
-                                          {"extra", Kind::Number},
-                                          {"raw", Kind::String}}};
+constexpr std::array<RowKey, 7> kRowKeys{{{"number", Kind::Number, RowField::Number},
+                                          {"status", Kind::Number, RowField::Status},
+                                          {"available", Kind::Number, RowField::Available},
+                                          {"question", Kind::String, RowField::Question},
+                                          {"answers", Kind::Array, RowField::Answer1},
+                                          {"extra", Kind::Number, RowField::Extra},
+                                          {"raw", Kind::String, RowField::Raw}}};
 
 void writeRow(const RecordRow& row, std::string& json) {
     // The integers are decimal digits already.
@@ -49,7 +50,8 @@ void writeRow(const RecordRow& row, std::string& json) {
 class RowReader {
   public:
     // A JSON file is no spreadsheet's: its texts are taken as they are.
-    explicit RowReader(ImportedQuestions& result) : result_(result), rows_(result, false) {}
+    explicit RowReader(ImportedQuestions& result, RowColumns rule = RowColumns::Export)
+        : result_(result), rows_(result, false), rule_(rule) {}
 
     void readTop(const JsonValue& top) {
         if (top.kind != Kind::Object) {
@@ -140,7 +142,8 @@ class RowReader {
             }
         }
         for (std::size_t key = 0; key < kRowKeys.size(); ++key) {
-            if (found[key] == nullptr && !hasKey(item, kRowKeys[key].name)) {
+            if (found[key] == nullptr && !hasKey(item, kRowKeys[key].name) &&
+                !(rule_ == RowColumns::Pack && packMayLeaveOut(kRowKeys[key].field))) {
                 problem(item, record, "",
                         std::string("the key \"") + kRowKeys[key].name + "\" is missing");
                 usable = false;
@@ -178,14 +181,24 @@ class RowReader {
         }
         at[static_cast<std::size_t>(RowField::Extra)] = found[5];
         at[static_cast<std::size_t>(RowField::Raw)] = found[6];
-        RecordRow row;
+        // A key that a pack left out stands for its field's value in a new question, and
+        // has no problem to place.
+        RowColumnMap given = exportColumns();
         for (std::size_t i = 0; i < kRowFieldCount; ++i) {
-            row.values[i] = at[i]->text;
+            if (at[i] == nullptr) {
+                given.columnOf[i].reset();
+            }
         }
-        rows_.add(row, {}, [&at](RowField field) {
-            const JsonValue& value = *at[static_cast<std::size_t>(field)];
-            return ImportProblem{.line = value.line, .column = value.column};
-        });
+        const RecordRow row = rowFromColumns(
+            given, [&at](std::size_t field) -> const std::string& { return at[field]->text; });
+        rows_.add(
+            row, {},
+            [&at, &item](RowField field) {
+                const JsonValue* value = at[static_cast<std::size_t>(field)];
+                return value != nullptr ? ImportProblem{.line = value->line, .column = value->column}
+                                        : ImportProblem{.line = item.line, .column = item.column};
+            },
+            at[static_cast<std::size_t>(RowField::Number)] != nullptr);
     }
 
     static bool hasKey(const JsonValue& object, std::string_view key) {
@@ -199,6 +212,7 @@ class RowReader {
 
     ImportedQuestions& result_;
     ImportedRows rows_;
+    RowColumns rule_;
 };
 
 }  // namespace
@@ -316,7 +330,7 @@ ImportedBank readBankJson(std::string_view bytes) {
     return bank;
 }
 
-ImportedQuestions readQuestionJson(std::string_view bytes) {
+ImportedQuestions readQuestionJson(std::string_view bytes, RowColumns columns) {
     ImportedQuestions result;
     // A record takes 13 values; room for a few more records than a level holds, so that too
     // many of them are reported as such.
@@ -328,7 +342,7 @@ ImportedQuestions readQuestionJson(std::string_view bytes) {
                                    .message = document.error->message});
         return result;
     }
-    RowReader(result).readTop(*document.value);
+    RowReader(result, columns).readTop(*document.value);
     // Found key by key, told in the order of the file.
     std::stable_sort(result.problems.begin(), result.problems.end(),
                      [](const ImportProblem& a, const ImportProblem& b) {

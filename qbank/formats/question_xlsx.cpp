@@ -124,7 +124,7 @@ SheetLimits questionSheetLimits() {
 }
 
 // The records of one sheet that has been read.
-ImportedQuestions questionsOfSheet(const SheetDocument& document) {
+ImportedQuestions questionsOfSheet(const SheetDocument& document, RowColumns rule) {
     ImportedQuestions result;
     if (document.error) {
         result.problems.push_back(
@@ -138,7 +138,26 @@ ImportedQuestions questionsOfSheet(const SheetDocument& document) {
         return result;
     }
     const SheetRow& header = document.rows[0];
-    for (std::size_t i = 0; i < kRowFieldCount; ++i) {
+    RowColumnMap columns = exportColumns();
+    if (rule == RowColumns::Pack) {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; header.number == 1 && i < header.cells.size(); ++i) {
+            names.push_back(header.cells[i].text);
+        }
+        while (!names.empty() && names.back().empty()) {
+            names.pop_back();
+        }
+        std::string problem;
+        const std::optional<RowColumnMap> found = headerColumns(names, rule, problem);
+        if (!found) {
+            result.problems.push_back({.message = "the first row must be the header: " +
+                                                  packHeaderRule() + ", but " + problem,
+                                       .cell = cellName(1, 0)});
+            return result;
+        }
+        columns = *found;
+    }
+    for (std::size_t i = 0; rule == RowColumns::Export && i < kRowFieldCount; ++i) {
         const char* name = rowFieldName(static_cast<RowField>(i));
         if (header.number != 1 || i >= header.cells.size() || header.cells[i].text != name) {
             const std::string found = header.number != 1 || i >= header.cells.size()
@@ -158,21 +177,35 @@ ImportedQuestions questionsOfSheet(const SheetDocument& document) {
         if (!rows.next({.cell = cellName(row.number, 0)})) {
             return result;
         }
-        RecordRow values;
-        for (std::size_t i = 0; i < row.cells.size(); ++i) {
-            values.values[i] = row.cells[i].text;
-        }
-        std::vector<FieldProblem> problems;
-        for (std::size_t i = 0; i < row.cells.size(); ++i) {
-            if (const auto problem = numberInTextColumn(row.cells[i]); problem && isTextField(i)) {
-                problems.push_back({static_cast<RowField>(i), *problem});
+        // A value beside the pack's columns belongs to none of them.
+        for (std::size_t i = columns.count; i < row.cells.size(); ++i) {
+            if (!row.cells[i].text.empty()) {
+                result.problems.push_back(
+                    {.message = "a value in a column that the header does not name",
+                     .cell = cellName(row.number, i)});
             }
         }
-        rows.add(values, std::move(problems), [&row](RowField field) {
-            ImportProblem place;
-            place.cell = cellName(row.number, static_cast<std::size_t>(field));
-            return place;
-        });
+        const std::string empty;
+        const RecordRow values = rowFromColumns(
+            columns, [&row, &empty](std::size_t column) -> const std::string& {
+                return column < row.cells.size() ? row.cells[column].text : empty;
+            });
+        std::vector<FieldProblem> problems;
+        for (std::size_t i = 0; i < row.cells.size() && i < columns.count; ++i) {
+            const RowField field = columns.fieldAt(i);
+            if (const auto problem = numberInTextColumn(row.cells[i]);
+                problem && isTextField(static_cast<std::size_t>(field))) {
+                problems.push_back({field, *problem});
+            }
+        }
+        rows.add(
+            values, std::move(problems),
+            [&row, &columns](RowField field) {
+                ImportProblem place;
+                place.cell = cellName(row.number, *columns.columnOf[static_cast<std::size_t>(field)]);
+                return place;
+            },
+            columns.has(RowField::Number));
     }
     if (document.moreRows) {
         result.problems.push_back({.message = tooManyRecords()});
@@ -182,11 +215,13 @@ ImportedQuestions questionsOfSheet(const SheetDocument& document) {
 
 }  // namespace
 
-ImportedQuestions readQuestionXlsx(std::string_view bytes, const WantedSheet& wantedSheet) {
+ImportedQuestions readQuestionXlsx(std::string_view bytes, const WantedSheet& wantedSheet,
+                                   RowColumns columns) {
     return questionsOfSheet(readXlsx(bytes, questionSheetLimits(),
                                      [&wantedSheet](std::span<const std::string> names) {
                                          return chooseSheet(names, wantedSheet);
-                                     }));
+                                     }),
+                            columns);
 }
 
 std::string writeBankXlsx(std::span<const LevelRows> levels) {
@@ -237,8 +272,8 @@ ImportedBank readBankXlsx(std::string_view bytes) {
         return bank;
     }
     for (const SheetDocument& document : documents) {
-        bank.levels.push_back(
-            {prizeLevelFileOf(document.sheetName), document.sheetName, questionsOfSheet(document)});
+        bank.levels.push_back({prizeLevelFileOf(document.sheetName), document.sheetName,
+                               questionsOfSheet(document, RowColumns::Export)});
     }
     return bank;
 }

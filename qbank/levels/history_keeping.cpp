@@ -15,10 +15,11 @@ bool diskFull(int code) {
     return code == 39 || code == 112 || code == bank::io_code::kDiskFull;
 }
 
-// "nothing imported", "nothing restored", "nothing put back".
+// "nothing imported", "nothing restored", "nothing added", "nothing put back".
 std::string nothingDone(std::string_view command) {
     return command == "import"    ? "nothing imported"
            : command == "restore" ? "nothing restored"
+           : command == "add"     ? "nothing added"
                                   : "nothing put back";
 }
 

@@ -9,7 +9,7 @@ namespace {
 constexpr std::string_view kFilePrefix = "dane";
 constexpr std::string_view kFileSuffix = ".dat";
 constexpr std::size_t kTimeLength = 16;  // 20261214T071502Z
-constexpr std::string_view kCommands[] = {"import", "restore", "undo"};
+constexpr std::string_view kCommands[] = {"import", "restore", "undo", "add"};
 // Zeros lead a number up to this width, so that names sort in the history's order.
 constexpr std::size_t kNumberWidth = 6;
 // Far more than any history holds, and safe from overflow when read.

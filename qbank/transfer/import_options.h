@@ -1,6 +1,6 @@
 #pragma once
 // What import and diff are told: the level, the file of rows and how to read it. Both
-// commands, and the whole-bank import and diff below them, read their source alike.
+// commands, the whole-bank import and diff below them, and add, read their source alike.
 
 #include <string>
 

@@ -39,6 +39,10 @@ bool fromStandardInput(const ImportOptions& options) {
     return options.file == kStandardStream;
 }
 
+std::string_view commandOf(SourceUse use) {
+    return use == SourceUse::kImport ? "import" : use == SourceUse::kAdd ? "add" : "diff";
+}
+
 void writeUntouched(SourceUse use, const BankFileTarget& target, TextOut& out) {
     out << "qbank: nothing " << pastTense(use) << "; " << target.description()
         << " is left untouched\n";
@@ -49,7 +53,7 @@ OrRefusal<BankFileTarget> levelToImportInto(const ImportOptions& options, Source
     if (!target && !fromStandardInput(options) && isPrizeLevel(options.file)) {
         RefusalText why;
         why << target.refusal().text << "qbank: the level comes first: qbank "
-            << (use == SourceUse::kImport ? "import " : "diff ") << options.file << ' '
+            << commandOf(use) << ' ' << options.file << ' '
             << options.level << '\n';
         return refusal(why, target.refusal().exitStatus);
     }
@@ -72,7 +76,7 @@ OrRefusal<std::optional<QuestionFormat>> namedFormat(const ImportOptions& option
 // A typo ("5000", "50 0", "") must not make a level of its own.
 std::optional<Refusal> newLevelRefusal(const ImportOptions& options, SourceUse use,
                                        const BankFileTarget& target) {
-    if (use == SourceUse::kImport && !options.newLevel && !isPrizeLevel(options.level) &&
+    if (use != SourceUse::kDiff && !options.newLevel && !isPrizeLevel(options.level) &&
         !levelFileExists(target)) {
         RefusalText why;
         why << "qbank: " << target.description()
@@ -173,7 +177,9 @@ OrRefusal<ImportSource> readImportSource(const ImportOptions& options, SourceUse
                                        options.encoding == "windows-1250"
                                            ? text_formats::AssumedEncoding::Windows1250
                                            : text_formats::AssumedEncoding::Utf8,
-                                       WantedSheet{source.target.name, options.sheet});
+                                       WantedSheet{source.target.name, options.sheet},
+                                       use == SourceUse::kAdd ? RowColumns::Pack
+                                                              : RowColumns::Export);
     if (std::optional<Refusal> refusal = recordsRefusal(options, use, source)) {
         return *refusal;
     }
@@ -189,7 +195,7 @@ OrRefusal<ImportSource> readImportSource(const ImportOptions& options, SourceUse
 }
 
 std::string_view pastTense(SourceUse use) {
-    return use == SourceUse::kImport ? "imported" : "compared";
+    return use == SourceUse::kImport ? "imported" : use == SourceUse::kAdd ? "added" : "compared";
 }
 
 std::string fileBeforeImport(const BankFileTarget& target) {

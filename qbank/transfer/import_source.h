@@ -1,5 +1,5 @@
 #pragma once
-// What import and diff settle alike before either compares or writes: the level's file, and
+// What import, diff and add settle alike before either compares or writes: the level's file, and
 // the records of the file to import, read and checked.
 
 #include <string>
@@ -20,11 +20,12 @@ struct ImportSource {
     std::vector<std::string> warnings;  // whole lines for standard error, read but not refused
 };
 
-// What reads the source: an import also refuses a level text that is none of the prize
-// levels and has no file, unless options.newLevel.
-enum class SourceUse { kImport, kDiff };
+// What reads the source: an import or an add also refuses a level text that is none of the
+// prize levels and has no file, unless options.newLevel; an add's file is a pack of new
+// questions, whose header may leave out columns (formats/row_columns.h).
+enum class SourceUse { kImport, kDiff, kAdd };
 
-// What is then not done: "imported", "compared".
+// What is then not done: "imported", "compared", "added".
 std::string_view pastTense(SourceUse use);
 
 // Refused, with every problem, when the options, the level or the file will not do.

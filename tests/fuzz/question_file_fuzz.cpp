@@ -1,13 +1,14 @@
 // Any bytes as a file to import, CSV or JSON, taken as UTF-8 or Windows-1250 when it has no
 // byte-order mark (the first byte chooses both): the reader never fails
 // other than by reporting problems, and what it accepts is written out and read back as the
-// very same records.
+// very same records. Read as a pack as well (pack_reading_check.h).
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "fuzz_check.h"
+#include "pack_reading_check.h"
 #include "qbank/formats/question_file.h"
 #include "qbank/formats/record_row.h"
 
@@ -20,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto encoding = (data[0] & 2) == 0 ? text_formats::AssumedEncoding::Utf8
                                              : text_formats::AssumedEncoding::Windows1250;
     const qbank::ImportedQuestions imported = qbank::readQuestionFile(bytes, format, encoding);
+    checkPackReading(bytes, format, encoding, {}, imported);
     if (!imported.problems.empty()) {
         return 0;
     }

@@ -1,12 +1,14 @@
 // Any bytes as an .xlsx file to import: the reader (zip directory, inflate, the workbook's
 // parts, the sheet named for level 500 or the only one) never fails other than by reporting
-// problems, and what it accepts is written out and read back as the very same records.
+// problems, and what it accepts is written out and read back as the very same records. Read
+// as a pack as well (pack_reading_check.h).
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "fuzz_check.h"
+#include "pack_reading_check.h"
 #include "qbank/formats/question_file.h"
 #include "qbank/formats/record_row.h"
 
@@ -15,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const qbank::WantedSheet levelSheet{"dane500.dat", ""};
     const qbank::ImportedQuestions imported = qbank::readQuestionFile(
         bytes, qbank::QuestionFormat::Xlsx, text_formats::AssumedEncoding::Utf8, levelSheet);
+    checkPackReading(bytes, qbank::QuestionFormat::Xlsx, text_formats::AssumedEncoding::Utf8,
+                     levelSheet, imported);
     if (!imported.problems.empty()) {
         return 0;
     }

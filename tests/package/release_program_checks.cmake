@@ -19,8 +19,11 @@ set(QB_KNOWN_DLLS
 # make of typed texts in two locales (about 22 KB), and the Windows file layer made of a table
 # of Win32 calls, so that the crash explorer runs its real logic (about 18 KB), and the
 # content lint, the history's own numbers with its whole copies and their clean-up, the
-# writers' plan check and the console's code pages (about 80 KB together), in 768 KiB.
-set(QB_SIZE_CEILINGS "qbank.exe=786432" "qrestore.exe=327680" "thanks.exe=491520")
+# writers' plan check and the console's code pages (about 80 KB together), the command line
+# in its layer libraries over one command table (788480 bytes then), and the add command with
+# a pack's columns, its numbering and its checks against the bank (about 38 KB more: 827392
+# bytes), in 832 KiB.
+set(QB_SIZE_CEILINGS "qbank.exe=851968" "qrestore.exe=327680" "thanks.exe=491520")
 
 # The DLLs a program imports and the functions it takes from each: `objdump -p` lists each
 # import as "DLL Name: X" followed by its member names.

@@ -55,6 +55,13 @@ std::string describe(const ParsedCommandLine& parsed) {
              << " dry=" << importOptions->dryRun << " encoding=" << importOptions->encoding
              << " new=" << importOptions->newLevel << " other=" << importOptions->otherLevel
              << " empty=" << importOptions->allowEmpty << " sheet=" << importOptions->sheet;
+    } else if (const auto* add = std::get_if<AddOptions>(&parsed)) {
+        const ImportOptions& source = add->source;
+        text << "add " << source.level << ' ' << source.file << " format=" << source.format
+             << " dir=" << source.folder << " dry=" << source.dryRun
+             << " encoding=" << source.encoding << " new=" << source.newLevel
+             << " other=" << source.otherLevel << " sheet=" << source.sheet
+             << " history=" << !source.noHistory << " duplicates=" << add->allowDuplicates;
     } else if (const auto* check = std::get_if<CheckOptions>(&parsed)) {
         text << "check dir=" << check->folder;
         for (const std::string& levelOrFile : check->levelsOrFiles) {
@@ -110,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{{"restore", "--help", "100", "--all"}, "restore"},
         HelpCase{{"export", "--help"}, "export"}, HelpCase{{"import", "-h"}, "import"},
         HelpCase{{"check", "--help"}, "check"}, HelpCase{{"diff", "--help"}, "diff"},
+        HelpCase{{"add", "--help"}, "add"}, HelpCase{{"add", "100", "-h"}, "add"},
         HelpCase{{"history", "-h", "--prune"}, "history"}, HelpCase{{"undo", "--help"}, "undo"},
         HelpCase{{"lint", "--help"}, "lint"}, HelpCase{{"lint", "500", "-h"}, "lint"},
         // Short letters together, at the top as in a command: help wins over the rest.
@@ -223,6 +231,10 @@ const std::vector<ErrorCase> kUsageErrors{
     {{"restore", "100", "--all"}, "name levels or give --all, not both"},
     {{"show", "100", "--used", "--available"}, "--used and --available exclude each other"},
     {{"diff", "100"}, "missing FILE"},
+    {{"add", "100"}, "missing FILE"},
+    {{"add", "new.csv"}, "add needs the level first: qbank add LEVEL FILE ('new.csv' is the file)"},
+    {{"add", "100", "new.csv", "--all"}, "unknown option '--all'"},
+    {{"add", "100", "new.csv", "--allow-empty"}, "unknown option '--allow-empty'"},
     {{"diff", "100", "q.csv", "--dry-run"}, "unknown option '--dry-run'"},
     {{"diff", "100", "q.csv", "--stat=yes"}, "option '--stat' takes no value"},
     {{"undo"}, "missing LEVEL"},
@@ -304,6 +316,14 @@ INSTANTIATE_TEST_SUITE_P(
          "sheet=dane500.dat_2"},
         {{"import", "500", "q.xlsx", "--sheet=Arkusz 1"},
          "import 500 q.xlsx format= dir= dry=0 encoding= new=0 other=0 empty=0 sheet=Arkusz 1"},
+        {{"add", "100", "new.csv"},
+         "add 100 new.csv format= dir= dry=0 encoding= new=0 other=0 sheet= history=1 "
+         "duplicates=0"},
+        {{"add", "--allow-duplicates", "7", "-", "--format=xlsx", "--dry-run", "--dir", "d",
+          "--new-level", "--other-level", "--sheet", "s", "--no-history", "--encoding",
+          "utf-8"},
+         "add 7 - format=xlsx dir=d dry=1 encoding=utf-8 new=1 other=1 sheet=s history=0 "
+         "duplicates=1"},
         {{"check"}, "check dir="},
         {{"check", "--dir", "d"}, "check dir=d"},
         {{"check", "500", "old/dane500.dat"}, "check dir= 500 old/dane500.dat"},

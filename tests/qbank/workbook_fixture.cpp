@@ -22,9 +22,11 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
-std::string sheetXml(const std::vector<FixtureRow>& rows) {
+std::string sheetXml(const std::vector<FixtureRow>& rows,
+                     const std::vector<std::string>& columns = {}) {
     std::vector<FixtureRow> all{{}};
-    for (const char* column : kColumns) {
+    for (const std::string& column :
+         columns.empty() ? std::vector<std::string>(kColumns.begin(), kColumns.end()) : columns) {
         all[0].push_back({column, false, kTextStyle});
     }
     all.insert(all.end(), rows.begin(), rows.end());
@@ -119,7 +121,7 @@ std::string workbookBytes(const FixtureWorkbook& workbook) {
         types += "<Override PartName=\"/xl/worksheets/sheet" + number +
                  ".xml\" ContentType=\"application/"
                  "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
-        parts.push_back({"xl/worksheets/sheet" + number + ".xml", sheetXml(sheet.rows)});
+        parts.push_back({"xl/worksheets/sheet" + number + ".xml", sheetXml(sheet.rows, sheet.columns)});
     }
     relations += std::string("<Relationship Id=\"rIdStyles\" Type=\"") + kRelations +
                  "/styles\" Target=\"styles.xml\"/>";

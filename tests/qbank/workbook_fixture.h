@@ -36,6 +36,7 @@ struct FixtureSheet {
     std::string name;
     std::vector<FixtureRow> rows;  // below the header
     bool hidden = false;
+    std::vector<std::string> columns = {};  // the header's names; empty: the export's
 };
 
 struct FixtureWorkbook {

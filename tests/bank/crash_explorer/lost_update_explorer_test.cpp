@@ -1,11 +1,12 @@
 // Writers that plan, then commit: a whole-bank import that read the levels and kept their
-// copies, and beside it a single-level import, an undo, a restore or a second whole-bank
-// import of another process, interleaved at every pair of points. Each writer commits only
+// copies, and beside it a single-level import, an undo, a restore, an add or a second
+// whole-bank import of another process, interleaved at every pair of points. Each writer commits only
 // over what it planned against, so the levels end as some serial order of the writers that
 // succeeded gives them: never one writer's content over a base that another had replaced.
 // With the commit's check left out (no plan handed over), the explorer must see a lost update.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,6 +52,8 @@ struct LostUpdateFixture {
     std::map<std::string, std::vector<QuestionRecord>> sets500;
     Bytes old100, fresh100, second100;
     std::map<std::uint64_t, Bytes> restoredOf;  // by the hash of the content restored
+    std::map<std::uint64_t, Bytes> addedTo;     // by the hash of the content added to
+    QuestionRecord added = test::distinctRecord(1, 1, 30);
     ContentLabels labels;
 
     LostUpdateFixture() {
@@ -69,6 +72,10 @@ struct LostUpdateFixture {
             if (restored != bytes) {
                 labels.emplace_back(restored, "restored " + name + " 500");
             }
+            std::vector<QuestionRecord> more = records;
+            more.push_back(added);
+            addedTo[hashOf(bytes)] = bytesOf(more);
+            labels.emplace_back(bytesOf(more), name + " 500 and one added");
         }
         old100 = bytesOf({test::distinctRecord(1, 1, 20)});
         fresh100 = bytesOf({test::distinctRecord(1, 1, 21)});
@@ -145,6 +152,36 @@ struct LostUpdateFixture {
                 "restore"};
     }
 
+    // qbank's add to level 500: it plans, reading the records it builds on with the plan, and
+    // rewrites them with one more.
+    Planner add(std::uint32_t processId) const {
+        auto run = std::make_shared<Run>();
+        const QuestionRecord record = added;
+        Writer writer{processId, [run, record] {
+                          *run = Run{};
+                          const std::string path = pathInFolder(kFolder, kLevel500);
+                          std::string bytes;
+                          const PlannedLevel planned = planLevel(path, bytes);
+                          run->base = planned.exists ? std::optional(planned.hash) : std::nullopt;
+                          std::vector<QuestionRecord> records(bytes.size() / QuestionRecord::kSize);
+                          for (std::size_t i = 0; i < records.size(); ++i) {
+                              std::copy_n(bytes.data() + i * QuestionRecord::kSize,
+                                          QuestionRecord::kSize, records[i].bytes().data());
+                          }
+                          records.push_back(record);
+                          std::vector<CleanUpStep> cleanUp;
+                          writeLevelRecords(path, records, cleanUp, &planned);
+                          run->done = true;
+                      }};
+        const std::map<std::uint64_t, Bytes> grown = this->addedTo;
+        return {writer, run,
+                [grown](std::optional<std::uint64_t> base) {
+                    const auto found = base ? grown.find(*base) : grown.end();
+                    return found == grown.end() ? Bytes{'?'} : found->second;
+                },
+                "add"};
+    }
+
     // Level 500 as a serial order of the writers that succeeded leaves it, each over the
     // content that it planned against.
     std::function<std::vector<std::string>(const FolderImage&)> serialOrder(
@@ -196,6 +233,9 @@ struct LostUpdateFixture {
             allowed500.push_back(bytesOf(records));
             allowed500.push_back(test::restoredBytes(records));
         }
+        for (const auto& [base, bytes] : addedTo) {
+            allowed500.push_back(bytes);
+        }
         const std::vector<Bytes> allowed100{old100, fresh100, second100};
         PairScenario scenario{title,
                               start(),
@@ -246,6 +286,11 @@ TEST_F(LostUpdateExplorer, WholeBankImportAndAnUndo) {
 TEST_F(LostUpdateExplorer, WholeBankImportAndARestore) {
     explore("a restore of level 500",
             [this](std::uint32_t processId) { return bank_.restore(processId); });
+}
+
+TEST_F(LostUpdateExplorer, WholeBankImportAndAnAdd) {
+    explore("an add to level 500",
+            [this](std::uint32_t processId) { return bank_.add(processId); });
 }
 
 // Over the POSIX system calls a commit's recovery still takes the journal of a commit that
