@@ -136,7 +136,8 @@ std::optional<Refusal> recordsRefusal(const ImportOptions& options, SourceUse us
         }
         why << "qbank: " << source.fileName << ": the questions of " << *imported.fileName
             << ", not of " << source.target.description()
-            << "; give --other-level to import them all the same\n";
+            << "; give --other-level to "
+            << (use == SourceUse::kDiff ? "compare" : commandOf(use)) << " them all the same\n";
     }
     writeUntouched(use, source.target, why);
     return refusal(why, kExitFailure);

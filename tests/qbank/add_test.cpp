@@ -254,6 +254,25 @@ TEST_F(AddTest, AnEmptyPackAddsNothingAndKeepsNoHistory) {
     EXPECT_EQ(bankSnapshot(), before);
 }
 
+// A pack that names another level's file is that level's, unless the user says otherwise.
+TEST_F(AddTest, APackOfAnotherLevelIsRefusedUnlessSaidOtherwise) {
+    const std::string file =
+        pack("other.json", "{\"file\":\"dane500.dat\",\"questions\":[{\"question\":\"Nowe?\","
+                           "\"answers\":[\"a\",\"b\",\"c\",\"d\"],\"extra\":0}]}");
+    const auto before = bankSnapshot();
+
+    const ProgramRun refused = run({"add", "100", file});
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_THAT(refused.err, HasSubstr("../other.json: the questions of dane500.dat, not of level "
+                                       "100 (dane100.dat); give --other-level to add them all "
+                                       "the same\n"));
+    EXPECT_EQ(bankSnapshot(), before);
+
+    const ProgramRun added = run({"add", "100", "--other-level", file});
+    EXPECT_EQ(added.exitStatus, 0) << added.err;
+    EXPECT_EQ(exportedLines("100").size(), level100().size() + 2);  // the header and one more
+}
+
 // An add keeps every record the level holds: one cut short cannot be kept, with or without a
 // history.
 TEST_F(AddTest, ALevelEndingInAPartialRecordIsLeftAlone) {
