@@ -15,6 +15,7 @@
 #include "qbank/levels/clean_up_report.h"
 #include "qbank/levels/history_keeping.h"
 #include "qbank/levels/level_contents.h"
+#include "qbank/levels/level_rewrite_report.h"
 #include "qbank/lint/pack_addition.h"
 #include "qbank/text/exit_status.h"
 #include "qbank/text/refusal.h"
@@ -213,21 +214,10 @@ int addToLevel(const AddOptions& options, const ImportSource& source, TextOut& o
             bank::writeLevelRecords(target.path, joined(*held, addition->added), later, &planned);
         cleanUp.insert(cleanUp.end(), later.begin(), later.end());
     } catch (const bank::EInOutError& error) {
-        reportCleanUp(target.description(), cleanUp, false, out);
-        const bool unchanged = dropUnusedCopy(target, kept);
-        reportKeptCopy(target, kept, out);
-        err << "qbank: " << target.description() << ": " << writeFailureText(error)
-            << (unchanged ? "; nothing added, the file is as it was" : "; nothing added") << '\n';
-        return kExitFailure;
+        return reportFailedRewrite(target, cleanUp, kept, error, "added", out, err);
     }
-    reportCleanUp(target.description(), cleanUp, false, out);
-    out << target.description() << ": added " << whatIsAdded(source, *addition)
-        << (outcome.inPlace ? "; rewritten in place (the file could not be replaced), so a "
-                              "crash part-way would have lost questions"
-                            : "")
-        << '\n';
-    reportKeptCopy(target, kept, out);
-    return kExitSuccess;
+    return reportRewrite(target, cleanUp, outcome, kept, "added " + whatIsAdded(source, *addition),
+                         out);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "qbank/levels/bank_file_target.h"
 #include "qbank/levels/clean_up_report.h"
 #include "qbank/levels/history_keeping.h"
+#include "qbank/levels/level_rewrite_report.h"
 #include "qbank/text/exit_status.h"
 #include "qbank/transfer/import_diff.h"
 #include "qbank/transfer/import_source.h"
@@ -24,8 +25,8 @@ namespace {
 std::string importedFrom(const ImportSource& source) {
     const ImportedQuestions& imported = source.imported;
     const std::size_t count = imported.records.size();
-    std::string text = std::to_string(count) + (count == 1 ? " record" : " records") + " from " +
-                       source.fileName;
+    std::string text =
+        std::to_string(count) + (count == 1 ? " record" : " records") + " from " + source.fileName;
     if (imported.replacedLeftovers != 0) {
         text += "; longer texts replaced " + std::to_string(imported.replacedLeftovers) +
                 (imported.replacedLeftovers == 1 ? " byte" : " bytes") +
@@ -34,14 +35,14 @@ std::string importedFrom(const ImportSource& source) {
     // A CSV file (or a sheet or JSON file that names no level's file) cannot say which level
     // it holds: the report says whose word the level is.
     if (!imported.fileName) {
-        text += "; the file does not say which level it holds, so the level is the one given on "
-                "the command line";
+        text +=
+            "; the file does not say which level it holds, so the level is the one given on "
+            "the command line";
     }
     return text;
 }
 
-int dryRun(const ImportOptions& options, const ImportSource& source, TextOut& out,
-           TextOut& err) {
+int dryRun(const ImportOptions& options, const ImportSource& source, TextOut& out, TextOut& err) {
     const BankFileTarget& target = source.target;
     reportCleanUp(target.description(), bank::planCleanUp(target.path), true, out);
     out << target.description() << ": would import " << importedFrom(source) << '\n';
@@ -77,22 +78,9 @@ int importLevel(const ImportOptions& options, const ImportSource& source, TextOu
         outcome = bank::writeLevelRecords(target.path, source.imported.records, later, &planned);
         cleanUp.insert(cleanUp.end(), later.begin(), later.end());
     } catch (const bank::EInOutError& error) {
-        reportCleanUp(target.description(), cleanUp, false, out);
-        const bool unchanged = dropUnusedCopy(target, kept);
-        reportKeptCopy(target, kept, out);
-        err << "qbank: " << target.description() << ": " << writeFailureText(error)
-            << (unchanged ? "; nothing imported, the file is as it was" : "; nothing imported")
-            << '\n';
-        return kExitFailure;
+        return reportFailedRewrite(target, cleanUp, kept, error, "imported", out, err);
     }
-    reportCleanUp(target.description(), cleanUp, false, out);
-    out << target.description() << ": imported " << importedFrom(source)
-        << (outcome.inPlace ? "; rewritten in place (the file could not be replaced), so a "
-                              "crash part-way would have lost questions"
-                            : "")
-        << '\n';
-    reportKeptCopy(target, kept, out);
-    return kExitSuccess;
+    return reportRewrite(target, cleanUp, outcome, kept, "imported " + importedFrom(source), out);
 }
 
 }  // namespace
