@@ -111,6 +111,11 @@ struct FileCalls {
     // Whether `name` is itself a symbolic link (on Windows, any reparse point); false when it
     // cannot be asked about.
     std::function<bool(const std::string& name)> isLink;
+    // Whether `name`, a link followed, is there and is neither a file nor a folder (a device, a
+    // pipe, a socket): a file written whole beside it and renamed over it would take its place.
+    // POSIX: stat; Windows: false, for its devices go by reserved names and prefixes, which
+    // qbank refuses by the name.
+    std::function<bool(const std::string& name)> isSpecialFile;
     // Moves the file `from` to the name `to`, replacing what that name is (a link is replaced
     // itself, never written through). POSIX: rename; Windows: MoveFileExW with
     // MOVEFILE_REPLACE_EXISTING, written through.

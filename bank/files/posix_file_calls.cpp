@@ -237,6 +237,10 @@ FileCalls fileCallsOver(PosixCalls calls) {
         FileStatus status;
         return os->lstat(name, status) == 0 && status.kind == FileKind::kSymbolicLink;
     };
+    result.isSpecialFile = [os](const std::string& name) {
+        FileStatus status;
+        return os->stat(name, status) == 0 && status.kind == FileKind::kOther;
+    };
     result.renameOver = [os](const std::string& from, const std::string& to) {
         return os->rename(from, to);
     };

@@ -267,6 +267,7 @@ FileCalls fileCallsOver(WindowsCalls calls) {
         }
         return code;
     };
+    result.isSpecialFile = [](const std::string&) { return false; };
     result.isLink = [os](const std::string& name) {
         std::uint32_t attributes = 0;
         return os->getFileAttributes(name, attributes) == 0 &&

@@ -134,6 +134,15 @@ std::optional<RefusedOutput> refusedOutput(const std::string& output,
                                  bank::pathInFolder(output, "level500.csv"),
                              kExitUsage};
     }
+    if (bank::fileCalls().isSpecialFile(output)) {
+        // Written whole through a new file and a rename, the export would take its place.
+        return RefusedOutput{output +
+                                 ": a device or a pipe, not a file (an export is written whole "
+                                 "to a new file that then takes the name, which would put a "
+                                 "file in its place); write to standard output with -o - and "
+                                 "send that where it should go",
+                             kExitUsage};
+    }
     const std::string folder = bank::folderOfPath(output);
     if (!folder.empty() && !bank::fileCalls().isFolder(folder)) {
         return RefusedOutput{output + ": there is no folder " + folder +

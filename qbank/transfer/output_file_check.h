@@ -17,7 +17,8 @@ struct RefusedOutput {
 // a path whose name is one of the bank's own (bank_own_names.h), whatever folder it
 // is in; a path that names, by any link or name, a file of the bank's own names in
 // `bankFolder` (empty: the working folder); a path in the bank's history folder, or another
-// name of a file in it; a folder; a path whose folder does not exist.
+// name of a file in it; a folder; a device, a pipe or a socket (/dev/null, /dev/stdout); a path
+// whose folder does not exist.
 std::optional<RefusedOutput> refusedOutput(const std::string& output,
                                            const std::string& bankFolder);
 

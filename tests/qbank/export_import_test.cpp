@@ -9,6 +9,10 @@
 #include <random>
 #include <tuple>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "export_samples.h"
 #include "qbank_test.h"
 #include "workbook_fixture.h"
@@ -158,6 +162,26 @@ TEST_F(ExportImportTest, CsvIsUtf8WithAByteOrderMarkAndCrlf) {
                               "1,41,Pytanie źdźbło żółć,ŚĄśą Łódź,2,3,4,9,1,\r\n"
                               "0,70000,\"a, \"\"b\"\"\",x,,,,65535,0,3=0a 270=ff\r\n");
 }
+
+#ifndef _WIN32
+// A pipe or a device at -o (/dev/null, /dev/stdout, a named pipe) is no file to write whole:
+// the export's new file would take its name and put a file in its place.
+TEST_F(ExportImportTest, APipeOrADeviceIsRefusedAsTheOutputAndStaysWhatItIs) {
+    writeLevel("100", bankBytes({FixtureRecord(1, 1, 1)}));
+    const std::filesystem::path pipe = folder_.bank().parent_path() / "out.csv";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+    const ProgramRun refused = run({"export", "100", "-o", "../out.csv"});
+    EXPECT_EQ(refused.exitStatus, 2);
+    EXPECT_EQ(refused.err,
+              "qbank: ../out.csv: a device or a pipe, not a file (an export is written whole to "
+              "a new file that then takes the name, which would put a file in its place); write "
+              "to standard output with -o - and send that where it should go\n");
+    struct stat status {};
+    ASSERT_EQ(::stat(pipe.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+#endif
 
 TEST_F(ExportImportTest, JsonUsesTheKeysOfShowPlusExtraAndRaw) {
     RecordBytes record =

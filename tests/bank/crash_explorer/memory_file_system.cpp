@@ -807,6 +807,13 @@ FileCalls MemoryFileSystem::memoryCalls() {
             return 0;
         });
     };
+    // It holds files and folders only.
+    calls.isSpecialFile = [this](const std::string& name) {
+        if (enter()) {
+            leave("isSpecialFile " + stored(name));
+        }
+        return false;
+    };
     calls.isLink = [this](const std::string& name) {
         if (enter()) {
             leave("isLink " + stored(name));
