@@ -78,7 +78,7 @@ class HistoryCrashExplorer : public ::testing::TestWithParam<HistoryScenario> {
                                     qbank::historyLeftovers(kFolder, true), out);
                                 *reported = out.text();
                             },
-                            {{"dane500.dat", {bank_.old, bank_.imported}}},
+                            {{"dane500.dat", {bank_.old, bank_.imported}, false, {}}},
                             bank_.labels};
         crash.apart = kHistory;
         const Bytes old = bank_.old;
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
     Import, HistoryCrashExplorer,
     ::testing::Values(HistoryScenario{"import with a new history folder", false},
                       HistoryScenario{"import beside a kept file", true}),
-    [](const auto& info) { return info.param.historyThere ? "BesideAKeptFile" : "NewFolder"; });
+    [](const auto& row) { return row.param.historyThere ? "BesideAKeptFile" : "NewFolder"; });
 
 // The history copy's folder not flushed: its entry may be lost while the level's replace
 // survives; only an exploration of the history keeping sees the level left with no copy.
