@@ -136,13 +136,30 @@ class Share {
 #endif
 };
 
+// What the bank's own checks judge of a crash scenario's folder: all but its `apart` folder,
+// which its wholeBank judges alone.
+FolderImage judged(const CrashScenario& scenario, const FolderImage& folder) {
+    if (scenario.apart.empty()) {
+        return folder;
+    }
+    FolderImage rest = folder;
+    std::erase_if(rest, [&](const auto& entry) { return entry.first.starts_with(scenario.apart); });
+    return rest;
+}
+
+std::vector<std::string> crashViolations(const CrashScenario& scenario, const FolderImage& end,
+                                         const std::string& reports) {
+    return violationsOf(judged(scenario, scenario.start), judged(scenario, end), scenario.levels,
+                        reports, scenario.labels);
+}
+
 // The checks that hold once a recovery is over, of the disk it left.
 std::vector<std::string> recoveredViolations(const CrashScenario& scenario,
                                              const MemoryFileSystem& after,
                                              const WriterOutcome& recovery) {
     const FolderImage end = after.image();
     std::vector<std::string> violations =
-        violationsOf(scenario.start, end, scenario.levels, recovery.message, scenario.labels);
+        crashViolations(scenario, end, recovery.message);
     if (scenario.wholeBank) {
         for (std::string& violation : scenario.wholeBank(end)) {
             violations.push_back(std::move(violation));
@@ -217,8 +234,8 @@ Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
         const std::vector<std::string>& steps = run.steps;
         // Without a crash, what the writer left holds as its report says before any recovery
         // (a failure leaves the level's questions under its name, or names where they are).
-        const std::vector<std::string> violations = violationsOf(
-            scenario.start, recorded.image(), scenario.levels, writer.message, scenario.labels);
+        const std::vector<std::string> violations =
+            crashViolations(scenario, recorded.image(), writer.message);
         if (!violations.empty()) {
             result.violations.push_back(
                 scenario.title + " (" + modeName(mode) + "): the writer ran to its end and " +
@@ -255,8 +272,8 @@ Exploration exploreCrashes(const CrashScenario& scenario, ReplaceMode mode) {
                 recovery = runAlone({kRecoveryProcess, scenario.recovery});
             }
             const FolderImage end = after.image();
-            std::vector<std::string> violations = violationsOf(
-                scenario.start, end, scenario.levels, recovery.message, scenario.labels);
+            std::vector<std::string> violations =
+                crashViolations(scenario, end, recovery.message);
             if (scenario.wholeBank) {
                 for (std::string& violation : scenario.wholeBank(end)) {
                     violations.push_back(std::move(violation));

@@ -50,6 +50,9 @@ struct CrashScenario {
     // What must hold of the levels together (several levels written as one), beyond each
     // level's expectation: the violations of the folder after the recovery.
     std::function<std::vector<std::string>(const FolderImage& end)> wholeBank = {};
+    // A folder inside the bank's ("old/") whose files wholeBank alone judges: the level
+    // checks look past it.
+    std::string apart = {};
     // A fault planted into the system calls of every process (the writer's and the
     // recovery's), for the real POSIX or Windows logic.
     SystemCallFault planted = {};

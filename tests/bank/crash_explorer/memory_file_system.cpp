@@ -72,6 +72,16 @@ std::string folderOf(const std::string& name) {
     return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
 }
 
+// A folder's own entry ends in '/': "old/" is the folder "old" inside the bank's.
+bool isFolderEntry(const std::string& name) {
+    return name.ends_with('/');
+}
+
+// The folder that holds the entry `name`, a folder's own entry included.
+std::string parentOf(const std::string& name) {
+    return folderOf(isFolderEntry(name) ? name.substr(0, name.size() - 1) : name);
+}
+
 // `name` with the process id `from` after the temporary marker swapped for `to`.
 std::string swapProcessId(const std::string& name, std::uint32_t from, std::uint32_t to) {
     const std::string marker = ".~qr" + std::to_string(from);
@@ -300,13 +310,37 @@ void MemoryFileSystem::makeEntriesDurable() {
 void MemoryFileSystem::makeFolderDurable(const std::string& prefix) {
     // A rename between two folders is one change, durable at the flush of either.
     std::erase_if(pending_, [&](const EntryChange& change) {
-        const bool inFolder = folderOf(change.name) == prefix ||
-                              (change.kind == EntryChange::kRename && folderOf(change.to) == prefix);
+        const bool inFolder = parentOf(change.name) == prefix ||
+                              (change.kind == EntryChange::kRename && parentOf(change.to) == prefix);
         if (inFolder) {
             apply(change, durableEntries_);
         }
         return inFolder;
     });
+}
+
+int MemoryFileSystem::makeFolder(const std::string& path, int missingParent) {
+    const std::string name = stored(path);
+    const bool windows =
+        mode_ == ReplaceMode::kWindowsTwoMoves || mode_ == ReplaceMode::kWindowsSystemCalls;
+    if (entries_.contains(name) || entries_.contains(name + "/")) {
+        // ERROR_ALREADY_EXISTS; EEXIST
+        return windows ? io_code::kAlreadyExists : io_code::kFileExists;
+    }
+    if (!folderExists(folderOf(name))) {
+        return missingParent;
+    }
+    inodes_.push_back({{}, {}, now()});
+    change({EntryChange::kCreate, name + "/", {}, inodes_.size() - 1});
+    madeFolders_.insert(name + "/");
+    if (windows) {
+        makeEntriesDurable();  // CreateDirectoryW writes through
+    }
+    return 0;
+}
+
+bool MemoryFileSystem::isFolderNamed(const std::string& path) const {
+    return entries_.contains(stored(path) + "/");
 }
 
 int MemoryFileSystem::open(const std::string& path, bool create, bool exclusive, bool truncate,
@@ -521,6 +555,16 @@ std::vector<DiskImage> MemoryFileSystem::crashDisks() const {
                 apply(pending_[i], entries);
             }
         }
+        // A folder made here whose own entry is not durable takes its files with it.
+        std::erase_if(entries, [&](const auto& entry) {
+            for (std::string folder = parentOf(entry.first); !folder.empty();
+                 folder = parentOf(folder)) {
+                if (madeFolders_.contains(folder) && !entries.contains(folder)) {
+                    return true;
+                }
+            }
+            return false;
+        });
         // Each un-flushed file is as flushed, as written, or (with the system calls, when it
         // grew) of its new size but zeros.
         std::vector<std::vector<Bytes>> choices;
@@ -780,22 +824,28 @@ FileCalls MemoryFileSystem::memoryCalls() {
                 return io_code::kPathNotFound;
             }
             for (const auto& [name, inode] : entries_) {
-                if (name.starts_with(prefix) && name.find('/', prefix.size()) == std::string::npos) {
-                    names.push_back(shown(name.substr(prefix.size())));
+                if (!name.starts_with(prefix) || name.size() == prefix.size()) {
+                    continue;
+                }
+                const std::size_t slash = name.find('/', prefix.size());
+                if (slash == std::string::npos || slash + 1 == name.size()) {
+                    names.push_back(shown(name.substr(prefix.size(), slash - prefix.size())));
                 }
             }
             return 0;
         });
     };
     calls.isFolder = [this](const std::string& name) {
-        if (enter()) {
-            leave("isFolder " + stored(name));
+        if (!enter()) {
+            return false;
         }
-        return false;
+        const bool folder = isFolderNamed(name);
+        leave("isFolder " + stored(name));
+        return folder;
     };
-    // It holds one folder: a new one is refused, as a folder that takes none refuses it.
-    calls.makeFolder = [step](const std::string& name) {
-        return step("makeFolder " + name, [] { return io_code::kAccessDenied; });
+    calls.makeFolder = [this, step](const std::string& name) {
+        return step("makeFolder " + stored(name),
+                    [&] { return makeFolder(name, io_code::kPathNotFound); });
     };
     calls.identityOf = [this, step](const std::string& name, FileIdentity& identity) {
         return step("identityOf " + stored(name), [&] {

@@ -7,7 +7,10 @@
 // reverted. A name is resolved by its whole path, '/' or '\\' between folders: the files it
 // holds are named relative to the bank's folder (kFolder), so "dane500.dat" is bank/dane500.dat,
 // "../dane500.dat" the same name in the working directory, "old/dane500.dat" one in a folder
-// inside the bank's. A folder's flush makes the entry changes in that folder durable.
+// inside the bank's. A folder's flush makes the entry changes in that folder durable. A folder
+// made here (makeFolder, mkdir, CreateDirectoryW) is an entry of its parent folder, "old/" in
+// the images, durable as that folder's entries are (at once on Windows); a crash that loses
+// it loses what it held.
 //
 // It also answers as the POSIX system calls (posixCalls), under the layer's real POSIX logic:
 // names with one inode are hard links with a link count, each system call is a step of its
@@ -30,6 +33,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -236,6 +240,10 @@ class MemoryFileSystem {
     int replaceWindows(const std::string& from, const std::string& to, FileHandle levelLock);
     int moveNoReplace(const std::string& from, const std::string& to);
     static void apply(const EntryChange& change, Entries& entries);
+    // Makes the folder `path`: its name taken is the platform's "exists" code, a missing
+    // parent `missingParent`.
+    int makeFolder(const std::string& path, int missingParent);
+    bool isFolderNamed(const std::string& path) const;
 
     ReplaceMode mode_;
     std::vector<Inode> inodes_;
@@ -262,6 +270,8 @@ class MemoryFileSystem {
     std::function<void(windows::WindowsCalls&)> windowsFault_;
     // With the Win32 calls: each live writer's files, by inode (see liveWriterTouches).
     std::map<std::size_t, std::uint32_t> writerFiles_;
+    // The folders made here ("old/"), whose files a crash loses with them.
+    std::set<std::string> madeFolders_;
 };
 
 // The layer's calls are those of `files` for the life of the object.

@@ -21,6 +21,12 @@ posix::PosixCalls MemoryFileSystem::posixCalls() {
         status.permissions = 0644;
     };
     const auto byName = [this, statusOf](const std::string& name, FileStatus& status) {
+        if (isFolderNamed(name)) {
+            status = {};
+            status.identity = {0, entries_.at(stored(name) + "/")};
+            status.kind = FileKind::kDirectory;
+            return 0;
+        }
         const auto entry = entries_.find(stored(name));
         if (entry == entries_.end()) {
             return io_code::kFileNotFound;
@@ -180,9 +186,10 @@ posix::PosixCalls MemoryFileSystem::posixCalls() {
         return step("chmod " + stored(name),
                     [&] { return entries_.contains(stored(name)) ? 0 : io_code::kFileNotFound; });
     };
-    // It holds one folder: a new one is refused, as a folder that takes none refuses it.
+    // A missing parent is ENOENT.
     calls.mkdir = [this](const std::string& name) {
-        return step("mkdir " + name, [] { return io_code::kAccessDenied; });
+        return step("mkdir " + stored(name),
+                    [&] { return makeFolder(name, io_code::kFileNotFound); });
     };
     calls.standardInput = [] { return FileHandle{-1}; };
     calls.listFolder = plain.listFolder;

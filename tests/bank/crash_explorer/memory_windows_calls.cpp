@@ -185,6 +185,10 @@ WindowsCalls MemoryFileSystem::windowsCalls() {
     calls.flushFileBuffers = plain.flush;
     calls.getFileAttributes = [this](const std::string& name, std::uint32_t& attributes) {
         return step("GetFileAttributesW " + stored(name), [&] {
+            if (isFolderNamed(name)) {
+                attributes = kAttributeDirectory;
+                return 0;
+            }
             if (!entries_.contains(stored(name))) {
                 return io_code::kFileNotFound;
             }
@@ -234,9 +238,9 @@ WindowsCalls MemoryFileSystem::windowsCalls() {
                         io_code::kSharingViolation);
         });
     };
-    // It holds one folder: a new one is refused, as a folder that takes none refuses it.
     calls.createDirectory = [this](const std::string& name) {
-        return step("CreateDirectoryW " + name, [] { return io_code::kAccessDenied; });
+        return step("CreateDirectoryW " + stored(name),
+                    [&] { return makeFolder(name, io_code::kPathNotFound); });
     };
     calls.deleteFile = [this](const std::string& name) {
         return step("DeleteFileW " + stored(name), [&] {
